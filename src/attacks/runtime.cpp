@@ -1,0 +1,166 @@
+#include "attacks/runtime.h"
+#include "core/world.h"
+#include "director/evilsphere.h"
+#include "playfield/player.h"
+#include "presentation/field.h"
+#include "presentation/palette.h"
+#include "projectiles/polar.h"
+#include "projectiles/projectile_basic.h"
+#include "projectiles/projectile_generator.h"
+#include "projectiles/projectile_reverse.h"
+
+namespace gyre {
+
+namespace {
+
+double base_of(world& w, const evilsphere& sphere, base_angle base) {
+    if (base == base_angle::marker) {
+        const player* p = w.first<player>();
+        return p ? p->angle_offset : 0;
+    }
+    return sphere.offset;
+}
+
+void give(polar_fields& p, launch_field f, double v) {
+    switch (f) {
+    case launch_field::d_speed:
+        p.d_speed = v;
+        break;
+    case launch_field::a_speed:
+        p.a_speed = v;
+        break;
+    case launch_field::facc:
+        p.facc = v;
+        break;
+    case launch_field::ftr:
+        p.ftr = v;
+        break;
+    case launch_field::bacc:
+        p.bacc = v;
+        break;
+    case launch_field::btr:
+        p.btr = v;
+        break;
+    case launch_field::cwacc:
+        p.cwacc = v;
+        break;
+    case launch_field::cwtr:
+        p.cwtr = v;
+        break;
+    case launch_field::ccacc:
+        p.ccacc = v;
+        break;
+    case launch_field::cctr:
+        p.cctr = v;
+        break;
+    default:
+        break;
+    }
+}
+
+void give(projectile_generator_1& g, launch_field f, double v) {
+    switch (f) {
+    case launch_field::sh_offset:
+        g.sh_offset = v;
+        break;
+    case launch_field::sh_interval:
+        g.sh_interval = v;
+        break;
+    case launch_field::sh_speed:
+        g.sh_speed = v;
+        break;
+    default:
+        give(g.polar, f, v);
+        break;
+    }
+}
+
+template <class T> T& launch_one(world& w, const polar_launch& l, double p) {
+    const vec2 at = polar(sphere_position, emission_radius, p);
+    T& e = w.create<T>(at.x, at.y);
+    e.polar.central_distance = l.distance;
+    e.polar.angle_offset = p;
+    for (const field_value& f : l.fields) {
+        if constexpr (std::is_same_v<T, projectile_generator_1>)
+            give(e, f.field, f.value);
+        else
+            give(e.polar, f.field, f.value);
+    }
+    return e;
+}
+
+struct operation_runner {
+    world& w;
+    evilsphere& sphere;
+
+    void operator()(const sound_cue& c) const { w.ports().sound.play(c.name); }
+    void operator()(const flash_cue& c) const { apply_flash(w, c.which); }
+    void operator()(const set_field& s) const {
+        if (s.field == sphere_field::offset) sphere.offset = s.value;
+        if (s.field == sphere_field::off_mod) sphere.off_mod = s.value;
+    }
+    void operator()(const turn_offset&) const { sphere.offset += sphere.off_mod; }
+    void operator()(const ring_emission& r) const {
+        sphere.shoot_speed = r.speed;
+        const double base = base_of(w, sphere, r.base);
+        for (double m : r.angles) {
+            sphere.modifier = m;
+            const double p = base + m;
+            auto& b =
+                fire_basic(w, polar(sphere_position, emission_radius, p), -p, sphere.shoot_speed);
+            sphere.shoot = b.id;
+        }
+    }
+    void operator()(const polar_launch& l) const {
+        const double base = sphere.offset;
+        for (double m : l.angles) {
+            sphere.modifier = m;
+            const double p = base + m;
+            entity* e = nullptr;
+            switch (l.kind) {
+            case kind_id::projectile_generator_1:
+                e = &launch_one<projectile_generator_1>(w, l, p);
+                break;
+            case kind_id::projectile_reverse:
+                e = &launch_one<projectile_reverse>(w, l, p);
+                break;
+            default:
+                e = &launch_one<projectile_rotator>(w, l, p);
+                break;
+            }
+            sphere.shoot = e->id;
+        }
+    }
+};
+
+} // namespace
+
+void apply_flash(world& w, flash_kind which) {
+    auto set = [&w](kind_id family, double amount) {
+        w.each(family, [amount](entity& e) { e.fill = amount; });
+    };
+    switch (which) {
+    case flash_kind::particle:
+        set(kind_id::hexagon_particle, particle_flash);
+        break;
+    case flash_kind::soft_particle:
+        set(kind_id::hexagon_particle, soft_particle_flash);
+        break;
+    case flash_kind::hazard:
+        set(kind_id::hazard_parent, hazard_flash);
+        break;
+    case flash_kind::basic:
+        set(kind_id::projectile_basic, basic_flash);
+        break;
+    case flash_kind::death:
+        set(kind_id::projectile_basic, death_flash);
+        break;
+    }
+}
+
+void run_moment(world& w, evilsphere& sphere, const moment& m) {
+    const operation_runner run{w, sphere};
+    for (const operation& op : m.ops) std::visit(run, op);
+}
+
+} // namespace gyre

@@ -1,0 +1,39 @@
+#pragma once
+// Polar angles (clockwise on screen, measured from the sphere) and headings
+// (counter-clockwise on screen, 0 to the right). Angles are never wrapped.
+#include <cmath>
+
+namespace gyre {
+
+/// pi, for degree conversions.
+inline constexpr double pi = 3.14159265358979323846;
+
+/// A point of the play field, y growing downward.
+struct vec2 {
+    double x = 0;
+    double y = 0;
+};
+
+/// Degrees to radians.
+inline double rad(double deg) {
+    return deg * (pi / 180.0);
+}
+
+/// Brings a heading into [0, 360).
+double wrap360(double deg);
+
+/// Heading from p to q in [0, 360); the heading from a point to itself is 0.
+double heading(vec2 p, vec2 q);
+
+/// The point at polar angle a and distance r from centre c.
+vec2 polar(vec2 c, double r, double a);
+
+/// Signed shortest turn from heading h2 to heading h1, positive counter-clockwise.
+double angle_difference(double h1, double h2);
+
+/// The step of straight motion at heading h and speed v.
+inline vec2 motion_step(double h, double v) {
+    return {v * std::cos(rad(h)), -v * std::sin(rad(h))};
+}
+
+} // namespace gyre

@@ -1,0 +1,96 @@
+#include "core/boxes.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace gyre {
+
+namespace {
+
+// The four corners of a turned, scaled rectangle. A heading turns counter-clockwise
+// on screen, where y grows downward: (x, y) goes to (x cos + y sin, -x sin + y cos).
+std::array<vec2, 4> corners(const local_rect& r, vec2 p, double angle, double sx, double sy) {
+    const double c = std::cos(rad(angle));
+    const double s = std::sin(rad(angle));
+    const double xs[2] = {r.left * sx, r.right * sx};
+    const double ys[2] = {r.top * sy, r.bottom * sy};
+    return {vec2{p.x + xs[0] * c + ys[0] * s, p.y - xs[0] * s + ys[0] * c},
+            vec2{p.x + xs[1] * c + ys[0] * s, p.y - xs[1] * s + ys[0] * c},
+            vec2{p.x + xs[1] * c + ys[1] * s, p.y - xs[1] * s + ys[1] * c},
+            vec2{p.x + xs[0] * c + ys[1] * s, p.y - xs[0] * s + ys[1] * c}};
+}
+
+bool separated_on(const std::array<vec2, 4>& a, const std::array<vec2, 4>& b, vec2 axis) {
+    double amin = 1e300, amax = -1e300, bmin = 1e300, bmax = -1e300;
+    for (const auto& v : a) {
+        const double d = v.x * axis.x + v.y * axis.y;
+        amin = std::min(amin, d);
+        amax = std::max(amax, d);
+    }
+    for (const auto& v : b) {
+        const double d = v.x * axis.x + v.y * axis.y;
+        bmin = std::min(bmin, d);
+        bmax = std::max(bmax, d);
+    }
+    return amax < bmin || bmax < amin;
+}
+
+} // namespace
+
+box turned_box(const local_rect& r, vec2 p, double angle, double sx, double sy) {
+    if (angle == 0) {
+        const double x0 = r.left * sx, x1 = r.right * sx, y0 = r.top * sy, y1 = r.bottom * sy;
+        return {p.x + std::min(x0, x1), p.y + std::min(y0, y1), p.x + std::max(x0, x1),
+                p.y + std::max(y0, y1)};
+    }
+    const auto k = corners(r, p, angle, sx, sy);
+    box b{k[0].x, k[0].y, k[0].x, k[0].y};
+    for (const auto& v : k) {
+        b.left = std::min(b.left, v.x);
+        b.right = std::max(b.right, v.x);
+        b.top = std::min(b.top, v.y);
+        b.bottom = std::max(b.bottom, v.y);
+    }
+    return b;
+}
+
+box sprite_box(const sprite_info& s, vec2 p, double angle, double sx, double sy) {
+    const local_rect r{-s.origin_x, -s.origin_y, s.width - s.origin_x, s.height - s.origin_y};
+    return turned_box(r, p, angle, sx, sy);
+}
+
+double box_gap(const box& a, const box& b) {
+    const double dx = std::max({0.0, a.left - b.right, b.left - a.right});
+    const double dy = std::max({0.0, a.top - b.bottom, b.top - a.bottom});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool shapes_overlap(const local_rect& a, vec2 pa, double angle_a, double sxa, double sya,
+                    const local_rect& b, vec2 pb, double angle_b, double sxb, double syb) {
+    const auto ka = corners(a, pa, angle_a, sxa, sya);
+    const auto kb = corners(b, pb, angle_b, sxb, syb);
+    const vec2 axes[4] = {{ka[1].x - ka[0].x, ka[1].y - ka[0].y},
+                          {ka[3].x - ka[0].x, ka[3].y - ka[0].y},
+                          {kb[1].x - kb[0].x, kb[1].y - kb[0].y},
+                          {kb[3].x - kb[0].x, kb[3].y - kb[0].y}};
+    for (const auto& axis : axes) {
+        if (axis.x == 0 && axis.y == 0) continue;
+        if (separated_on(ka, kb, axis)) return false;
+    }
+    return true;
+}
+
+bool shape_contains(const local_rect& r, vec2 p, double angle, double sx, double sy, vec2 q) {
+    // Undo the turn and the scale, then test against the plain rectangle.
+    const double c = std::cos(rad(angle));
+    const double s = std::sin(rad(angle));
+    const double dx = q.x - p.x, dy = q.y - p.y;
+    const double lx = dx * c - dy * s;
+    const double ly = dx * s + dy * c;
+    if (sx == 0 || sy == 0) return false;
+    const double ux = lx / sx, uy = ly / sy;
+    return ux >= std::min(r.left, r.right) && ux <= std::max(r.left, r.right) &&
+           uy >= std::min(r.top, r.bottom) && uy <= std::max(r.top, r.bottom);
+}
+
+} // namespace gyre

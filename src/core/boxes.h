@@ -1,0 +1,54 @@
+#pragma once
+// Artwork geometry as the simulation needs it: bounding boxes as drawn, the gap
+// between two boxes, and the contact test.
+#include "core/angles.h"
+#include <string_view>
+
+namespace gyre {
+
+/// A rectangle in a sprite's own pixels, relative to its origin.
+struct local_rect {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+/// One piece of artwork: size in play-field pixels, origin, sub-images, contact shape.
+struct sprite_info {
+    std::string_view name;   ///< file stem under assets/art
+    double width = 0;        ///< drawn width at scale 1
+    double height = 0;       ///< drawn height at scale 1
+    double origin_x = 0;     ///< origin from the left edge
+    double origin_y = 0;     ///< origin from the top edge
+    int subimages = 1;       ///< sub-images side by side in the file
+    local_rect contact;      ///< contact (and click) shape, relative to the origin
+    double raster_scale = 1; ///< largest scale the game draws it at, for crisp rasterising
+};
+
+/// An axis-aligned box in play-field pixels.
+struct box {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+/// The axis-aligned box around a rectangle turned by heading `angle` (counter-clockwise
+/// on screen), scaled, and placed at p.
+box turned_box(const local_rect& r, vec2 p, double angle, double sx, double sy);
+
+/// The box of a sprite as drawn at p with the given angle and scale.
+box sprite_box(const sprite_info& s, vec2 p, double angle, double sx, double sy);
+
+/// The distance between the nearest points of two boxes; 0 while they overlap.
+double box_gap(const box& a, const box& b);
+
+/// Whether two turned rectangles overlap (separating axes).
+bool shapes_overlap(const local_rect& a, vec2 pa, double angle_a, double sxa, double sya,
+                    const local_rect& b, vec2 pb, double angle_b, double sxb, double syb);
+
+/// Whether point q lies inside a turned rectangle.
+bool shape_contains(const local_rect& r, vec2 p, double angle, double sx, double sy, vec2 q);
+
+} // namespace gyre

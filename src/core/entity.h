@@ -1,0 +1,118 @@
+#pragma once
+// The base of every kind: the shared attributes and the handlers the step loop calls.
+#include "core/boxes.h"
+#include "core/colour.h"
+#include "core/input.h"
+#include "core/kinds.h"
+#include <cstdint>
+#include <string_view>
+
+namespace gyre {
+
+class world;
+struct frame;
+
+/// Which handlers a kind has; the loop calls only these.
+enum handler_bits : std::uint16_t {
+    on_begin_step = 1 << 0,
+    on_timer = 1 << 1,
+    on_keys_held = 1 << 2,
+    on_keys_pressed = 1 << 3,
+    on_mouse_held = 1 << 4,
+    on_click = 1 << 5,
+    on_step = 1 << 6,
+    on_contact = 1 << 7,
+    on_end_step = 1 << 8,
+    on_draw = 1 << 9,
+    on_advance = 1 << 10,
+};
+
+/// Receives an entity's own fields by name, for traces.
+class field_sink {
+  public:
+    virtual ~field_sink() = default;
+    /// One real-valued field.
+    virtual void field(std::string_view name, double value) = 0;
+};
+
+/// One thing on the field. Fields are plain public values that others read and write.
+class entity {
+  public:
+    virtual ~entity() = default;
+    entity() = default;
+    entity(const entity&) = delete;
+    entity& operator=(const entity&) = delete;
+
+    // Identity, set by the world.
+    std::uint64_t id = 0;          ///< unique within a run of the program, in creation order
+    kind_id kind = kind_id::count; ///< the entity's kind
+    std::uint16_t handlers = 0;    ///< handler_bits of its kind
+    bool dead = false;             ///< removed: gets no further handler
+    std::uint64_t born_step = 0;   ///< the step in which it was created
+    std::uint32_t slot = 0;        ///< its place in the world's slot table, for handles
+
+    // The shared attributes.
+    double x = 0;                          ///< position in play-field pixels
+    double y = 0;                          ///< position in play-field pixels
+    double display_angle = 0;              ///< heading the artwork is turned to
+    colour tint = white;                   ///< multiplied into the artwork
+    double alpha = 1;                      ///< opacity
+    double scale_x = 1;                    ///< horizontal drawing scale
+    double scale_y = 1;                    ///< vertical drawing scale
+    int frame = 0;                         ///< sub-image shown
+    double move_direction = 0;             ///< heading of the automatic straight motion
+    double move_speed = 0;                 ///< pixels per step of the automatic motion
+    int timer0 = -1;                       ///< countdown: fires on reaching 0; -1 is stopped
+    double fill = 1;                       ///< flash whiteness: 1 slot colour, 0 white
+    const sprite_info* sprite = nullptr;   ///< artwork; nothing is drawn without it
+    kind_id contact_kind = kind_id::count; ///< family whose touch calls contact()
+
+    /// Position as a point.
+    vec2 pos() const { return {x, y}; }
+    /// Moves the entity to p.
+    void place(vec2 p) {
+        x = p.x;
+        y = p.y;
+    }
+    /// The box of its artwork as drawn (scale and turn included); a point without artwork.
+    box bounds() const;
+
+    /// Runs once inside create(), before the creator sets any field.
+    virtual void create(world&) {}
+    /// Beginning of the step.
+    virtual void begin_step(world&) {}
+    /// The attack phase, right after the beginning of the step.
+    virtual void advance(world&) {}
+    /// timer0 reached 0.
+    virtual void timer(world&) {}
+    /// Keys held during the step.
+    virtual void keys_held(world&, const input_frame&) {}
+    /// Keys that went down at the step.
+    virtual void keys_pressed(world&, const input_frame&) {}
+    /// The left button is held, wherever the pointer is.
+    virtual void mouse_held(world&) {}
+    /// The left button was released over this entity's click shape.
+    virtual void click(world&) {}
+    /// The step itself.
+    virtual void step(world&) {}
+    /// Touching a living entity of contact_kind, once for each.
+    virtual void contact(world&, entity&) {}
+    /// End of the step.
+    virtual void end_step(world&) {}
+    /// Drawing, for kinds that draw more than their own artwork.
+    virtual void draw(world&, gyre::frame&) {}
+    /// Its own fields, for traces.
+    virtual void fields(field_sink&) const {}
+
+    /// Default drawing: its artwork under its attributes.
+    void draw_self(gyre::frame& f) const;
+
+  private:
+    friend class world;
+    double cached_direction_ = 0; // motion step cached for this heading and speed
+    double cached_speed_ = 0;
+    double step_x_ = 0;
+    double step_y_ = 0;
+};
+
+} // namespace gyre

@@ -1,0 +1,70 @@
+#pragma once
+// The named sounds of the game, and a sound port that records what was played.
+#include "core/ports.h"
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gyre {
+
+/// Every sound the attacks cue, by name.
+inline constexpr std::array<std::string_view, 12> sound_names{
+    "kick",           "snare",           "dubstep_growl_short", "dubstep_growl_1",
+    "dubstep_growl_3", "dubstep_growl_4", "dubstep_growl_5",     "long_screech_2",
+    "machine_hydraulics", "drop_stab_1", "drop_stab_2",         "muffled_bass_1"};
+
+/// Whether name is one of the game's sounds.
+inline bool is_sound_name(std::string_view name) {
+    for (auto n : sound_names)
+        if (n == name) return true;
+    return false;
+}
+
+/// One cue as it was played: the step, the sound and the master volume then.
+struct sound_event {
+    std::uint64_t step = 0; ///< step in which it was played (from 1)
+    std::string name;       ///< which sound
+    double volume = 1;      ///< master volume at that moment
+};
+
+/// Records every cue and the master volume, for traces and offline renders; it
+/// can pass the calls on to a real port.
+class recording_sound final : public sound_port {
+  public:
+    /// Records, and forwards to `next` when given.
+    explicit recording_sound(sound_port* next = nullptr) : next_(next) {}
+    void play(std::string_view name) override {
+        step_names_.emplace_back(name);
+        if (keep_log_) log_.push_back({step_, std::string(name), volume_});
+        if (next_) next_->play(name);
+    }
+    void set_master_volume(double v) override {
+        volume_ = v;
+        if (next_) next_->set_master_volume(v);
+    }
+    /// Starts a new step: the per-step list empties.
+    void begin_step(std::uint64_t step) {
+        step_ = step;
+        step_names_.clear();
+    }
+    /// Keeps every event for an offline render.
+    void keep_log(bool on) { keep_log_ = on; }
+    /// Names played in the current step, in order.
+    const std::vector<std::string>& step_names() const { return step_names_; }
+    /// Every event, when the log is kept.
+    const std::vector<sound_event>& log() const { return log_; }
+    /// The master volume.
+    double master_volume() const { return volume_; }
+
+  private:
+    sound_port* next_;
+    std::uint64_t step_ = 0;
+    double volume_ = 1;
+    bool keep_log_ = false;
+    std::vector<std::string> step_names_;
+    std::vector<sound_event> log_;
+};
+
+} // namespace gyre

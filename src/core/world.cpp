@@ -1,0 +1,204 @@
+#include "core/world.h"
+#include "core/numbers.h"
+#include <algorithm>
+#include <cmath>
+
+namespace gyre {
+
+world::world(services s, std::function<void(world&)> launch)
+    : ports_(s), launch_(std::move(launch)) {}
+
+world::~world() {
+    destroy_all();
+}
+
+void world::start() {
+    destroy_all();
+    if (launch_) launch_(*this);
+}
+
+void world::admit(entity& e, double x, double y) {
+    e.id = next_id_++;
+    e.born_step = step_number_;
+    if (free_slots_.empty()) {
+        e.slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back({&e, 0});
+    } else {
+        e.slot = free_slots_.back();
+        free_slots_.pop_back();
+        slots_[e.slot].e = &e;
+    }
+    e.x = x;
+    e.y = y;
+    order_.push_back(&e);
+    by_kind_[index_of(e.kind)].push_back(&e);
+    ++living_[index_of(e.kind)];
+    ++created_[index_of(e.kind)];
+}
+
+void world::remove(entity& e) {
+    if (e.dead) return;
+    e.dead = true;
+    --living_[index_of(e.kind)];
+    any_dead_ = true;
+}
+
+void world::remove_all(kind_id family) {
+    each(family, [this](entity& e) { remove(e); });
+}
+
+entity* world::first_of(kind_id family) {
+    entity* best = nullptr;
+    for (std::size_t k = 0; k < kind_count; ++k) {
+        if (!kind_is(static_cast<kind_id>(k), family)) continue;
+        for (entity* e : by_kind_[k])
+            if (!e->dead) {
+                if (!best || e->id < best->id) best = e;
+                break;
+            }
+    }
+    return best;
+}
+
+int world::count(kind_id family) const {
+    int n = 0;
+    for (std::size_t k = 0; k < kind_count; ++k)
+        if (kind_is(static_cast<kind_id>(k), family)) n += living_[k];
+    return n;
+}
+
+template <class F> void world::phase(std::uint16_t bit, F&& f) {
+    // Entities created during the phase join from the next phase on.
+    for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+        entity* e = order_[i];
+        if (!e->dead && (e->handlers & bit)) f(*e);
+        if (quit_requested_) return;
+    }
+}
+
+void world::step(const input_frame& in) {
+    ++step_number_;
+    input_ = in;
+    created_.fill(0);
+    frame_.clear();
+
+    phase(on_begin_step, [this](entity& e) { e.begin_step(*this); });
+    phase(on_advance, [this](entity& e) { e.advance(*this); });
+    run_timers();
+    phase(on_keys_held, [this](entity& e) { e.keys_held(*this, input_); });
+    phase(on_keys_pressed, [this](entity& e) { e.keys_pressed(*this, input_); });
+    if (quit_requested_) return; // Backspace ends the program at once
+    if (input_.button) phase(on_mouse_held, [this](entity& e) { e.mouse_held(*this); });
+    if (input_.released) {
+        const vec2 p = input_.pointer;
+        phase(on_click, [this, p](entity& e) {
+            if (e.sprite && shape_contains(e.sprite->contact, e.pos(), e.display_angle, e.scale_x,
+                                           e.scale_y, p))
+                e.click(*this);
+        });
+    }
+    phase(on_step, [this](entity& e) { e.step(*this); });
+    run_motion();
+    run_contacts();
+    phase(on_end_step, [this](entity& e) { e.end_step(*this); });
+    run_draw();
+
+    if (any_dead_) prune();
+    if (restart_requested_ && !quit_requested_) {
+        restart_requested_ = false;
+        start();
+    }
+}
+
+void world::run_timers() {
+    const std::uint64_t now = step_number_;
+    phase(on_timer, [this, now](entity& e) {
+        // A countdown armed while the entity was being created starts with the next step.
+        if (e.born_step == now || e.timer0 <= 0) return;
+        if (--e.timer0 == 0) {
+            e.timer0 = -1;
+            e.timer(*this);
+        }
+    });
+}
+
+void world::run_motion() {
+    for (entity* e : order_) {
+        if (e->dead || e->move_speed == 0) continue;
+        if (e->move_direction != e->cached_direction_ || e->move_speed != e->cached_speed_) {
+            const vec2 d = motion_step(e->move_direction, e->move_speed);
+            e->step_x_ = d.x;
+            e->step_y_ = d.y;
+            e->cached_direction_ = e->move_direction;
+            e->cached_speed_ = e->move_speed;
+        }
+        e->x += e->step_x_;
+        e->y += e->step_y_;
+    }
+}
+
+void world::run_contacts() {
+    phase(on_contact, [this](entity& e) {
+        if (!e.sprite || e.contact_kind == kind_id::count) return;
+        const box mine = e.bounds();
+        each(e.contact_kind, [&](entity& other) {
+            if (e.dead || !other.sprite) return;
+            const box theirs = other.bounds();
+            if (theirs.left > mine.right || theirs.right < mine.left || theirs.top > mine.bottom ||
+                theirs.bottom < mine.top)
+                return;
+            if (shapes_overlap(e.sprite->contact, e.pos(), e.display_angle, e.scale_x, e.scale_y,
+                               other.sprite->contact, other.pos(), other.display_angle,
+                               other.scale_x, other.scale_y))
+                e.contact(*this, other);
+        });
+    });
+}
+
+void world::run_draw() {
+    for (kind_id k : draw_order_) {
+        for (entity* e : by_kind_[index_of(k)]) {
+            if (e->dead) continue;
+            if (e->handlers & on_draw)
+                e->draw(*this, frame_);
+            else
+                e->draw_self(frame_);
+        }
+    }
+}
+
+void world::prune() {
+    auto dead = [](const entity* e) { return e->dead; };
+    for (auto& list : by_kind_)
+        list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
+    std::size_t w = 0;
+    for (entity* e : order_) {
+        if (e->dead) {
+            destroy(e);
+        } else {
+            order_[w++] = e;
+        }
+    }
+    order_.resize(w);
+    any_dead_ = false;
+}
+
+void world::destroy(entity* e) {
+    slot_entry& s = slots_[e->slot];
+    s.e = nullptr;
+    ++s.generation;
+    free_slots_.push_back(e->slot);
+    const kind_id k = e->kind;
+    e->~entity();
+    pools_[index_of(k)].deallocate(e);
+}
+
+void world::destroy_all() {
+    for (entity* e : order_) destroy(e);
+    order_.clear();
+    for (auto& list : by_kind_) list.clear();
+    living_.fill(0);
+    any_dead_ = false;
+}
+
+} // namespace gyre

@@ -1,0 +1,50 @@
+#pragma once
+// The sphere: the fixed centre, the attack director and the runner of attacks.
+#include "core/entity.h"
+#include <optional>
+
+namespace gyre {
+
+struct attack;
+
+/// One for the whole life of the program.
+class evilsphere final : public entity {
+  public:
+    static constexpr kind_id kind_of = kind_id::evilsphere;             ///< its kind
+    static constexpr std::uint16_t handler_mask = on_step | on_advance; ///< its handlers
+
+    int phase = 0;       ///< 0 title screen, 1 to 4 difficulty of the run
+    int can_attack = 20; ///< steps left until the next attack is chosen
+
+    // The attack slot.
+    int attack_index = -1;       ///< number of the current attack; -1 before the first start
+    int attack_position = 0;     ///< steps since the current attack was started
+    bool attack_running = false; ///< whether it advances
+
+    // The working fields of the moments.
+    double offset = 0;       ///< base angle of the attacks that do not aim
+    double modifier = 0;     ///< running angle of the current angle list
+    double shoot_speed = 0;  ///< speed of the current ring emission
+    std::uint64_t shoot = 0; ///< id of the entity just created by an emission
+    double off_mod = 0;      ///< turn of offset between star rings
+
+    /// Practice mode: every draw of phases 1 to 4 gives this attack.
+    std::optional<int> only_attack;
+
+    /// Starts attack k from its first moment, abandoning the current one.
+    void start_attack(int k);
+    /// Stops the current attack: none of its remaining moments run.
+    void stop_attack() { attack_running = false; }
+    /// The current attack, or null.
+    const attack* current_attack() const;
+
+    void create(world& w) override;
+    void advance(world& w) override;
+    void step(world& w) override;
+    void fields(field_sink& out) const override;
+
+  private:
+    std::size_t next_moment_ = 0; // first moment not yet run since the start
+};
+
+} // namespace gyre

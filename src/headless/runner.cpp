@@ -1,0 +1,35 @@
+#include "headless/runner.h"
+#include "core/world.h"
+#include "headless/input_script.h"
+#include "headless/trace.h"
+#include "title/launch_field.h"
+#include "title/settings_file.h"
+
+namespace gyre {
+
+headless_result run_headless(const headless_options& o, void (*after_step)(world&, void*),
+                             void* context) {
+    recording_sound sound;
+    sound.keep_log(o.keep_sound_log);
+    settings_file storage(o.data_dir);
+    fixed_seed seeds(o.seed);
+    world w(services{sound, storage, seeds}, launch_field(o.only_attack));
+    w.start();
+    script_driver driver(o.input);
+    std::optional<trace_writer> trace;
+    if (o.trace) trace.emplace(*o.trace, o.trace_entities);
+    headless_result r;
+    for (std::uint64_t s = 1; s <= o.steps; ++s) {
+        const input_frame in = driver.next(s, w);
+        sound.begin_step(s);
+        w.step(in);
+        r.steps_run = s;
+        if (trace) trace->write_step(w, sound);
+        if (after_step) after_step(w, context);
+        if (w.quit_requested()) break;
+    }
+    r.sounds = sound.log();
+    return r;
+}
+
+} // namespace gyre

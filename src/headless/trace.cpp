@@ -1,0 +1,148 @@
+#include "headless/trace.h"
+#include "attacks/catalogue.h"
+#include "core/sounds.h"
+#include "core/world.h"
+#include "director/evilsphere.h"
+#include "playfield/camera.h"
+#include "playfield/player.h"
+#include <charconv>
+#include <cmath>
+
+namespace gyre {
+
+void append_json_number(std::string& out, double v) {
+    if (!std::isfinite(v)) {
+        out += "null";
+        return;
+    }
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+namespace {
+
+void append_string(std::string& out, std::string_view s) {
+    out += '"';
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    out += '"';
+}
+
+// Writes "name":value pairs after an opening brace.
+class json_fields final : public field_sink {
+  public:
+    explicit json_fields(std::string& out) : out_(out) {}
+    void field(std::string_view name, double value) override {
+        out_ += ',';
+        append_string(out_, name);
+        out_ += ':';
+        append_json_number(out_, value);
+    }
+
+  private:
+    std::string& out_;
+};
+
+void key_number(std::string& out, std::string_view name, double v, bool comma = true) {
+    if (comma) out += ',';
+    append_string(out, name);
+    out += ':';
+    append_json_number(out, v);
+}
+
+} // namespace
+
+void trace_writer::write_step(world& w, const recording_sound& sound) {
+    std::string& o = line_;
+    o.clear();
+    o += '{';
+    key_number(o, "step", static_cast<double>(w.step_number()), false);
+    const camera* cam = w.first<camera>();
+    key_number(o, "seconds", cam ? cam->seconds : 0);
+    key_number(o, "hiscore", cam ? cam->hiscore : 0);
+    key_number(o, "timer0", cam ? cam->timer0 : -1);
+    key_number(o, "cheatmode", cam ? cam->cheatmode : 0);
+    key_number(o, "current_palette", cam ? cam->current_palette : 0);
+    if (const player* p = w.first<player>()) {
+        o += ",\"player\":{";
+        key_number(o, "angle_offset", p->angle_offset, false);
+        key_number(o, "x", p->x);
+        key_number(o, "y", p->y);
+        key_number(o, "display_angle", p->display_angle);
+        o += '}';
+    }
+    if (const evilsphere* s = w.first<evilsphere>()) {
+        o += ",\"sphere\":{";
+        key_number(o, "x", s->x, false);
+        key_number(o, "y", s->y);
+        o += '}';
+        key_number(o, "phase", s->phase);
+        key_number(o, "can_attack", s->can_attack);
+        o += ",\"attack\":";
+        if (const attack* a = s->current_attack())
+            append_string(o, a->name);
+        else
+            o += "null";
+        key_number(o, "attack_position", s->attack_position);
+        o += ",\"attack_running\":";
+        o += s->attack_running ? "true" : "false";
+    }
+    o += ",\"counts\":{";
+    bool first = true;
+    for (std::size_t k = 0; k < kind_count; ++k) {
+        const auto kind = static_cast<kind_id>(k);
+        const int n = w.count_exact(kind);
+        if (n <= 0) continue;
+        key_number(o, kind_name(kind), n, !first);
+        first = false;
+    }
+    o += "},\"created\":{";
+    first = true;
+    for (std::size_t k = 0; k < kind_count; ++k) {
+        const int n = w.created_in_step()[k];
+        if (n <= 0) continue;
+        key_number(o, kind_name(static_cast<kind_id>(k)), n, !first);
+        first = false;
+    }
+    o += "},\"sounds\":[";
+    first = true;
+    for (const std::string& name : sound.step_names()) {
+        if (!first) o += ',';
+        append_string(o, name);
+        first = false;
+    }
+    o += ']';
+    key_number(o, "master_volume", sound.master_volume());
+    if (entities_) {
+        o += ",\"entities\":[";
+        first = true;
+        for (const entity* e : w.entities()) {
+            if (e->dead) continue;
+            if (!first) o += ',';
+            first = false;
+            o += "{\"kind\":";
+            append_string(o, kind_name(e->kind));
+            key_number(o, "id", static_cast<double>(e->id));
+            key_number(o, "x", e->x);
+            key_number(o, "y", e->y);
+            key_number(o, "display_angle", e->display_angle);
+            key_number(o, "fill", e->fill);
+            key_number(o, "alpha", e->alpha);
+            key_number(o, "scale_x", e->scale_x);
+            key_number(o, "scale_y", e->scale_y);
+            key_number(o, "frame", e->frame);
+            key_number(o, "timer0", e->timer0);
+            json_fields fields(o);
+            e->fields(fields);
+            o += '}';
+        }
+        o += ']';
+    }
+    o += "}\n";
+    out_ << o;
+}
+
+} // namespace gyre

@@ -1,0 +1,28 @@
+#pragma once
+// The JSON-lines trace of a headless run: one object per step.
+#include <ostream>
+#include <string>
+
+namespace gyre {
+
+class world;
+class recording_sound;
+
+/// Writes one trace line per step.
+class trace_writer {
+  public:
+    /// Writes to out; with `entities`, every living entity and its fields too.
+    trace_writer(std::ostream& out, bool entities) : out_(out), entities_(entities) {}
+    /// The line of the step just run.
+    void write_step(world& w, const recording_sound& sound);
+
+  private:
+    std::ostream& out_;
+    bool entities_;
+    std::string line_;
+};
+
+/// A real as JSON: the shortest text that reads back the same, null when not finite.
+void append_json_number(std::string& out, double v);
+
+} // namespace gyre

@@ -1,0 +1,133 @@
+#include "platform/art.h"
+#include "presentation/sprites.h"
+#include <SDL_image.h>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace gyre {
+
+surface_ptr rasterise_svg(const std::filesystem::path& file, int w, int h, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) {
+        error = "cannot open " + file.string() + ": " + SDL_GetError();
+        return nullptr;
+    }
+    surface_ptr raw(IMG_LoadSizedSVG_RW(rw, w, h));
+    SDL_RWclose(rw);
+    if (!raw) {
+        error = "cannot draw " + file.string() + ": " + IMG_GetError();
+        return nullptr;
+    }
+    surface_ptr s(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!s) error = std::string("cannot convert artwork: ") + SDL_GetError();
+    return s;
+}
+
+bool art_atlas::build(SDL_Renderer* r, const std::filesystem::path& art_dir, double scale,
+                      std::string& error) {
+    pages_.clear();
+    sizes_.clear();
+    sprites_.clear();
+    regions_.clear();
+    scale_ = scale;
+
+    struct piece {
+        const sprite_info* s;
+        surface_ptr pixels;
+    };
+    std::vector<piece> pieces;
+    for (const sprite_info& s : all_sprites()) {
+        // Each sprite is rasterised at the largest size the game draws it, so it stays crisp.
+        const double k = scale * s.raster_scale;
+        const int w = std::max(1, static_cast<int>(std::ceil(s.width * s.subimages * k)));
+        const int h = std::max(1, static_cast<int>(std::ceil(s.height * k)));
+        surface_ptr px = rasterise_svg(art_dir / (std::string(s.name) + ".svg"), w, h, error);
+        if (!px) return false;
+        pieces.push_back({&s, std::move(px)});
+    }
+    // Small pieces first: the projectiles and hexagons then share the first page,
+    // so the busiest part of the field is one batch.
+    std::sort(pieces.begin(), pieces.end(), [](const piece& a, const piece& b) {
+        return a.pixels->w * a.pixels->h < b.pixels->w * b.pixels->h;
+    });
+
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    const int limit = std::min(4096, info.max_texture_width > 0 ? info.max_texture_width : 4096);
+    constexpr int pad = 2;
+
+    // Shelf packing into pages of at most limit x limit.
+    struct placed {
+        std::size_t piece;
+        int page, x, y;
+    };
+    std::vector<placed> layout;
+    std::vector<SDL_Point> extents;
+    int page = 0, x = pad, y = pad, shelf = 0;
+    extents.push_back({0, 0});
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const int w = std::min(pieces[i].pixels->w, limit - 2 * pad);
+        const int h = std::min(pieces[i].pixels->h, limit - 2 * pad);
+        if (x + w + pad > limit) {
+            x = pad;
+            y += shelf + pad;
+            shelf = 0;
+        }
+        if (y + h + pad > limit) {
+            ++page;
+            extents.push_back({0, 0});
+            x = pad;
+            y = pad;
+            shelf = 0;
+        }
+        layout.push_back({i, page, x, y});
+        auto& e = extents.back();
+        e.x = std::max(e.x, x + w + pad);
+        e.y = std::max(e.y, y + h + pad);
+        x += w + pad;
+        shelf = std::max(shelf, h);
+    }
+    for (const SDL_Point& e : extents) {
+        surface_ptr sheet(
+            SDL_CreateRGBSurfaceWithFormat(0, e.x, e.y, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!sheet) {
+            error = std::string("cannot make an atlas: ") + SDL_GetError();
+            return false;
+        }
+        SDL_FillRect(sheet.get(), nullptr, 0);
+        for (const placed& p : layout) {
+            if (p.page != static_cast<int>(sizes_.size())) continue;
+            SDL_Surface* src = pieces[p.piece].pixels.get();
+            SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+            SDL_Rect dst{p.x, p.y, src->w, src->h};
+            SDL_BlitSurface(src, nullptr, sheet.get(), &dst);
+        }
+        texture_ptr t(SDL_CreateTextureFromSurface(r, sheet.get()));
+        if (!t) {
+            error = std::string("cannot make an atlas texture: ") + SDL_GetError();
+            return false;
+        }
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        pages_.push_back(std::move(t));
+        sizes_.push_back(e);
+    }
+    for (const placed& p : layout) {
+        const piece& pc = pieces[p.piece];
+        sprites_.push_back(pc.s);
+        regions_.push_back(art_region{p.page,
+                                      SDL_FRect{static_cast<float>(p.x), static_cast<float>(p.y),
+                                                static_cast<float>(pc.pixels->w),
+                                                static_cast<float>(pc.pixels->h)},
+                                      pc.s->subimages});
+    }
+    return true;
+}
+
+const art_region* art_atlas::find(const sprite_info* s) const {
+    for (std::size_t i = 0; i < sprites_.size(); ++i)
+        if (sprites_[i] == s) return &regions_[i];
+    return nullptr;
+}
+
+} // namespace gyre

@@ -1,0 +1,28 @@
+#pragma once
+// The windowed game: the fixed-step loop, input from SDL, and the picture.
+#include "core/ports.h"
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace gyre {
+
+/// How the windowed game starts.
+struct window_options {
+    std::optional<std::uint64_t> seed;  ///< a fixed seed instead of the clock
+    std::filesystem::path data_dir;     ///< folder of the settings file
+    bool fullscreen = false;            ///< start in fullscreen
+    std::optional<int> only_attack;     ///< practice mode
+    std::uint64_t exit_after_steps = 0; ///< for tests: stop after this many steps (0: never)
+    std::filesystem::path window_shot;  ///< for tests: the window's picture at the last step
+    sound_port* sound = nullptr;        ///< where sounds go (silent when null)
+};
+
+/// Runs the game in a window until it quits; the exit status.
+int run_window(const window_options& o);
+
+/// Renders the last frame of a headless run offscreen to a PNG; the exit status.
+int write_screenshot(const struct frame& f, int width, int height,
+                     const std::filesystem::path& png);
+
+} // namespace gyre

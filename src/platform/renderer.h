@@ -1,0 +1,45 @@
+#pragma once
+// Draws one frame: the world through the turned view into the view image, then
+// the view image fitted into the display with black bands.
+#include "core/frame.h"
+#include "platform/art.h"
+#include "platform/fonts.h"
+#include "presentation/view.h"
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace gyre {
+
+/// Renders frames with one SDL renderer.
+class frame_renderer {
+  public:
+    /// Uses the artwork under assets/art and the given font face.
+    frame_renderer(SDL_Renderer* r, std::filesystem::path assets, std::filesystem::path font);
+    /// Fits to a display size, rasterising artwork and fonts anew when the scale changes.
+    bool resize(int display_w, int display_h, std::string& error);
+    /// Draws a frame into the renderer's target (the window or a surface); does not present.
+    void render(const frame& f);
+    /// Where the view image stands in the display.
+    const fit_rect& fit() const { return fit_; }
+
+  private:
+    void world_pass(const frame& f);
+    void flush(int page);
+
+    SDL_Renderer* r_;
+    std::filesystem::path assets_;
+    std::filesystem::path font_;
+    art_atlas atlas_;
+    text_cache texts_;
+    texture_ptr view_image_;
+    int image_w_ = 0;
+    int image_h_ = 0;
+    int display_w_ = 0;
+    int display_h_ = 0;
+    fit_rect fit_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+} // namespace gyre

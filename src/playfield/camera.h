@@ -1,0 +1,61 @@
+#pragma once
+// The camera: the run clock and the record, the global keys, the palette and
+// the background, the turning view and the score text.
+#include "core/entity.h"
+#include "presentation/palette.h"
+#include <optional>
+#include <string>
+
+namespace gyre {
+
+/// One for the whole life of the program.
+class camera final : public entity {
+  public:
+    static constexpr kind_id kind_of = kind_id::camera; ///< its kind
+    static constexpr std::uint16_t handler_mask = on_timer | on_step | on_keys_held |
+                                                  on_keys_pressed | on_mouse_held | on_end_step |
+                                                  on_draw; ///< its handlers
+
+    int seconds = 0;         ///< whole seconds of the running or last run
+    double hiscore = 0;      ///< the record
+    int cheatmode = 0;       ///< 1: contacts end nothing
+    palette_table palette{}; ///< the five palettes
+    int max_palette = 3;     ///< highest palette the draw can give
+    int current_palette = 0; ///< the palette in use
+    double cam_dist = 0.2;   ///< share of the way from the marker to the sphere of the camera point
+    double view_angle = 0;   ///< the view's turn, unreduced
+    colour background = white; ///< the field's colour this step
+
+    /// The colour of a slot of the current palette.
+    colour slot(int s) const {
+        return palette[static_cast<std::size_t>(current_palette)][static_cast<std::size_t>(s)];
+    }
+    /// Starts the one-second clock from 0.
+    void start_clock();
+    /// Draws a new palette at random.
+    void draw_palette(world& w);
+
+    void create(world& w) override;
+    void timer(world& w) override;
+    void step(world& w) override;
+    void keys_held(world& w, const input_frame& in) override;
+    void keys_pressed(world& w, const input_frame& in) override;
+    void mouse_held(world& w) override;
+    void end_step(world& w) override;
+    void draw(world& w, gyre::frame& f) override;
+    void fields(field_sink& out) const override;
+};
+
+/// The settings file's section and keys.
+inline constexpr const char* settings_section = "general";
+inline constexpr const char* hiscore_key = "hiscore";
+inline constexpr const char* sound_key = "sound";
+
+/// A stored record as the game honours it: 0 for a value that is not a finite,
+/// non-negative number.
+double sanitise_record(std::optional<double> stored);
+
+/// A record written in decimal, whole seconds.
+std::string whole_number_text(double v);
+
+} // namespace gyre

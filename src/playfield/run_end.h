@@ -1,0 +1,10 @@
+#pragma once
+// The end of a run: what a hit does.
+namespace gyre {
+
+class world;
+
+/// Ends the running run, unless cheat mode is on or a play button already stands.
+void end_run(world& w);
+
+} // namespace gyre

@@ -1,0 +1,45 @@
+#pragma once
+// The five palettes of five slots, and the flash fade every coloured entity shares.
+#include "core/colour.h"
+#include <array>
+
+namespace gyre {
+
+/// One palette: background, marker and texts, sphere and title, hexagons, projectiles.
+using palette_row = std::array<colour, 5>;
+/// The table of five palettes.
+using palette_table = std::array<palette_row, 5>;
+
+/// Palette slots by role.
+enum slot : int {
+    slot_background = 0,
+    slot_marker = 1,
+    slot_sphere = 2,
+    slot_hexagon = 3,
+    slot_projectile = 4
+};
+
+/// The game's fixed palette table.
+palette_table make_palette_table();
+
+/// What `fill` climbs back by each step.
+inline constexpr double flash_recovery = 0.05;
+
+/// The tint for a slot colour at this fill: white at 0, the slot colour at 1.
+inline colour flash_tint(colour slot_colour, double fill) {
+    return blend(white, slot_colour, fill);
+}
+
+/// One step of fading back from a flash.
+inline void fade(double& fill) {
+    if (fill < 1) fill += flash_recovery;
+}
+
+/// The flash amounts.
+inline constexpr double death_flash = 0;           ///< end of a run
+inline constexpr double particle_flash = 0.4;      ///< hexagons on most moments
+inline constexpr double soft_particle_flash = 0.7; ///< hexagons on the growls
+inline constexpr double hazard_flash = 0.8;        ///< the hazard family
+inline constexpr double basic_flash = 0.8;         ///< every straight projectile
+
+} // namespace gyre

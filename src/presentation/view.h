@@ -1,0 +1,28 @@
+#pragma once
+// The turned view and its fit to the display: where a play-field point shows,
+// and which play-field point a window pixel is.
+#include "core/frame.h"
+
+namespace gyre {
+
+/// The rectangle the view image is drawn into, in display pixels.
+struct fit_rect {
+    double x = 0;      ///< left edge
+    double y = 0;      ///< top edge
+    double width = 0;  ///< drawn width
+    double height = 0; ///< drawn height
+};
+
+/// The largest rectangle of the view's shape that fits the display, centred.
+fit_rect screen_fit(double view_w, double view_h, double display_w, double display_h);
+
+/// A play-field point in view pixels: (0, 0) the view's top-left, the field turned.
+vec2 field_to_view(const view_spec& v, vec2 p);
+
+/// A point in view pixels back in the play field.
+vec2 view_to_field(const view_spec& v, vec2 q);
+
+/// A display pixel as a play-field point, through the fit and the turned view.
+vec2 display_to_field(const view_spec& v, const fit_rect& f, vec2 px);
+
+} // namespace gyre

@@ -1,0 +1,27 @@
+#include "title/launch_field.h"
+#include "core/world.h"
+#include "director/evilsphere.h"
+#include "playfield/camera.h"
+#include "playfield/player.h"
+#include "presentation/draw_order.h"
+#include "presentation/field.h"
+#include "title/play_button.h"
+#include "title/sound_option.h"
+
+namespace gyre {
+
+std::function<void(world&)> launch_field(std::optional<int> only_attack) {
+    return [only_attack](world& w) {
+        w.set_draw_order(draw_order());
+        // The camera comes first: it seeds the random draws and picks the palette.
+        w.create<camera>(0, 0);
+        auto& sphere = w.create<evilsphere>(sphere_position.x, sphere_position.y);
+        sphere.only_attack = only_attack;
+        w.create<player>(sphere_position.x, sphere_position.y + orbit_radius);
+        w.create<sound_option>(0, 0);
+        w.create<play_button>(0, 0);
+        w.create<hint>(0, 0);
+    };
+}
+
+} // namespace gyre

@@ -1,0 +1,99 @@
+#include "title/play_button.h"
+#include "core/numbers.h"
+#include "core/world.h"
+#include "director/evilsphere.h"
+#include "playfield/camera.h"
+#include "playfield/player.h"
+#include "presentation/field.h"
+#include "presentation/sprites.h"
+
+namespace gyre {
+
+void title_place(world& w, entity& e, double cam_dist) {
+    const player* p = w.first<player>();
+    if (!p) return;
+    e.display_angle = p->display_angle - 90;
+    e.x = cam_dist * sphere_position.x + (1 - cam_dist) * p->x;
+    e.y = cam_dist * sphere_position.y + (1 - cam_dist) * p->y;
+}
+
+namespace {
+void tint_title(world& w, entity& e) {
+    if (const camera* cam = w.first<camera>())
+        e.tint = flash_tint(cam->slot(slot_projectile), e.fill);
+    fade(e.fill);
+}
+} // namespace
+
+void play_button::create(world& w) {
+    sprite = &sprite_of(sprite_id::play_button);
+    state = 0;
+    cam_dist = 0.22;
+    fill = 1;
+    w.create<playbutton_bg>(0, 0);
+}
+
+void play_button::step(world& w) {
+    title_place(w, *this, cam_dist);
+    tint_title(w, *this);
+    if (state == 1) {
+        alpha -= 0.02;
+        if (lt(alpha, 0)) w.remove(*this);
+    }
+}
+
+void play_button::click(world& w) {
+    w.remove_all(kind_id::hazard_parent);
+    w.remove_all(kind_id::projectile_marker);
+    camera* cam = w.first<camera>();
+    if (cam) cam->seconds = 0;
+    if (state == 0) {
+        state = 1;
+        if (cam) cam->timer0 = steps_per_second;
+        if (evilsphere* s = w.first<evilsphere>()) s->phase = 1;
+    }
+}
+
+void play_button::draw(world& w, gyre::frame& f) {
+    draw_self(f);
+    const player* p = w.first<player>();
+    const camera* cam = w.first<camera>();
+    if (!p || !cam) return;
+    const vec2 at{0.45 * sphere_position.x + 0.55 * p->x, 0.45 * sphere_position.y + 0.55 * p->y};
+    f.items.push_back(world_item{&sprite_of(sprite_id::title), 0, at, p->display_angle - 90, 1, 1,
+                                 cam->slot(slot_sphere), alpha});
+}
+
+void play_button::fields(field_sink& out) const {
+    out.field("state", state);
+    out.field("cam_dist", cam_dist);
+}
+
+void playbutton_bg::create(world&) {
+    sprite = &sprite_of(sprite_id::playbutton_bg);
+}
+
+void playbutton_bg::step(world& w) {
+    const play_button* b = w.first<play_button>();
+    if (!b) {
+        w.remove(*this);
+        return;
+    }
+    alpha = b->alpha;
+    x = b->x;
+    y = b->y;
+}
+
+void hint::create(world&) {
+    sprite = &sprite_of(sprite_id::hint);
+    cam_dist = 0;
+    fill = 1;
+}
+
+void hint::step(world& w) {
+    title_place(w, *this, cam_dist);
+    tint_title(w, *this);
+    if (const camera* cam = w.first<camera>(); cam && gt(cam->hiscore, 15)) w.remove(*this);
+}
+
+} // namespace gyre

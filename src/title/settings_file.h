@@ -1,0 +1,46 @@
+#pragma once
+// The settings file "gamedata.ini": numbers under a section and key, kept with
+// whatever else a player wrote in the file, and written atomically.
+#include "core/ports.h"
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace gyre {
+
+/// The settings file's name inside the data folder.
+inline constexpr const char* settings_file_name = "gamedata.ini";
+
+/// Storage backed by an INI file in a folder.
+class settings_file final : public storage_port {
+  public:
+    /// The settings file inside `folder`; nothing is touched until the first access.
+    explicit settings_file(std::filesystem::path folder);
+    ~settings_file() override;
+
+    /// The number under section and key, or nothing when missing or not a finite number.
+    std::optional<double> read(std::string_view section, std::string_view key) override;
+    /// Stores a number, keeping every other section and key; false (and one warning
+    /// line on stderr for the session) when the file cannot be written.
+    bool write(std::string_view section, std::string_view key, double value) override;
+
+    /// The file's full path.
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    struct state;
+    bool refresh();
+    void warn_once(const std::string& why);
+
+    std::filesystem::path path_;
+    std::unique_ptr<state> state_;
+    bool warned_ = false;
+};
+
+/// A number written so that reading it back gives the same value.
+std::string number_text(double v);
+
+/// The text as a finite number, or nothing when it is not wholly one.
+std::optional<double> parse_number(const std::string& text);
+
+} // namespace gyre

@@ -1,0 +1,75 @@
+#include "core/angles.h"
+#include "core/numbers.h"
+#include "core/random.h"
+#include <gtest/gtest.h>
+#include <map>
+
+namespace gyre {
+namespace {
+
+TEST(numbers, sums_of_decimal_steps_compare_as_decimals) {
+    double v = 4;
+    for (int i = 0; i < 20; ++i) v += 0.1;
+    EXPECT_FALSE(gt(v, 6));
+    EXPECT_TRUE(eq(v, 6));
+    v += 0.1;
+    EXPECT_TRUE(gt(v, 6));
+    double a = 1;
+    for (int i = 0; i < 50; ++i) a -= 0.02;
+    EXPECT_FALSE(lt(a, 0)); // the fiftieth step of a fade-out is not yet below 0
+    EXPECT_TRUE(lt(a - 0.02, 0));
+    EXPECT_FALSE(lt(1, 1));
+    EXPECT_TRUE(lt(0.98, 1));
+}
+
+TEST(angles, headings_and_polar_points) {
+    struct row {
+        vec2 from, to;
+        double heading;
+    };
+    const row rows[] = {
+        {{0, 0}, {1, 0}, 0},   {{0, 0}, {0, -1}, 90}, {{0, 0}, {-1, 0}, 180},
+        {{0, 0}, {0, 1}, 270}, {{5, 5}, {5, 5}, 0},   {{0, 0}, {1, 1}, 315},
+    };
+    for (const auto& r : rows) EXPECT_NEAR(heading(r.from, r.to), r.heading, 1e-9);
+    // Polar angle 90 lies below the centre; the heading back to the centre is 180 - a.
+    const vec2 c{100, 100};
+    const vec2 p = polar(c, 1250, 90);
+    EXPECT_NEAR(p.x, 100, 1e-9);
+    EXPECT_NEAR(p.y, 1350, 1e-9);
+    for (double a : {0.0, 37.5, 90.0, 200.0, 725.0, -30.0})
+        EXPECT_NEAR(heading(polar(c, 500, a), c), wrap360(180 - a), 1e-9) << a;
+}
+
+TEST(angles, difference_is_the_signed_shortest_turn) {
+    struct row {
+        double h1, h2, d;
+    };
+    const row rows[] = {{10, 350, 20}, {350, 10, -20}, {90, 0, 90},
+                        {0, 90, -90},  {720, 0, 0},    {-10, 10, -20}};
+    for (const auto& r : rows)
+        EXPECT_NEAR(angle_difference(r.h1, r.h2), r.d, 1e-9) << r.h1 << " " << r.h2;
+}
+
+TEST(random, draws_stay_in_range_and_repeat_with_the_seed) {
+    random_engine a, b;
+    a.seed(7);
+    b.seed(7);
+    std::map<int, int> seen;
+    for (int i = 0; i < 4000; ++i) {
+        const int v = a.irandom(3);
+        ASSERT_EQ(v, b.irandom(3));
+        ASSERT_GE(v, 0);
+        ASSERT_LE(v, 3);
+        ++seen[v];
+        const double r = a.random_range(0.2, 0.6);
+        ASSERT_EQ(r, b.random_range(0.2, 0.6));
+        ASSERT_GE(r, 0.2);
+        ASSERT_LT(r, 0.6);
+    }
+    for (int v = 0; v <= 3; ++v) EXPECT_NEAR(seen[v], 1000, 150) << v;
+    EXPECT_EQ(a.irandom(0), 0);
+}
+
+} // namespace
+} // namespace gyre

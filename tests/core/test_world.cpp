@@ -1,0 +1,157 @@
+#include "core/handle.h"
+#include "core/world.h"
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace gyre {
+namespace {
+
+std::vector<std::string>* journal = nullptr; // what the probes did, in order
+
+// An entity that notes every handler it gets.
+class probe final : public entity {
+  public:
+    static constexpr kind_id kind_of = kind_id::projectile_rotator;
+    static constexpr std::uint16_t handler_mask = on_begin_step | on_advance | on_timer |
+                                                  on_keys_held | on_keys_pressed | on_mouse_held |
+                                                  on_step | on_end_step;
+    std::string name = "p";
+    void note(const char* what) { journal->push_back(name + ":" + what); }
+    void begin_step(world&) override { note("begin"); }
+    void advance(world&) override { note("advance"); }
+    void timer(world&) override { note("timer"); }
+    void keys_held(world&, const input_frame&) override { note("held"); }
+    void keys_pressed(world&, const input_frame&) override { note("pressed"); }
+    void mouse_held(world&) override { note("mouse"); }
+    void step(world&) override { note("step"); }
+    void end_step(world&) override { note("end"); }
+};
+
+// Creates a probe during its step, and removes a given entity in its begin step.
+class maker final : public entity {
+  public:
+    static constexpr kind_id kind_of = kind_id::projectile_basic;
+    static constexpr std::uint16_t handler_mask = on_begin_step | on_step;
+    entity* victim = nullptr;
+    bool made = false;
+    void begin_step(world& w) override {
+        if (victim) w.remove(*victim);
+    }
+    void step(world& w) override {
+        if (made) return;
+        made = true;
+        auto& p = w.create<probe>(0, 0);
+        p.name = "new";
+    }
+};
+
+struct world_test : ::testing::Test {
+    silent_sound sound;
+    no_storage storage;
+    fixed_seed seeds{1};
+    world w{services{sound, storage, seeds}, nullptr};
+    std::vector<std::string> log;
+    void SetUp() override { journal = &log; }
+    void TearDown() override { journal = nullptr; }
+};
+
+TEST_F(world_test, phases_run_in_their_fixed_order) {
+    auto& p = w.create<probe>(0, 0);
+    p.timer0 = 2;
+    w.step({});
+    log.clear();
+    input_frame in;
+    in.button = true;
+    w.step(in);
+    const std::vector<std::string> expected{"p:begin",   "p:advance", "p:timer", "p:held",
+                                            "p:pressed", "p:mouse",   "p:step",  "p:end"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(world_test, an_entity_made_during_a_phase_joins_from_the_next_phase) {
+    w.create<maker>(0, 0);
+    w.step({});
+    // Made in the step phase: it misses that phase but gets the end of the step.
+    EXPECT_EQ(log, std::vector<std::string>{"new:end"});
+    EXPECT_EQ(w.created_in_step()[index_of(kind_id::projectile_rotator)], 1);
+}
+
+TEST_F(world_test, removal_takes_effect_at_once) {
+    auto& victim = w.create<probe>(0, 0);
+    auto& m = w.create<maker>(0, 0);
+    m.made = true;
+    m.victim = &victim;
+    // The maker stands after the victim: the victim's own begin step still ran.
+    w.step({});
+    EXPECT_EQ(log, std::vector<std::string>{"p:begin"});
+    EXPECT_EQ(w.count(kind_id::projectile_rotator), 0);
+    EXPECT_EQ(w.first<probe>(), nullptr);
+}
+
+TEST_F(world_test, a_handle_knows_when_its_entity_is_gone) {
+    auto& p = w.create<probe>(0, 0);
+    handle<probe> h(w, p);
+    EXPECT_EQ(h.get(w), &p);
+    w.remove(p);
+    EXPECT_EQ(h.get(w), nullptr); // removed, not yet pruned
+    w.step({});
+    auto& q = w.create<probe>(0, 0); // may reuse the slot and the memory
+    EXPECT_EQ(h.get(w), nullptr);
+    EXPECT_EQ(handle<probe>(w, q).get(w), &q);
+}
+
+TEST_F(world_test, timers_fire_on_reaching_zero_and_stop) {
+    auto& p = w.create<probe>(0, 0);
+    p.timer0 = 3;
+    std::vector<int> fired;
+    for (int s = 0; s < 5; ++s) {
+        log.clear();
+        w.step({});
+        fired.push_back(std::count(log.begin(), log.end(), std::string("p:timer")) ? 1 : 0);
+    }
+    EXPECT_EQ(fired, (std::vector<int>{0, 0, 1, 0, 0}));
+    EXPECT_EQ(p.timer0, -1);
+}
+
+TEST_F(world_test, straight_motion_follows_the_heading) {
+    auto& p = w.create<probe>(100, 100);
+    p.move_direction = 90; // up
+    p.move_speed = 4;
+    w.step({});
+    w.step({});
+    EXPECT_NEAR(p.x, 100, 1e-9);
+    EXPECT_NEAR(p.y, 92, 1e-9);
+    p.move_direction = 180; // a new heading takes effect at once
+    w.step({});
+    EXPECT_NEAR(p.x, 96, 1e-9);
+}
+
+TEST(boxes, gap_between_turned_boxes) {
+    const sprite_info bar{"bar", 40, 10, 20, 5, 1, {-20, -5, 20, 5}, 1};
+    const box flat = sprite_box(bar, {0, 0}, 0, 1, 1);
+    EXPECT_DOUBLE_EQ(flat.right - flat.left, 40);
+    const box upright = sprite_box(bar, {0, 0}, 90, 1, 1);
+    EXPECT_NEAR(upright.bottom - upright.top, 40, 1e-9);
+    EXPECT_NEAR(upright.right - upright.left, 10, 1e-9);
+    const box scaled = sprite_box(bar, {0, 0}, 0, 0.5, 2);
+    EXPECT_DOUBLE_EQ(scaled.right - scaled.left, 20);
+    EXPECT_DOUBLE_EQ(box_gap({0, 0, 10, 10}, {13, 0, 20, 10}), 3);
+    EXPECT_DOUBLE_EQ(box_gap({0, 0, 10, 10}, {13, 14, 20, 20}), 5);
+    EXPECT_DOUBLE_EQ(box_gap({0, 0, 10, 10}, {5, 5, 20, 20}), 0);
+}
+
+TEST(boxes, contact_needs_the_turned_shapes_to_meet) {
+    const local_rect thin{-20, -2, 20, 2};
+    // Two thin bars crossing in an X overlap; side by side with a gap they do not.
+    EXPECT_TRUE(shapes_overlap(thin, {0, 0}, 45, 1, 1, thin, {0, 0}, -45, 1, 1));
+    EXPECT_FALSE(shapes_overlap(thin, {0, 0}, 0, 1, 1, thin, {0, 5}, 0, 1, 1));
+    // Axis boxes would overlap here, the turned bars do not.
+    EXPECT_FALSE(shapes_overlap(thin, {0, 0}, 45, 1, 1, thin, {12, 12}, 45, 1, 1));
+    EXPECT_TRUE(shape_contains(thin, {0, 0}, 90, 1, 1, {0, -15}));
+    EXPECT_FALSE(shape_contains(thin, {0, 0}, 90, 1, 1, {15, 0}));
+}
+
+} // namespace
+} // namespace gyre

@@ -1,0 +1,51 @@
+#include "e2e/support.h"
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace gyre::testing {
+
+run_result run_gyre(const std::string& args, const std::string& env) {
+    const std::string cmd = env + " " + std::string(GYRE_BINARY) + " " + args + " 2>&1";
+    run_result r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    const int raw = ::pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+std::filesystem::path temp_dir(const std::string& name) {
+    const auto p = std::filesystem::temp_directory_path() /
+                   ("gyre-e2e-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+void write_file(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p) << text;
+}
+
+std::string read_file(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<json> read_trace(const std::filesystem::path& p) {
+    std::vector<json> out;
+    std::ifstream in(p);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(parse_json(line));
+    return out;
+}
+
+} // namespace gyre::testing

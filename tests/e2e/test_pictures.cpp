@@ -1,0 +1,85 @@
+#include "e2e/support.h"
+#include "presentation/palette.h"
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+namespace gyre::testing {
+namespace {
+
+struct picture {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s{nullptr, SDL_FreeSurface};
+    SDL_Color at(int x, int y) const {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        Uint32 px = 0;
+        std::memcpy(&px, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+        SDL_Color c{};
+        SDL_GetRGB(px, s->format, &c.r, &c.g, &c.b);
+        return c;
+    }
+};
+
+picture load(const std::filesystem::path& p) {
+    picture out;
+    if (SDL_Surface* raw = IMG_Load(p.c_str())) {
+        out.s.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0));
+        SDL_FreeSurface(raw);
+    }
+    return out;
+}
+
+// The commonest colour over a grid of samples inside a rectangle.
+SDL_Color commonest(const picture& p, int x0, int y0, int x1, int y1) {
+    std::map<Uint32, int> seen;
+    for (int y = y0; y < y1; y += 7)
+        for (int x = x0; x < x1; x += 7) {
+            const SDL_Color c = p.at(x, y);
+            ++seen[(Uint32(c.r) << 16) | (Uint32(c.g) << 8) | c.b];
+        }
+    auto best = seen.begin();
+    for (auto it = seen.begin(); it != seen.end(); ++it)
+        if (it->second > best->second) best = it;
+    return SDL_Color{Uint8(best->first >> 16), Uint8(best->first >> 8), Uint8(best->first), 255};
+}
+
+TEST(pictures, screenshot_background_is_the_palettes_first_slot) {
+    const auto dir = temp_dir("shot");
+    const std::string common = " --steps 30 --seed 5 --data-dir " + dir.string();
+    ASSERT_EQ(run_gyre("--headless --trace " + (dir / "t.jsonl").string() + common).status, 0);
+    const auto trace = read_trace(dir / "t.jsonl");
+    const int palette = static_cast<int>(trace.back()["current_palette"].num());
+    const auto r =
+        run_gyre("--screenshot " + (dir / "s.png").string() + " --size 1280x720" + common);
+    ASSERT_EQ(r.status, 0) << r.output;
+    const picture p = load(dir / "s.png");
+    ASSERT_TRUE(p.s);
+    ASSERT_EQ(p.s->w, 1280);
+    ASSERT_EQ(p.s->h, 720);
+    const colour want = make_palette_table()[static_cast<std::size_t>(palette)][0];
+    const SDL_Color got = commonest(p, 0, 0, 1280, 720);
+    EXPECT_EQ(got.r, channel_byte(want.r));
+    EXPECT_EQ(got.g, channel_byte(want.g));
+    EXPECT_EQ(got.b, channel_byte(want.b));
+}
+
+TEST(pictures, a_real_window_runs_under_xvfb_and_shows_the_field) {
+    if (std::system("command -v xvfb-run > /dev/null") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const auto dir = temp_dir("window");
+    const auto shot = dir / "window.png";
+    const auto r = run_gyre("--exit-after-steps 300 --seed 8 --window-shot " + shot.string() +
+                                " --data-dir " + dir.string(),
+                            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x800x24'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const picture p = load(shot);
+    ASSERT_TRUE(p.s) << "no window picture";
+    // 1280x720 window: the picture fills it; the background is not the black of the bands.
+    const SDL_Color c = commonest(p, 0, 0, p.s->w, p.s->h);
+    EXPECT_FALSE(c.r == 0 && c.g == 0 && c.b == 0);
+}
+
+} // namespace
+} // namespace gyre::testing
