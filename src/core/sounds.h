@@ -10,10 +10,18 @@
 namespace gyre {
 
 /// Every sound the attacks cue, by name.
-inline constexpr std::array<std::string_view, 12> sound_names{
-    "kick",           "snare",           "dubstep_growl_short", "dubstep_growl_1",
-    "dubstep_growl_3", "dubstep_growl_4", "dubstep_growl_5",     "long_screech_2",
-    "machine_hydraulics", "drop_stab_1", "drop_stab_2",         "muffled_bass_1"};
+inline constexpr std::array<std::string_view, 12> sound_names{"kick",
+                                                              "snare",
+                                                              "dubstep_growl_short",
+                                                              "dubstep_growl_1",
+                                                              "dubstep_growl_3",
+                                                              "dubstep_growl_4",
+                                                              "dubstep_growl_5",
+                                                              "long_screech_2",
+                                                              "machine_hydraulics",
+                                                              "drop_stab_1",
+                                                              "drop_stab_2",
+                                                              "muffled_bass_1"};
 
 /// Whether name is one of the game's sounds.
 inline bool is_sound_name(std::string_view name) {

@@ -6,7 +6,9 @@
 
 namespace gyre {
 
-int sanitise_sound_state(std::optional<double> stored) { return stored && *stored == 1 ? 1 : 0; }
+int sanitise_sound_state(std::optional<double> stored) {
+    return stored && *stored == 1 ? 1 : 0;
+}
 
 void sound_option::create(world& w) {
     sprite = &sprite_of(sprite_id::sound_option);

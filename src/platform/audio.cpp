@@ -1,0 +1,111 @@
+// Live playback: the synthesised sounds as SDL_mixer chunks on 64 channels.
+#include "platform/audio.h"
+#include "platform/wav.h"
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <string>
+
+namespace gyre {
+
+namespace {
+
+// Enough that the densest drop, every cue overlapping, never loses one.
+constexpr int mixer_channels = 64;
+constexpr int device_rate = 44100;
+// Small enough that a cue is heard within a frame or two of its step.
+constexpr int device_buffer_frames = 1024;
+
+// SDL's audio subsystem for as long as the player lives.
+struct audio_subsystem {
+    bool on = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    audio_subsystem() = default;
+    audio_subsystem(const audio_subsystem&) = delete;
+    audio_subsystem& operator=(const audio_subsystem&) = delete;
+    ~audio_subsystem() {
+        if (on) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+};
+
+// The open mixer device, closed with its owner.
+struct mixer_device {
+    bool on;
+    explicit mixer_device(bool subsystem_on)
+        : on(subsystem_on &&
+             Mix_OpenAudio(device_rate, AUDIO_S16SYS, 2, device_buffer_frames) == 0) {}
+    mixer_device(const mixer_device&) = delete;
+    mixer_device& operator=(const mixer_device&) = delete;
+    ~mixer_device() {
+        if (on) Mix_CloseAudio();
+    }
+};
+
+struct chunk_deleter {
+    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+};
+using chunk_ptr = std::unique_ptr<Mix_Chunk, chunk_deleter>;
+
+} // namespace
+
+struct sdl_audio::device {
+    // Declared in the order they open, so they close in the reverse.
+    audio_subsystem subsystem;
+    mixer_device mixer{subsystem.on};
+    std::map<std::string, chunk_ptr, std::less<>> chunks;
+    int volume = MIX_MAX_VOLUME;
+
+    device() = default;
+    device(const device&) = delete;
+    device& operator=(const device&) = delete;
+    ~device() {
+        // Silence every voice before its chunk is freed under it.
+        if (mixer.on) Mix_HaltChannel(-1);
+    }
+};
+
+sdl_audio::sdl_audio(std::unique_ptr<device> d) : device_(std::move(d)) {}
+
+sdl_audio::~sdl_audio() = default;
+
+std::unique_ptr<sdl_audio> sdl_audio::open(const std::vector<sound_buffer>& sounds) {
+    auto d = std::make_unique<device>();
+    if (!d->mixer.on) {
+        std::cerr << "gyre: no audio device (" << SDL_GetError() << "); playing silently\n";
+        return nullptr;
+    }
+    Mix_AllocateChannels(mixer_channels);
+    Mix_Volume(-1, d->volume);
+    for (const auto& s : sounds) {
+        // SDL_mixer converts a WAV in memory to whatever format the device settled on.
+        const auto bytes = encode_wav(s);
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        chunk_ptr chunk(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);
+        if (!chunk) {
+            std::cerr << "gyre: cannot load sound " << s.name << " (" << SDL_GetError() << ")\n";
+            continue;
+        }
+        d->chunks.insert_or_assign(s.name, std::move(chunk));
+    }
+    return std::unique_ptr<sdl_audio>(new sdl_audio(std::move(d)));
+}
+
+void sdl_audio::play(std::string_view name) {
+    const auto found = device_->chunks.find(name);
+    if (found == device_->chunks.end()) return;
+    if (Mix_PlayChannel(-1, found->second.get(), 0) >= 0) return;
+    // Every channel busy: the oldest voice has rung longest and is missed least.
+    const int oldest = Mix_GroupOldest(-1);
+    if (oldest >= 0) Mix_PlayChannel(oldest, found->second.get(), 0);
+}
+
+void sdl_audio::set_master_volume(double v) {
+    device_->volume = static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME));
+    // A channel keeps its volume between sounds, so this reaches later cues as well.
+    Mix_Volume(-1, device_->volume);
+}
+
+} // namespace gyre

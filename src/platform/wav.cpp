@@ -1,0 +1,211 @@
+// WAV files of the game's sounds: our own small writer, SDL's reader and converter.
+#include "platform/wav.h"
+#include <SDL.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <span>
+#include <system_error>
+#include <unordered_map>
+
+namespace gyre {
+
+namespace {
+
+constexpr std::size_t header_bytes = 44;
+
+void put_u32(std::uint8_t* at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+void put_u16(std::uint8_t* at, std::uint16_t v) {
+    at[0] = static_cast<std::uint8_t>(v);
+    at[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// The RIFF header of a 16-bit mono PCM file; WAV is little-endian whatever the machine.
+std::array<std::uint8_t, header_bytes> wav_header(std::size_t frames, int sample_rate) {
+    std::array<std::uint8_t, header_bytes> h{};
+    const auto data = static_cast<std::uint32_t>(frames * 2);
+    std::memcpy(h.data(), "RIFF", 4);
+    put_u32(h.data() + 4, 36 + data);
+    std::memcpy(h.data() + 8, "WAVEfmt ", 8);
+    put_u32(h.data() + 16, 16);
+    put_u16(h.data() + 20, 1); // PCM
+    put_u16(h.data() + 22, 1); // mono
+    put_u32(h.data() + 24, static_cast<std::uint32_t>(sample_rate));
+    put_u32(h.data() + 28, static_cast<std::uint32_t>(sample_rate) * 2);
+    put_u16(h.data() + 32, 2);
+    put_u16(h.data() + 34, 16);
+    std::memcpy(h.data() + 36, "data", 4);
+    put_u32(h.data() + 40, data);
+    return h;
+}
+
+// Appends samples as 16-bit little-endian, clamped so an overfull mix saturates, never wraps.
+// The scale is 32768, the one SDL reads with, so a sound survives a round trip unchanged.
+void append_pcm16(std::vector<std::uint8_t>& out, std::span<const float> samples) {
+    for (float x : samples) {
+        const long scaled = std::lround(std::clamp(static_cast<double>(x), -1.0, 1.0) * 32768.0);
+        const auto v = static_cast<std::int16_t>(std::clamp(scaled, -32768L, 32767L));
+        const auto u = static_cast<std::uint16_t>(v);
+        out.push_back(static_cast<std::uint8_t>(u));
+        out.push_back(static_cast<std::uint8_t>(u >> 8));
+    }
+}
+
+struct wav_deleter {
+    void operator()(Uint8* p) const { SDL_FreeWAV(p); }
+};
+
+std::optional<std::vector<float>> to_mono_float(const SDL_AudioSpec& spec, const Uint8* data,
+                                                Uint32 length, std::string& error) {
+    SDL_AudioCVT cvt;
+    const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+                                         1, synth_sample_rate);
+    if (needed < 0) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    std::vector<Uint8> work(static_cast<std::size_t>(length) *
+                            static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(work.data(), data, length);
+    std::size_t bytes = length;
+    if (needed > 0) {
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(length);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            error = SDL_GetError();
+            return std::nullopt;
+        }
+        bytes = static_cast<std::size_t>(cvt.len_cvt);
+    }
+    std::vector<float> samples(bytes / sizeof(float));
+    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+    return samples;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> encode_wav(const sound_buffer& s) {
+    const auto header = wav_header(s.samples.size(), s.sample_rate);
+    std::vector<std::uint8_t> bytes(header.begin(), header.end());
+    bytes.reserve(header_bytes + 2 * s.samples.size());
+    append_pcm16(bytes, s.samples);
+    return bytes;
+}
+
+bool write_wav(const std::filesystem::path& file, const sound_buffer& s, std::string& error) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        error = "cannot open " + file.string() + " for writing";
+        return false;
+    }
+    const auto header = wav_header(s.samples.size(), s.sample_rate);
+    out.write(reinterpret_cast<const char*>(header.data()), header.size());
+    // In slices, so a long offline mix never needs a second copy of itself in memory.
+    constexpr std::size_t slice = 1 << 16;
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t at = 0; at < s.samples.size() && out; at += slice) {
+        bytes.clear();
+        const std::size_t count = std::min(slice, s.samples.size() - at);
+        append_pcm16(bytes, std::span<const float>(s.samples).subspan(at, count));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    out.close();
+    if (!out) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+std::optional<sound_buffer> read_wav(const std::filesystem::path& file, std::string name,
+                                     std::string& error) {
+    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+    if (!rw) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    SDL_AudioSpec spec{};
+    Uint8* raw = nullptr;
+    Uint32 length = 0;
+    // freesrc = 1: SDL closes the file whether or not it could read it.
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &raw, &length)) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    const std::unique_ptr<Uint8, wav_deleter> data(raw);
+    auto samples = to_mono_float(spec, data.get(), length, error);
+    if (!samples) return std::nullopt;
+    if (samples->empty()) {
+        error = "it holds no samples";
+        return std::nullopt;
+    }
+    return sound_buffer{std::move(name), synth_sample_rate, std::move(*samples)};
+}
+
+void apply_sound_overrides(std::vector<sound_buffer>& sounds,
+                           const std::filesystem::path& data_dir) {
+    for (auto& s : sounds) {
+        const auto file = data_dir / "sounds" / (s.name + ".wav");
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) continue;
+        std::string error;
+        if (auto replacement = read_wav(file, s.name, error))
+            s = std::move(*replacement);
+        else
+            std::cerr << "gyre: ignoring sounds/" << s.name << ".wav: " << error << '\n';
+    }
+}
+
+bool render_audio(const std::filesystem::path& file, const std::vector<sound_event>& events,
+                  const std::vector<sound_buffer>& sounds, std::uint64_t total_steps,
+                  std::string& error) {
+    std::unordered_map<std::string, const sound_buffer*> by_name;
+    for (const auto& s : sounds) {
+        if (s.sample_rate != synth_sample_rate) {
+            error = "sound " + s.name + " is not at " + std::to_string(synth_sample_rate) + " Hz";
+            return false;
+        }
+        by_name.emplace(s.name, &s);
+    }
+    constexpr double steps_per_second = 60.0;
+    const auto sample_at = [](std::uint64_t step) {
+        return static_cast<std::size_t>(
+            std::llround(static_cast<double>(step) / steps_per_second * synth_sample_rate));
+    };
+    sound_buffer mix{"mix", synth_sample_rate, std::vector<float>(sample_at(total_steps), 0.0f)};
+    for (const auto& e : events) {
+        const auto found = by_name.find(e.name);
+        // An unknown name plays nothing live, so it adds nothing here either.
+        if (found == by_name.end()) continue;
+        const std::size_t start = sample_at(e.step > 0 ? e.step - 1 : 0);
+        if (start >= mix.samples.size()) continue;
+        const auto& voice = found->second->samples;
+        const auto gain = static_cast<float>(std::clamp(e.volume, 0.0, 1.0));
+        const std::size_t count = std::min(voice.size(), mix.samples.size() - start);
+        for (std::size_t i = 0; i < count; ++i) mix.samples[start + i] += gain * voice[i];
+    }
+    return write_wav(file, mix, error);
+}
+
+bool export_sounds(const std::filesystem::path& dir, const std::vector<sound_buffer>& sounds,
+                   std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        error = "cannot create " + dir.string() + ": " + ec.message();
+        return false;
+    }
+    for (const auto& s : sounds)
+        if (!write_wav(dir / (s.name + ".wav"), s, error)) return false;
+    return true;
+}
+
+} // namespace gyre
