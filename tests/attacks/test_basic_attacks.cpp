@@ -37,7 +37,8 @@ TEST(wall_spam, aims_every_ring_and_wall_at_a_still_marker) {
             run.g.w.each_of<projectile_basic>([&](projectile_basic& p) {
                 if (!before.count(p.id)) {
                     // A new projectile has moved one step; its heading is straight out.
-                    EXPECT_NEAR(wrap360(p.move_direction), wrap360(-(a + relative_angle(p, a))), 1e-6);
+                    EXPECT_NEAR(wrap360(p.move_direction), wrap360(-(a + relative_angle(p, a))),
+                                1e-6);
                     fresh.push_back(relative_angle(p, a));
                 }
             });
@@ -45,11 +46,14 @@ TEST(wall_spam, aims_every_ring_and_wall_at_a_still_marker) {
         }
         ASSERT_EQ(per_moment.size(), 7u) << a;
         for (const auto& ring : per_moment) {
-            const bool aimed = std::any_of(ring.begin(), ring.end(), [](double m) { return std::fabs(m) < 1e-6; });
+            const bool aimed =
+                std::any_of(ring.begin(), ring.end(), [](double m) { return std::fabs(m) < 1e-6; });
             EXPECT_TRUE(aimed) << "no projectile straight at the marker, a = " << a;
         }
         // The first wall: a stretch from -2 to 1.5 across the marker, gaps either side.
-        for (double m : per_moment[4]) EXPECT_FALSE((m > -16 + 1e-6 && m < -2 - 1e-6) || (m > 1.5 + 1e-6 && m < 16 - 1e-6)) << m;
+        for (double m : per_moment[4])
+            EXPECT_FALSE((m > -16 + 1e-6 && m < -2 - 1e-6) || (m > 1.5 + 1e-6 && m < 16 - 1e-6))
+                << m;
         EXPECT_EQ(std::count_if(per_moment[4].begin(), per_moment[4].end(),
                                 [](double m) { return m >= -2 - 1e-6 && m <= 1.5 + 1e-6; }),
                   8);
@@ -79,8 +83,9 @@ TEST(split, fires_the_same_72_angles_wherever_the_marker_is) {
         run.play("att_basic_split", 200);
         EXPECT_EQ(run.created_per_moment, (std::vector<int>{18, 0, 18, 18, 0, 18}));
         std::multiset<long> angles;
-        run.g.w.each_of<projectile_basic>(
-            [&](projectile_basic& p) { angles.insert(std::lround(wrap360(-p.move_direction) * 1000)); });
+        run.g.w.each_of<projectile_basic>([&](projectile_basic& p) {
+            angles.insert(std::lround(wrap360(-p.move_direction) * 1000));
+        });
         EXPECT_EQ(angles.size(), 72u);
         if (first.empty())
             first = angles;

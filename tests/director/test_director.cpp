@@ -18,7 +18,8 @@ TEST(director, the_title_heartbeat_starts_at_step_20_and_every_100_after) {
         const int before = g.w.first<evilsphere>()->attack_position;
         g.run(1);
         const evilsphere& s = *g.w.first<evilsphere>();
-        if (s.attack_running && s.attack_position == 0 && (before != 0 || i == 19)) starts.push_back(g.w.step_number());
+        if (s.attack_running && s.attack_position == 0 && (before != 0 || i == 19))
+            starts.push_back(g.w.step_number());
     }
     EXPECT_EQ(starts, (std::vector<std::uint64_t>{20, 120, 220, 320}));
     std::vector<std::uint64_t> beats;
@@ -42,7 +43,9 @@ TEST(director, every_attack_of_a_phase_has_the_same_chance) {
         EXPECT_EQ(seen.size(), attacks.size()) << "phase " << phase;
         const double share = 1.0 / static_cast<double>(attacks.size());
         // A broken cascade (one draw range off) moves a share by several percent.
-        for (int a : attacks) EXPECT_NEAR(seen[a] / double(draws), share, 0.01) << "phase " << phase << " attack " << a;
+        for (int a : attacks)
+            EXPECT_NEAR(seen[a] / double(draws), share, 0.01)
+                << "phase " << phase << " attack " << a;
     }
     EXPECT_EQ(choose_attack(rng, 0), att_menu_number);
 }
@@ -59,7 +62,8 @@ TEST(director, phase_rises_use_the_old_table_in_the_step_they_happen) {
     g.run(1);
     EXPECT_EQ(s.phase, 2);
     const std::vector<int> phase_1{12, 3, 22, 2, 21};
-    EXPECT_NE(std::find(phase_1.begin(), phase_1.end(), s.attack_index), phase_1.end()) << s.attack_index;
+    EXPECT_NE(std::find(phase_1.begin(), phase_1.end(), s.attack_index), phase_1.end())
+        << s.attack_index;
     EXPECT_EQ(s.can_attack, 400);
     // The rises go one at a time, each in order within the step.
     c.seconds = 40;

@@ -12,7 +12,7 @@ namespace gyre::testing {
 /// A field with no play button and no director interference, running one attack.
 struct attack_run {
     game g;
-    std::vector<int> created_per_moment; ///< hazards created in each step that ran a moment
+    std::vector<int> created_per_moment;     ///< hazards created in each step that ran a moment
     std::vector<std::uint64_t> moment_steps; ///< the steps in which a moment ran
 
     attack_run() {
@@ -35,8 +35,8 @@ struct attack_run {
             g.run(1);
             if (moment_now && sphere().attack_running) {
                 int n = 0;
-                for (kind_id k : {kind_id::projectile_basic, kind_id::projectile_rotator, kind_id::projectile_reverse,
-                                  kind_id::projectile_generator_1})
+                for (kind_id k : {kind_id::projectile_basic, kind_id::projectile_rotator,
+                                  kind_id::projectile_reverse, kind_id::projectile_generator_1})
                     n += g.w.created_in_step()[index_of(k)];
                 created_per_moment.push_back(n);
                 moment_steps.push_back(g.w.step_number());
