@@ -5,6 +5,8 @@
 #include "headless/runner.h"
 #include "platform/game_window.h"
 #include "platform/paths.h"
+#include "platform/synth.h"
+#include "platform/wav.h"
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <fstream>
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
                  "gyre"};
     std::optional<std::uint64_t> seed;
     std::string data_dir, input_file, trace_file, screenshot, size = "1920x1080", only_attack,
-                                                              window_shot;
+                                                              window_shot, audio_out, export_dir;
     bool fullscreen = false, headless = false, trace_entities = false;
     std::uint64_t steps = 0, exit_after = 0;
 
@@ -65,6 +67,10 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot,
                    "Run --steps N headless and write the last frame as a PNG");
     app.add_option("--size", size, "Screenshot size WxH (default 1920x1080)");
+    app.add_option("--audio-out", audio_out, "Mix the sound of a headless run into this WAV file");
+    app.add_option("--export-sounds", export_dir,
+                   "Write the twelve sounds as DIR/NAME.wav (sound files in the data folder "
+                   "included) and exit");
     app.add_option("--exit-after-steps", exit_after, "Testing aid: close the window after N steps")
         ->check(CLI::PositiveNumber);
     app.add_option("--window-shot", window_shot,
@@ -90,6 +96,7 @@ int main(int argc, char** argv) {
     if ((headless || !screenshot.empty()) && steps == 0) return usage_error("--steps N is needed");
     if (!headless && screenshot.empty() && (!trace_file.empty() || trace_entities))
         return usage_error("--trace needs --headless");
+    if (!headless && !audio_out.empty()) return usage_error("--audio-out needs --headless");
     int shot_w = 0, shot_h = 0;
     if (!screenshot.empty() && !parse_size(size, shot_w, shot_h))
         return usage_error("--size must be WxH, for example 1920x1080");
@@ -115,6 +122,23 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(data, ec);
     }
 
+    // The sounds are made (or read from the data folder) only when something will hear them.
+    const bool wants_sounds =
+        !export_dir.empty() || !audio_out.empty() || !(headless || !screenshot.empty());
+    std::vector<gyre::sound_buffer> sounds;
+    if (wants_sounds) {
+        sounds = gyre::synthesise_sounds();
+        gyre::apply_sound_overrides(sounds, data);
+    }
+    if (!export_dir.empty()) {
+        std::string error;
+        if (!gyre::export_sounds(export_dir, sounds, error)) {
+            std::cerr << "gyre: " << error << "\n";
+            return 1;
+        }
+        return 0;
+    }
+
     if (headless || !screenshot.empty()) {
         gyre::headless_options o;
         o.steps = steps;
@@ -129,8 +153,16 @@ int main(int argc, char** argv) {
             if (!trace) return usage_error("cannot write the trace " + trace_file);
             o.trace = &trace;
         }
+        o.keep_sound_log = !audio_out.empty();
         if (headless) {
-            gyre::run_headless(o);
+            const auto r = gyre::run_headless(o);
+            if (!audio_out.empty()) {
+                std::string error;
+                if (!gyre::render_audio(audio_out, r.sounds, sounds, r.steps_run, error)) {
+                    std::cerr << "gyre: " << error << "\n";
+                    return 1;
+                }
+            }
             return 0;
         }
         last_frame last;
@@ -145,5 +177,6 @@ int main(int argc, char** argv) {
     w.only_attack = practice;
     w.exit_after_steps = exit_after;
     w.window_shot = window_shot;
+    w.sounds = std::move(sounds);
     return gyre::run_window(w);
 }

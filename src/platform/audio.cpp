@@ -1,5 +1,6 @@
 // Live playback: the synthesised sounds as SDL_mixer chunks on 64 channels.
 #include "platform/audio.h"
+#include "platform/limiter.h"
 #include "platform/wav.h"
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -44,6 +45,20 @@ struct mixer_device {
     }
 };
 
+// Every voice is mixed at half level, so SDL_mixer's own sum has room for two loud cues at
+// once before it would clip; the post-mix pass doubles the sum back under the soft ceiling.
+constexpr int voice_level = MIX_MAX_VOLUME / 2;
+constexpr float mix_gain = static_cast<float>(MIX_MAX_VOLUME) / voice_level;
+
+void limit_mix(void*, Uint8* stream, int bytes) {
+    auto* samples = reinterpret_cast<Sint16*>(stream);
+    const int count = bytes / static_cast<int>(sizeof(Sint16));
+    for (int i = 0; i < count; ++i) {
+        const float x = soft_limit(mix_gain * static_cast<float>(samples[i]) / 32768.0f);
+        samples[i] = static_cast<Sint16>(std::lround(x * 32767.0f));
+    }
+}
+
 struct chunk_deleter {
     void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
 };
@@ -63,7 +78,10 @@ struct sdl_audio::device {
     device& operator=(const device&) = delete;
     ~device() {
         // Silence every voice before its chunk is freed under it.
-        if (mixer.on) Mix_HaltChannel(-1);
+        if (mixer.on) {
+            Mix_HaltChannel(-1);
+            Mix_SetPostMix(nullptr, nullptr);
+        }
     }
 };
 
@@ -79,6 +97,11 @@ std::unique_ptr<sdl_audio> sdl_audio::open(const std::vector<sound_buffer>& soun
     }
     Mix_AllocateChannels(mixer_channels);
     Mix_Volume(-1, d->volume);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    // The device was asked for 16-bit samples; the ceiling only knows how to bend those.
+    const bool limited = Mix_QuerySpec(&rate, &format, &channels) != 0 && format == AUDIO_S16SYS;
+    if (limited) Mix_SetPostMix(limit_mix, nullptr);
     for (const auto& s : sounds) {
         // SDL_mixer converts a WAV in memory to whatever format the device settled on.
         const auto bytes = encode_wav(s);
@@ -88,6 +111,7 @@ std::unique_ptr<sdl_audio> sdl_audio::open(const std::vector<sound_buffer>& soun
             std::cerr << "gyre: cannot load sound " << s.name << " (" << SDL_GetError() << ")\n";
             continue;
         }
+        if (limited) Mix_VolumeChunk(chunk.get(), voice_level);
         d->chunks.insert_or_assign(s.name, std::move(chunk));
     }
     return std::unique_ptr<sdl_audio>(new sdl_audio(std::move(d)));

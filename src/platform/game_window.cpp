@@ -1,5 +1,6 @@
 #include "platform/game_window.h"
 #include "core/world.h"
+#include "platform/audio.h"
 #include "platform/input_collector.h"
 #include "platform/paths.h"
 #include "platform/renderer.h"
@@ -90,8 +91,10 @@ int run_window(const window_options& o) {
             SDL_CreateRenderer(win.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
     if (!ren) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
 
+    // Without an audio device the game plays on silently; opening it said so already.
+    const auto audio = sdl_audio::open(o.sounds);
     silent_sound silence;
-    sound_port& sound = o.sound ? *o.sound : silence;
+    sound_port& sound = audio ? static_cast<sound_port&>(*audio) : silence;
     settings_file storage(o.data_dir);
     clock_seed seeds(o.seed);
     world w(services{sound, storage, seeds}, launch_field(o.only_attack));

@@ -1,9 +1,11 @@
 #pragma once
 // The windowed game: the fixed-step loop, input from SDL, and the picture.
 #include "core/ports.h"
+#include "platform/synth.h"
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace gyre {
 
@@ -15,7 +17,7 @@ struct window_options {
     std::optional<int> only_attack;     ///< practice mode
     std::uint64_t exit_after_steps = 0; ///< for tests: stop after this many steps (0: never)
     std::filesystem::path window_shot;  ///< for tests: the window's picture at the last step
-    sound_port* sound = nullptr;        ///< where sounds go (silent when null)
+    std::vector<sound_buffer> sounds;   ///< what the audio device plays, opened with the window
 };
 
 /// Runs the game in a window until it quits; the exit status.

@@ -1,5 +1,6 @@
 // WAV files of the game's sounds: our own small writer, SDL's reader and converter.
 #include "platform/wav.h"
+#include "platform/limiter.h"
 #include <SDL.h>
 #include <algorithm>
 #include <array>
@@ -192,6 +193,7 @@ bool render_audio(const std::filesystem::path& file, const std::vector<sound_eve
         const std::size_t count = std::min(voice.size(), mix.samples.size() - start);
         for (std::size_t i = 0; i < count; ++i) mix.samples[start + i] += gain * voice[i];
     }
+    for (float& x : mix.samples) x = soft_limit(x);
     return write_wav(file, mix, error);
 }
 

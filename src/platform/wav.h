@@ -29,8 +29,9 @@ void apply_sound_overrides(std::vector<sound_buffer>& sounds,
 
 /// Mixes the cues of a run offline into `total_steps` steps of 16-bit mono WAV: each event
 /// starts at sample round((step - 1) / 60 * rate), scaled by its volume like a live voice
-/// (full scale x master volume), summed and clamped to [-1, 1]; a sound still ringing at the
-/// end is cut there. The same events give the same bytes. False with `error` on failure.
+/// (full scale x master volume), summed and carried under full scale by soft_limit; a sound still
+/// ringing at the end is cut there. The same events give the same bytes. False with `error` on
+/// failure.
 bool render_audio(const std::filesystem::path& file, const std::vector<sound_event>& events,
                   const std::vector<sound_buffer>& sounds, std::uint64_t total_steps,
                   std::string& error);

@@ -236,11 +236,16 @@ TEST_F(offline_render, a_voice_is_scaled_by_the_master_volume_of_its_moment) {
     }
 }
 
-TEST_F(offline_render, a_pile_of_voices_saturates_at_full_scale_and_unknown_names_add_nothing) {
-    std::vector<sound_event> events(6, sound_event{10, "kick", 1.0});
+TEST_F(offline_render, a_pile_of_voices_bends_under_full_scale_and_unknown_names_add_nothing) {
+    std::vector<sound_event> events(3, sound_event{10, "kick", 1.0});
     events.push_back({10, "no_such_sound", 1.0});
     const auto mix = render(events, 60);
-    EXPECT_NEAR(peak_of(mix), 1.0, 1e-4);
+    // Three kicks at once would be half again full scale; the ceiling keeps them under it.
+    EXPECT_GT(peak_of(mix), 0.95);
+    EXPECT_LT(peak_of(mix), 0.99);
+    const auto pair = render({{10, "kick", 1.0}, {10, "kick", 1.0}}, 60);
+    EXPECT_GT(peak_of(pair), peak_of(render({{10, "kick", 1.0}}, 60)));
+    EXPECT_LT(peak_of(pair), 0.9) << "two kicks should bend, not clip";
     const auto lone = render({{10, "kick", 1.0}, {10, "no_such_sound", 1.0}}, 60);
     EXPECT_NEAR(peak_of(lone), sound_peak, 2e-3);
 }

@@ -1,0 +1,74 @@
+// The program's sound on disk: the exported sounds and the offline mix of a headless run.
+#include "e2e/support.h"
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <string_view>
+
+namespace gyre::testing {
+namespace {
+
+// A WAV as SDL reads it: its format and length in samples, or nothing.
+struct wav_info {
+    bool ok = false;
+    SDL_AudioSpec spec{};
+    Uint32 bytes = 0;
+};
+
+wav_info read_wav_info(const std::filesystem::path& p) {
+    wav_info info;
+    Uint8* data = nullptr;
+    if (SDL_LoadWAV(p.c_str(), &info.spec, &data, &info.bytes)) {
+        info.ok = true;
+        SDL_FreeWAV(data);
+    }
+    return info;
+}
+
+TEST(sound_files, export_writes_the_twelve_sounds_as_mono_wav) {
+    const auto dir = temp_dir("export");
+    const auto r = run_gyre("--export-sounds " + (dir / "out").string() + " --data-dir " +
+                            (dir / "data").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (std::string_view name :
+         {"kick", "snare", "dubstep_growl_short", "dubstep_growl_1", "dubstep_growl_3",
+          "dubstep_growl_4", "dubstep_growl_5", "long_screech_2", "machine_hydraulics",
+          "drop_stab_1", "drop_stab_2", "muffled_bass_1"}) {
+        SCOPED_TRACE(name);
+        const auto info = read_wav_info(dir / "out" / (std::string(name) + ".wav"));
+        ASSERT_TRUE(info.ok) << SDL_GetError();
+        EXPECT_EQ(info.spec.channels, 1);
+        EXPECT_EQ(info.spec.freq, 44100);
+        // Every sound is a short cue: more than a blip, less than a few seconds.
+        EXPECT_GT(info.bytes, 44100u * 2 / 10);
+        EXPECT_LT(info.bytes, 44100u * 2 * 4);
+    }
+}
+
+TEST(sound_files, a_headless_run_mixes_its_cues_into_a_wav_as_long_as_the_run) {
+    const auto dir = temp_dir("mix");
+    write_file(dir / "run.txt", "10 click play_button\n");
+    const auto r =
+        run_gyre("--headless --steps 600 --seed 3 --input " + (dir / "run.txt").string() +
+                 " --audio-out " + (dir / "run.wav").string() + " --data-dir " + dir.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto info = read_wav_info(dir / "run.wav");
+    ASSERT_TRUE(info.ok) << SDL_GetError();
+    EXPECT_EQ(info.spec.channels, 1);
+    EXPECT_EQ(info.bytes, 600u * 44100 / 60 * 2) << "ten seconds of 16-bit mono";
+}
+
+TEST(sound_files, a_mix_needs_a_headless_run_and_a_writable_place) {
+    const auto dir = temp_dir("mixbad");
+    const auto windowed = run_gyre("--audio-out x.wav --data-dir " + dir.string());
+    EXPECT_EQ(windowed.status, 2);
+    EXPECT_NE(windowed.output.find("--audio-out needs --headless"), std::string::npos)
+        << windowed.output;
+    const auto nowhere =
+        run_gyre("--headless --steps 30 --audio-out " + (dir / "no" / "such" / "x.wav").string() +
+                 " --data-dir " + dir.string());
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_NE(nowhere.output.find("gyre: "), std::string::npos) << nowhere.output;
+}
+
+} // namespace
+} // namespace gyre::testing
