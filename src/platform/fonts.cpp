@@ -26,7 +26,7 @@ std::optional<std::filesystem::path> find_bold_font() {
 }
 
 double font_size(font_id f) {
-    return f == font_id::counter ? 110 : 28;
+    return f == font_id::counter ? 110 : 44;
 }
 
 bool text_cache::open(const std::filesystem::path& face, double scale, std::string& error) {

@@ -22,7 +22,8 @@ constexpr std::array<sprite_info, static_cast<std::size_t>(sprite_id::count)> ta
     {"spr_playbutton_bg", 1600, 760, 800, 380, 1, {-800, -380, 800, 380}, 1},
     {"spr_title", 960, 280, 480, 140, 1, {-480, -140, 480, 140}, 1},
     {"spr_hint", 760, 200, 380, -70, 1, {-380, 70, 380, 270}, 1},
-    {"spr_sound_option", 110, 96, 55, 48, 2, {-55, -48, 55, 48}, 1},
+    // Hangs above its anchor, so the record text just below it stays clear.
+    {"spr_sound_option", 88, 77, 44, 60, 2, {-40, -56, 40, 13}, 1},
 }};
 
 } // namespace
