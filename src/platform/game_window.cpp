@@ -60,7 +60,7 @@ bool save_target(SDL_Renderer* r, int w, int h, const std::filesystem::path& png
 
 void set_icon(SDL_Window* w, const std::filesystem::path& assets) {
     std::string ignored;
-    if (surface_ptr icon = rasterise_svg(assets / "art" / "spr_player.svg", 64, 55, ignored))
+    if (surface_ptr icon = rasterise_svg(assets / "icon" / "gyre.svg", 128, 128, ignored))
         SDL_SetWindowIcon(w, icon.get());
 }
 
