@@ -65,6 +65,53 @@ TEST(pictures, screenshot_background_is_the_palettes_first_slot) {
     EXPECT_EQ(got.b, channel_byte(want.b));
 }
 
+bool is_black(SDL_Color c) {
+    return c.r == 0 && c.g == 0 && c.b == 0;
+}
+
+TEST(pictures, every_window_shape_shows_the_whole_view_centred_between_equal_bands) {
+    const auto dir = temp_dir("shapes");
+    struct shape {
+        int w, h;
+        int band_x, band_y; // the width of each band left and right, or height above and below
+    };
+    // 16:9 fills the picture; 4:3 and portrait get bands above and below; 21:9 beside.
+    const shape shapes[] = {
+        {1280, 720, 0, 0}, {1024, 768, 0, 96}, {2560, 1080, 320, 0}, {720, 1280, 0, 437}};
+    for (const auto& sh : shapes) {
+        SCOPED_TRACE(std::to_string(sh.w) + "x" + std::to_string(sh.h));
+        const auto png = dir / (std::to_string(sh.w) + ".png");
+        const auto r =
+            run_gyre("--screenshot " + png.string() + " --size " + std::to_string(sh.w) + "x" +
+                     std::to_string(sh.h) + " --steps 20 --seed 5 --data-dir " + dir.string());
+        ASSERT_EQ(r.status, 0) << r.output;
+        const picture p = load(png);
+        ASSERT_TRUE(p.s);
+        ASSERT_EQ(p.s->w, sh.w);
+        ASSERT_EQ(p.s->h, sh.h);
+        const SDL_Color inside =
+            commonest(p, sh.band_x + 2, sh.band_y + 2, sh.w - sh.band_x - 2, sh.h - sh.band_y - 2);
+        EXPECT_FALSE(is_black(inside));
+        // The first and last pixel rows and columns of the view are the field, never band.
+        for (int t = 0; t < sh.w; t += 37) {
+            EXPECT_FALSE(
+                is_black(p.at(t * (sh.w - 2 * sh.band_x) / sh.w + sh.band_x, sh.band_y + 1)));
+            EXPECT_FALSE(is_black(
+                p.at(t * (sh.w - 2 * sh.band_x) / sh.w + sh.band_x, sh.h - sh.band_y - 2)));
+        }
+        if (sh.band_x > 0)
+            for (int y = 0; y < sh.h; y += 31) {
+                EXPECT_TRUE(is_black(p.at(sh.band_x - 2, y))) << y;
+                EXPECT_TRUE(is_black(p.at(sh.w - sh.band_x + 1, y))) << y;
+            }
+        if (sh.band_y > 0)
+            for (int x = 0; x < sh.w; x += 31) {
+                EXPECT_TRUE(is_black(p.at(x, sh.band_y - 2))) << x;
+                EXPECT_TRUE(is_black(p.at(x, sh.h - sh.band_y + 1))) << x;
+            }
+    }
+}
+
 TEST(pictures, a_real_window_runs_under_xvfb_and_shows_the_field) {
     if (std::system("command -v xvfb-run > /dev/null") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
