@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <sstream>
 
@@ -122,14 +123,14 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(data, ec);
     }
 
-    // The sounds are made (or read from the data folder) only when something will hear them.
-    const bool wants_sounds =
-        !export_dir.empty() || !audio_out.empty() || !(headless || !screenshot.empty());
+    // The sounds, synthesised or read from the data folder's own sound files.
+    const auto make_sounds = [data] {
+        auto made = gyre::synthesise_sounds();
+        gyre::apply_sound_overrides(made, data);
+        return made;
+    };
     std::vector<gyre::sound_buffer> sounds;
-    if (wants_sounds) {
-        sounds = gyre::synthesise_sounds();
-        gyre::apply_sound_overrides(sounds, data);
-    }
+    if (!export_dir.empty() || !audio_out.empty()) sounds = make_sounds();
     if (!export_dir.empty()) {
         std::string error;
         if (!gyre::export_sounds(export_dir, sounds, error)) {
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
     w.only_attack = practice;
     w.exit_after_steps = exit_after;
     w.window_shot = window_shot;
-    w.sounds = std::move(sounds);
-    return gyre::run_window(w);
+    // The sounds are made while the window opens and the artwork is drawn.
+    w.sounds = std::async(std::launch::async, make_sounds);
+    return gyre::run_window(std::move(w));
 }

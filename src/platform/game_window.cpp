@@ -66,7 +66,7 @@ void set_icon(SDL_Window* w, const std::filesystem::path& assets) {
 
 } // namespace
 
-int run_window(const window_options& o) {
+int run_window(window_options o) {
     sdl_subsystem video(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (!video.ok()) return fail(std::string("cannot open a window: ") + SDL_GetError());
     if (TTF_Init() != 0)
@@ -91,8 +91,18 @@ int run_window(const window_options& o) {
             SDL_CreateRenderer(win.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
     if (!ren) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
 
+    // The artwork is drawn for the window while the sounds are still being made.
+    frame_renderer painter(ren.get(), *assets, *font);
+    std::string error;
+    {
+        int dw = 0, dh = 0;
+        SDL_GetRendererOutputSize(ren.get(), &dw, &dh);
+        if (!painter.resize(std::max(dw, 1), std::max(dh, 1), error)) return fail(error);
+    }
+
     // Without an audio device the game plays on silently; opening it said so already.
-    const auto audio = sdl_audio::open(o.sounds);
+    const auto audio =
+        sdl_audio::open(o.sounds.valid() ? o.sounds.get() : std::vector<sound_buffer>{});
     silent_sound silence;
     sound_port& sound = audio ? static_cast<sound_port&>(*audio) : silence;
     settings_file storage(o.data_dir);
@@ -100,14 +110,12 @@ int run_window(const window_options& o) {
     world w(services{sound, storage, seeds}, launch_field(o.only_attack));
     w.start();
 
-    frame_renderer painter(ren.get(), *assets, *font);
     input_collector input;
     const double step_seconds = 1.0 / steps_per_second;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 previous = SDL_GetPerformanceCounter();
     double pending = step_seconds; // the first frame runs the first step at once
     bool fullscreen = o.fullscreen;
-    std::string error;
 
     for (;;) {
         SDL_Event e;

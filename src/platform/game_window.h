@@ -4,6 +4,7 @@
 #include "platform/synth.h"
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -17,11 +18,12 @@ struct window_options {
     std::optional<int> only_attack;     ///< practice mode
     std::uint64_t exit_after_steps = 0; ///< for tests: stop after this many steps (0: never)
     std::filesystem::path window_shot;  ///< for tests: the window's picture at the last step
-    std::vector<sound_buffer> sounds;   ///< what the audio device plays, opened with the window
+    /// What the audio device plays, still being made while the window opens.
+    std::future<std::vector<sound_buffer>> sounds;
 };
 
 /// Runs the game in a window until it quits; the exit status.
-int run_window(const window_options& o);
+int run_window(window_options o);
 
 /// Renders the last frame of a headless run offscreen to a PNG; the exit status.
 int write_screenshot(const struct frame& f, int width, int height,
