@@ -2,6 +2,7 @@
 #include "presentation/palette.h"
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>
@@ -78,6 +79,18 @@ TEST(pictures, every_window_shape_shows_the_whole_view_centred_between_equal_ban
     // 16:9 fills the picture; 4:3 and portrait get bands above and below; 21:9 beside.
     const shape shapes[] = {
         {1280, 720, 0, 0}, {1024, 768, 0, 96}, {2560, 1080, 320, 0}, {720, 1280, 0, 437}};
+    ASSERT_EQ(run_gyre("--headless --steps 20 --seed 5 --trace " + (dir / "t.jsonl").string() +
+                       " --data-dir " + dir.string())
+                  .status,
+              0);
+    const auto palette =
+        static_cast<std::size_t>(read_trace(dir / "t.jsonl").back()["current_palette"].num());
+    const colour slot1 = make_palette_table()[palette][1];
+    const auto is_slot1 = [&](SDL_Color c) {
+        return std::abs(c.r - channel_byte(slot1.r)) <= 3 &&
+               std::abs(c.g - channel_byte(slot1.g)) <= 3 &&
+               std::abs(c.b - channel_byte(slot1.b)) <= 3;
+    };
     for (const auto& sh : shapes) {
         SCOPED_TRACE(std::to_string(sh.w) + "x" + std::to_string(sh.h));
         const auto png = dir / (std::to_string(sh.w) + ".png");
@@ -99,6 +112,16 @@ TEST(pictures, every_window_shape_shows_the_whole_view_centred_between_equal_ban
             EXPECT_FALSE(is_black(
                 p.at(t * (sh.w - 2 * sh.band_x) / sh.w + sh.band_x, sh.h - sh.band_y - 2)));
         }
+        // The view is 1440 field pixels high, centred 250 above the marker: the marker's solid
+        // head stands just above that point, the counter's digit about 470 to 590 above it.
+        const double k = (sh.h - 2.0 * sh.band_y) / 1440.0;
+        const int cx = sh.w / 2, cy = sh.h / 2;
+        EXPECT_TRUE(is_slot1(p.at(cx, static_cast<int>(cy + (250 - 15) * k))));
+        bool counter = false;
+        for (int y = static_cast<int>(cy - 590 * k); y < cy - 470 * k; ++y)
+            for (int x = static_cast<int>(cx - 40 * k); x < cx + 40 * k; ++x)
+                counter = counter || is_slot1(p.at(x, y));
+        EXPECT_TRUE(counter) << "no counter above the marker";
         if (sh.band_x > 0)
             for (int y = 0; y < sh.h; y += 31) {
                 EXPECT_TRUE(is_black(p.at(sh.band_x - 2, y))) << y;
