@@ -19,7 +19,7 @@ constexpr std::array<sprite_info, static_cast<std::size_t>(sprite_id::count)> ta
     {"spr_projectile_marker", 120, 120, 60, 60, 1, {-50, -50, 50, 50}, 0.95},
     {"spr_hexagon", 220, 220, 110, 110, 1, {-95, -95, 95, 95}, 0.6},
     {"spr_play_button", 400, 150, 200, 75, 1, {-200, -75, 200, 75}, 1},
-    {"spr_playbutton_bg", 1600, 760, 800, 380, 1, {-800, -380, 800, 380}, 1},
+    {"spr_playbutton_bg", 1300, 1300, 650, 650, 1, {-650, -650, 650, 650}, 1},
     {"spr_title", 960, 280, 480, 140, 1, {-480, -140, 480, 140}, 1},
     {"spr_hint", 760, 200, 380, -70, 1, {-380, 70, 380, 270}, 1},
     // Hangs above its anchor, so the record text just below it stays clear.
