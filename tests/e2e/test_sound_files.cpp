@@ -1,8 +1,12 @@
 // The program's sound on disk: the exported sounds and the offline mix of a headless run.
 #include "e2e/support.h"
 #include <SDL.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string_view>
+#include <vector>
 
 namespace gyre::testing {
 namespace {
@@ -55,6 +59,47 @@ TEST(sound_files, a_headless_run_mixes_its_cues_into_a_wav_as_long_as_the_run) {
     ASSERT_TRUE(info.ok) << SDL_GetError();
     EXPECT_EQ(info.spec.channels, 1);
     EXPECT_EQ(info.bytes, 600u * 44100 / 60 * 2) << "ten seconds of 16-bit mono";
+}
+
+// The samples of a 16-bit WAV, or nothing.
+std::vector<Sint16> samples_of(const std::filesystem::path& p) {
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 bytes = 0;
+    std::vector<Sint16> out;
+    if (!SDL_LoadWAV(p.c_str(), &spec, &data, &bytes)) return out;
+    out.resize(bytes / 2);
+    std::memcpy(out.data(), data, out.size() * 2);
+    SDL_FreeWAV(data);
+    return out;
+}
+
+TEST(sound_files, the_mix_follows_the_sound_choice_of_the_settings_file) {
+    const auto dir = temp_dir("mixchoice");
+    write_file(dir / "run.txt", "10 click play_button\n");
+    struct choice {
+        const char* settings;
+        bool heard;
+    };
+    for (const auto& c :
+         {choice{"[general]\nsound=1\n", false}, choice{"[general]\nsound=0\n", true}}) {
+        SCOPED_TRACE(c.settings);
+        write_file(dir / "gamedata.ini", c.settings);
+        const auto r =
+            run_gyre("--headless --steps 400 --seed 3 --input " + (dir / "run.txt").string() +
+                     " --audio-out " + (dir / "run.wav").string() + " --data-dir " + dir.string());
+        ASSERT_EQ(r.status, 0) << r.output;
+        const auto mix = samples_of(dir / "run.wav");
+        ASSERT_EQ(mix.size(), 400u * 44100 / 60);
+        int loudest = 0;
+        for (Sint16 v : mix) loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+        // The heartbeat and the run's first cues fall inside these seconds.
+        if (c.heard) {
+            EXPECT_GT(loudest, 3000);
+        } else {
+            EXPECT_EQ(loudest, 0);
+        }
+    }
 }
 
 TEST(sound_files, a_mix_needs_a_headless_run_and_a_writable_place) {
