@@ -57,5 +57,61 @@ TEST(headless, same_seed_and_input_give_the_same_trace) {
     EXPECT_TRUE(traces[0] == traces[1]) << "the two traces differ";
 }
 
+// The step in which the run of a trace ended (the sphere back in phase 0), or 0.
+std::size_t death_step(const std::vector<json>& trace) {
+    for (std::size_t i = 1; i < trace.size(); ++i)
+        if (trace[i - 1]["phase"].num() > 0 && trace[i]["phase"].num() == 0)
+            return static_cast<std::size_t>(trace[i]["step"].num());
+    return 0;
+}
+
+TEST(headless, a_run_survives_under_c_dies_without_it_and_saves_its_record) {
+    const auto dir = temp_dir("life");
+    // Invulnerable for the first ten seconds, then on our own with the marker standing still.
+    const std::string script = "2 click play_button\n"
+                               "3 key c down\n4 key c up\n"
+                               "600 key c down\n601 key c up\n";
+    write_file(dir / "in.txt", script);
+    const auto r = run_gyre("--headless --steps 4000 --seed 11 --data-dir " + (dir / "a").string() +
+                            " --input " + (dir / "in.txt").string() + " --trace " +
+                            (dir / "t.jsonl").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto trace = read_trace(dir / "t.jsonl");
+    const std::size_t died = death_step(trace);
+    ASSERT_GT(died, 601u) << "the run ended while C was on";
+    const auto& at_death = trace[died - 1];
+    const double score = at_death["seconds"].num();
+    EXPECT_GE(score, 10);
+    EXPECT_EQ(at_death["hiscore"].num(), score);
+    EXPECT_EQ(trace[died]["timer0"].num(), -1) << "the clock stopped";
+    EXPECT_EQ(trace[died]["counts"]["play_button"].num(), 1);
+    // The record went into the settings file in the steps after the death.
+    const std::string saved = read_file(dir / "a" / "gamedata.ini");
+    EXPECT_NE(saved.find("hiscore"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(std::to_string(static_cast<int>(score))), std::string::npos) << saved;
+
+    // The same run again, then R some steps after the death and Backspace a while later.
+    write_file(dir / "in2.txt", script + std::to_string(died + 30) + " key r down\n" +
+                                    std::to_string(died + 31) + " key r up\n" +
+                                    std::to_string(died + 90) + " key backspace down\n");
+    const auto again = run_gyre("--headless --steps 4000 --seed 11 --data-dir " +
+                                (dir / "b").string() + " --input " + (dir / "in2.txt").string() +
+                                " --trace " + (dir / "t2.jsonl").string());
+    ASSERT_EQ(again.status, 0) << again.output;
+    const auto trace2 = read_trace(dir / "t2.jsonl");
+    ASSERT_EQ(death_step(trace2), died) << "the same seed and input give the same run";
+    EXPECT_EQ(trace2.size(), died + 90) << "Backspace ends the program in its step";
+    // After R the field is the launch field again, the record read back from the file.
+    const auto& restarted = trace2[died + 31];
+    EXPECT_EQ(restarted["seconds"].num(), 0);
+    EXPECT_EQ(restarted["hiscore"].num(), score);
+    EXPECT_EQ(restarted["phase"].num(), 0);
+    for (const char* kind :
+         {"camera", "evilsphere", "player", "sound_option", "play_button", "playbutton_bg"})
+        EXPECT_EQ(restarted["counts"][kind].num(), 1) << kind;
+    EXPECT_EQ(restarted["counts"]["hexagon_particle"].num(), 96);
+    EXPECT_EQ(restarted["player"]["angle_offset"].num(), 90);
+}
+
 } // namespace
 } // namespace gyre::testing
