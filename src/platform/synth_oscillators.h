@@ -39,6 +39,34 @@ class phasor {
 // Rounding drift is wiped out by setting the phasors afresh from the exact phase this often.
 inline constexpr unsigned resync_every = 2048;
 
+/// The two sines a band-limited pulse train divides: of its phase and of m times its phase.
+struct blit_phasors {
+    phasor base, harmonic;
+    unsigned since_sync = 0;
+
+    /// Sets both afresh from the exact phase.
+    void sync(double phase, double rate, unsigned m) {
+        base.set(phase, rate);
+        harmonic.set(m * phase, m * rate);
+        since_sync = 0;
+    }
+    /// A new pitch with as many harmonics as before only changes how fast the phasors turn.
+    void retune(unsigned m_before, double phase, double rate, unsigned m) {
+        if (m != m_before) return sync(phase, rate, m);
+        base.set_step(rate);
+        harmonic.set_step(m * rate);
+    }
+    /// Turns both by one sample, now and then resyncing to the exact phase.
+    void advance(double phase, double rate, unsigned m) {
+        if (++since_sync == resync_every) {
+            sync(phase, rate, m);
+        } else {
+            base.turn();
+            harmonic.turn();
+        }
+    }
+};
+
 /// stk::BlitSaw, the same waveform, with the sines of its phase taken from phasors.
 class fast_saw : public stk::BlitSaw {
   public:
@@ -60,36 +88,22 @@ class fast_saw : public stk::BlitSaw {
     double tick() {
         // Both sines change sign when the phase wraps at pi (m_ is odd), so their ratio, the
         // only thing used, needs no wrapping: the phasors just keep turning.
-        const double denominator = base_.sine();
-        double out = std::abs(denominator) <= 1e-9 ? a_ : harmonic_.sine() / (p_ * denominator);
+        const double denominator = sines_.base.sine();
+        double out =
+            std::abs(denominator) <= 1e-9 ? a_ : sines_.harmonic.sine() / (p_ * denominator);
         out += state_ - C2_;
         state_ = out * 0.995;
         phase_ += rate_;
         if (phase_ >= stk::PI) phase_ -= stk::PI;
-        if (++since_sync_ == resync_every) {
-            resync();
-        } else {
-            base_.turn();
-            harmonic_.turn();
-        }
+        sines_.advance(phase_, rate_, m_);
         lastFrame_[0] = out;
         return out;
     }
 
   private:
-    void resync() {
-        base_.set(phase_, rate_);
-        harmonic_.set(m_ * phase_, m_ * rate_);
-        since_sync_ = 0;
-    }
-    // A new pitch with as many harmonics as before only changes how fast the phasors turn.
-    void retune(unsigned harmonics_before) {
-        if (m_ != harmonics_before) return resync();
-        base_.set_step(rate_);
-        harmonic_.set_step(m_ * rate_);
-    }
-    phasor base_, harmonic_;
-    unsigned since_sync_ = 0;
+    void resync() { sines_.sync(phase_, rate_, m_); }
+    void retune(unsigned harmonics_before) { sines_.retune(harmonics_before, phase_, rate_, m_); }
+    blit_phasors sines_;
 };
 
 /// stk::BlitSquare, the same waveform, with the sines of its phase taken from phasors.
@@ -111,40 +125,25 @@ class fast_square : public stk::BlitSquare {
     /// One sample.
     double tick() {
         const double previous = lastBlitOutput_;
-        const double denominator = base_.sine();
+        const double denominator = sines_.base.sine();
         if (std::abs(denominator) <= 1e-9)
             lastBlitOutput_ = (phase_ < 0.1 || phase_ > stk::TWO_PI - 0.1) ? a_ : -a_;
         else
-            lastBlitOutput_ = harmonic_.sine() / (p_ * denominator);
+            lastBlitOutput_ = sines_.harmonic.sine() / (p_ * denominator);
         lastBlitOutput_ += previous;
         // STK's DC blocker, as in the original.
         lastFrame_[0] = lastBlitOutput_ - dcbState_ + 0.999 * lastFrame_[0];
         dcbState_ = lastBlitOutput_;
         phase_ += rate_;
         if (phase_ >= stk::TWO_PI) phase_ -= stk::TWO_PI;
-        if (++since_sync_ == resync_every) {
-            resync();
-        } else {
-            base_.turn();
-            harmonic_.turn();
-        }
+        sines_.advance(phase_, rate_, m_);
         return lastFrame_[0];
     }
 
   private:
-    void resync() {
-        base_.set(phase_, rate_);
-        harmonic_.set(m_ * phase_, m_ * rate_);
-        since_sync_ = 0;
-    }
-    // A new pitch with as many harmonics as before only changes how fast the phasors turn.
-    void retune(unsigned harmonics_before) {
-        if (m_ != harmonics_before) return resync();
-        base_.set_step(rate_);
-        harmonic_.set_step(m_ * rate_);
-    }
-    phasor base_, harmonic_;
-    unsigned since_sync_ = 0;
+    void resync() { sines_.sync(phase_, rate_, m_); }
+    void retune(unsigned harmonics_before) { sines_.retune(harmonics_before, phase_, rate_, m_); }
+    blit_phasors sines_;
 };
 
 } // namespace gyre::synth_parts
