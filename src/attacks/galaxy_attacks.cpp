@@ -43,7 +43,8 @@ moment emit(int offset_steps, int number, const angle_list& l,
 }
 
 attack galaxy_1() {
-    const angle_list j = list(18, 72), k = list(-18, 72);
+    // K mirrors J across polar angle 0: five angles, ending before 342, which is -18 again.
+    const angle_list j = list(18, 72), k = list(-18, 72, 342);
     return {"att_galaxy_1",
             17,
             {

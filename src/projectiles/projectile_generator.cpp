@@ -1,4 +1,5 @@
 #include "projectiles/projectile_generator.h"
+#include "core/numbers.h"
 #include "core/world.h"
 #include "presentation/field.h"
 #include "presentation/sprites.h"
@@ -32,7 +33,8 @@ void projectile_generator_1::timer(world& w) {
     // A burst of no sides (or a negative count) would never end; it fires nothing.
     if (sh_sides > 0 && std::isfinite(sh_sides)) {
         const double turn = 360.0 / sh_sides;
-        for (double m = 0; m < 360; m += turn) {
+        // Tolerant: thirteen additions of 360 / 13 fall just short of 360.
+        for (double m = 0; lt(m, 360); m += turn) {
             const double h = sh_offset + m + g - 90;
             fire_basic(w, from, h, sh_speed);
         }
