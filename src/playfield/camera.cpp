@@ -10,12 +10,14 @@
 namespace gyre {
 
 double sanitise_record(std::optional<double> stored) {
-    if (!stored || !std::isfinite(*stored) || *stored < 0) return 0;
+    // <= rather than <: a stored -0 would otherwise show as "-0".
+    if (!stored || !std::isfinite(*stored) || *stored <= 0) return 0;
     return *stored;
 }
 
 std::string whole_number_text(double v) {
-    char buf[64];
+    // Room for every digit of the largest finite double, so a huge record is never cut short.
+    char buf[320];
     std::snprintf(buf, sizeof buf, "%.0f", std::floor(v));
     return buf;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The five palettes of five slots, and the flash fade every coloured entity shares.
 #include "core/colour.h"
+#include "core/numbers.h"
 #include <array>
 
 namespace gyre {
@@ -32,7 +33,7 @@ inline colour flash_tint(colour slot_colour, double fill) {
 
 /// One step of fading back from a flash.
 inline void fade(double& fill) {
-    if (fill < 1) fill += flash_recovery;
+    if (lt(fill, 1)) fill += flash_recovery;
 }
 
 /// The flash amounts.
