@@ -46,11 +46,13 @@ void play_button::click(world& w) {
     w.remove_all(kind_id::hazard_parent);
     w.remove_all(kind_id::projectile_marker);
     camera* cam = w.first<camera>();
-    if (cam) cam->seconds = 0;
     if (state == 0) {
         state = 1;
-        if (cam) cam->timer0 = steps_per_second;
+        if (cam) cam->start_clock();
         if (evilsphere* s = w.first<evilsphere>()) s->phase = 1;
+    } else if (cam) {
+        // A second click while the button fades clears the count again, not the clock.
+        cam->seconds = 0;
     }
 }
 
