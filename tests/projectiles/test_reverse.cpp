@@ -188,12 +188,13 @@ TEST(reverse_projectile, its_handle_knows_when_the_marker_is_gone) {
     game g;
     auto& first = launch(g, 30, -4, 0);
     const handle<projectile_reverse> h(g.w, first);
-    auto& made_after = g.w.create<projectile_rotator>(0, 0);
+    // Far out, so it may leave by itself in this step: only a handle may be kept to it.
+    const handle<projectile_rotator> made_after(g.w, g.w.create<projectile_rotator>(0, 0));
     g.run(1);
     // Free the marker's place and the one after it, for the next projectile and
     // its marker to take over.
     g.w.remove(*first.marker.get(g.w));
-    g.w.remove(made_after);
+    if (projectile_rotator* r = made_after.get(g.w)) g.w.remove(*r);
     EXPECT_EQ(first.marker.get(g.w), nullptr);
     g.run(1);
     auto& second = launch(g, 200, -4, 0);
