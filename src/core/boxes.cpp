@@ -9,9 +9,9 @@ namespace {
 
 // The four corners of a turned, scaled rectangle. A heading turns counter-clockwise
 // on screen, where y grows downward: (x, y) goes to (x cos + y sin, -x sin + y cos).
-std::array<vec2, 4> corners(const local_rect& r, vec2 p, double angle, double sx, double sy) {
-    const double c = std::cos(rad(angle));
-    const double s = std::sin(rad(angle));
+std::array<vec2, 4> corners(const local_rect& r, vec2 p, const turn& t, double sx, double sy) {
+    const double c = t.c;
+    const double s = t.s;
     const double xs[2] = {r.left * sx, r.right * sx};
     const double ys[2] = {r.top * sy, r.bottom * sy};
     return {vec2{p.x + xs[0] * c + ys[0] * s, p.y - xs[0] * s + ys[0] * c},
@@ -37,13 +37,21 @@ bool separated_on(const std::array<vec2, 4>& a, const std::array<vec2, 4>& b, ve
 
 } // namespace
 
+turn turn_of(double angle) {
+    return {angle, std::cos(rad(angle)), std::sin(rad(angle))};
+}
+
 box turned_box(const local_rect& r, vec2 p, double angle, double sx, double sy) {
-    if (angle == 0) {
+    return turned_box(r, p, turn_of(angle), sx, sy);
+}
+
+box turned_box(const local_rect& r, vec2 p, const turn& t, double sx, double sy) {
+    if (t.angle == 0) {
         const double x0 = r.left * sx, x1 = r.right * sx, y0 = r.top * sy, y1 = r.bottom * sy;
         return {p.x + std::min(x0, x1), p.y + std::min(y0, y1), p.x + std::max(x0, x1),
                 p.y + std::max(y0, y1)};
     }
-    const auto k = corners(r, p, angle, sx, sy);
+    const auto k = corners(r, p, t, sx, sy);
     box b{k[0].x, k[0].y, k[0].x, k[0].y};
     for (const auto& v : k) {
         b.left = std::min(b.left, v.x);
@@ -55,8 +63,12 @@ box turned_box(const local_rect& r, vec2 p, double angle, double sx, double sy) 
 }
 
 box sprite_box(const sprite_info& s, vec2 p, double angle, double sx, double sy) {
+    return sprite_box(s, p, turn_of(angle), sx, sy);
+}
+
+box sprite_box(const sprite_info& s, vec2 p, const turn& t, double sx, double sy) {
     const local_rect r{-s.origin_x, -s.origin_y, s.width - s.origin_x, s.height - s.origin_y};
-    return turned_box(r, p, angle, sx, sy);
+    return turned_box(r, p, t, sx, sy);
 }
 
 double box_gap(const box& a, const box& b) {
@@ -67,8 +79,13 @@ double box_gap(const box& a, const box& b) {
 
 bool shapes_overlap(const local_rect& a, vec2 pa, double angle_a, double sxa, double sya,
                     const local_rect& b, vec2 pb, double angle_b, double sxb, double syb) {
-    const auto ka = corners(a, pa, angle_a, sxa, sya);
-    const auto kb = corners(b, pb, angle_b, sxb, syb);
+    return shapes_overlap(a, pa, turn_of(angle_a), sxa, sya, b, pb, turn_of(angle_b), sxb, syb);
+}
+
+bool shapes_overlap(const local_rect& a, vec2 pa, const turn& ta, double sxa, double sya,
+                    const local_rect& b, vec2 pb, const turn& tb, double sxb, double syb) {
+    const auto ka = corners(a, pa, ta, sxa, sya);
+    const auto kb = corners(b, pb, tb, sxb, syb);
     const vec2 axes[4] = {{ka[1].x - ka[0].x, ka[1].y - ka[0].y},
                           {ka[3].x - ka[0].x, ka[3].y - ka[0].y},
                           {kb[1].x - kb[0].x, kb[1].y - kb[0].y},

@@ -34,12 +34,26 @@ struct box {
     double bottom = 0;
 };
 
+/// The cosine and sine of a heading, worked out once for the many boxes of one entity.
+struct turn {
+    double angle = 0; ///< the heading in degrees
+    double c = 1;     ///< its cosine
+    double s = 0;     ///< its sine
+};
+
+/// The turn of heading `angle`.
+turn turn_of(double angle);
+
 /// The axis-aligned box around a rectangle turned by heading `angle` (counter-clockwise
 /// on screen), scaled, and placed at p.
 box turned_box(const local_rect& r, vec2 p, double angle, double sx, double sy);
+/// The same, for a turn already worked out.
+box turned_box(const local_rect& r, vec2 p, const turn& t, double sx, double sy);
 
 /// The box of a sprite as drawn at p with the given angle and scale.
 box sprite_box(const sprite_info& s, vec2 p, double angle, double sx, double sy);
+/// The same, for a turn already worked out.
+box sprite_box(const sprite_info& s, vec2 p, const turn& t, double sx, double sy);
 
 /// The distance between the nearest points of two boxes; 0 while they overlap.
 double box_gap(const box& a, const box& b);
@@ -47,6 +61,9 @@ double box_gap(const box& a, const box& b);
 /// Whether two turned rectangles overlap (separating axes).
 bool shapes_overlap(const local_rect& a, vec2 pa, double angle_a, double sxa, double sya,
                     const local_rect& b, vec2 pb, double angle_b, double sxb, double syb);
+/// The same, for turns already worked out.
+bool shapes_overlap(const local_rect& a, vec2 pa, const turn& ta, double sxa, double sya,
+                    const local_rect& b, vec2 pb, const turn& tb, double sxb, double syb);
 
 /// Whether point q lies inside a turned rectangle.
 bool shape_contains(const local_rect& r, vec2 p, double angle, double sx, double sy, vec2 q);

@@ -5,7 +5,7 @@ namespace gyre {
 
 box entity::bounds() const {
     if (!sprite) return {x, y, x, y};
-    return sprite_box(*sprite, pos(), display_angle, scale_x, scale_y);
+    return sprite_box(*sprite, pos(), display_turn(), scale_x, scale_y);
 }
 
 void entity::draw_self(gyre::frame& f) const {

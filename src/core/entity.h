@@ -76,6 +76,11 @@ class entity {
     }
     /// The box of its artwork as drawn (scale and turn included); a point without artwork.
     box bounds() const;
+    /// The turn of its artwork, worked out again only when display_angle has changed.
+    const turn& display_turn() const {
+        if (turn_.angle != display_angle) turn_ = turn_of(display_angle);
+        return turn_;
+    }
 
     /// Runs once inside create(), before the creator sets any field.
     virtual void create(world&) {}
@@ -113,6 +118,8 @@ class entity {
     double cached_speed_ = 0;
     double step_x_ = 0;
     double step_y_ = 0;
+    mutable turn turn_; // cosine and sine of display_angle, for boxes and contacts
+    mutable bool turn_known_ = false;
 };
 
 } // namespace gyre

@@ -147,8 +147,8 @@ void world::run_contacts() {
             if (theirs.left > mine.right || theirs.right < mine.left || theirs.top > mine.bottom ||
                 theirs.bottom < mine.top)
                 return;
-            if (shapes_overlap(e.sprite->contact, e.pos(), e.display_angle, e.scale_x, e.scale_y,
-                               other.sprite->contact, other.pos(), other.display_angle,
+            if (shapes_overlap(e.sprite->contact, e.pos(), e.display_turn(), e.scale_x, e.scale_y,
+                               other.sprite->contact, other.pos(), other.display_turn(),
                                other.scale_x, other.scale_y))
                 e.contact(*this, other);
         });

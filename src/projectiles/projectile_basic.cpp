@@ -8,8 +8,8 @@
 namespace gyre {
 
 bool beyond_outer_limit(const entity& e) {
-    const sprite_info& s = sprite_of(sprite_id::sphere);
-    const box sphere_box = sprite_box(s, sphere_position, 0, 1, 1);
+    // The sphere never turns or scales, so its box needs no trigonometry.
+    const box sphere_box = sprite_box(sprite_of(sprite_id::sphere), sphere_position, 0, 1, 1);
     return gt(box_gap(e.bounds(), sphere_box), outer_removal_limit);
 }
 
