@@ -2,6 +2,70 @@
 
 namespace gyre {
 
+namespace {
+
+// Taylor coefficients of sine (odd powers 1 to 17) and cosine (even powers 0 to 16):
+// within pi/4 of 0 the first term left out is below 1e-18.
+constexpr double sine_terms[] = {1.0,
+                                 -1.0 / 6,
+                                 1.0 / 120,
+                                 -1.0 / 5040,
+                                 1.0 / 362880,
+                                 -1.0 / 39916800,
+                                 1.0 / 6227020800,
+                                 -1.0 / 1307674368000,
+                                 1.0 / 355687428096000};
+constexpr double cosine_terms[] = {1.0,
+                                   -1.0 / 2,
+                                   1.0 / 24,
+                                   -1.0 / 720,
+                                   1.0 / 40320,
+                                   -1.0 / 3628800,
+                                   1.0 / 479001600,
+                                   -1.0 / 87178291200,
+                                   1.0 / 20922789888000};
+
+// The sum of terms[k] * x2^k, by Estrin's scheme: pairs, then pairs of pairs, so the
+// multiplications do not all wait on each other as they would by Horner's rule.
+[[gnu::always_inline]] inline double series(const double (&t)[9], double x2) {
+    const double x4 = x2 * x2, x8 = x4 * x4;
+    const double p01 = t[0] + t[1] * x2, p23 = t[2] + t[3] * x2;
+    const double p45 = t[4] + t[5] * x2, p67 = t[6] + t[7] * x2;
+    return (p01 + p23 * x4) + (p45 + p67 * x4) * x8 + t[8] * (x8 * x8);
+}
+
+} // namespace
+
+sin_cos sin_cos_deg(double deg) {
+    if (!std::isfinite(deg)) return {std::nan(""), std::nan("")};
+    // Quarter turns come off exactly in degrees; what is left lies within 45 degrees of 0.
+    // Rounded to the nearest whole quarter by a plain conversion, which every x86-64
+    // does in one instruction; past 2^62 quarters every double is a whole number already.
+    const double q90 = deg * (1.0 / 90.0);
+    const double quarters =
+        std::fabs(q90) < 4.0e18
+            ? static_cast<double>(static_cast<long long>(q90 + (q90 < 0 ? -0.5 : 0.5)))
+            : q90;
+    const double x = rad(deg - 90.0 * quarters);
+    const double x2 = x * x;
+    const double sn = x * series(sine_terms, x2);
+    const double cs = series(cosine_terms, x2);
+    // Which quarter turn: two's complement keeps the count right below zero too. Beyond
+    // 2^62 quarters every double is a multiple of four of them anyway.
+    const int quarter =
+        std::fabs(quarters) < 4.0e18 ? static_cast<int>(static_cast<long long>(quarters) & 3) : 0;
+    switch (quarter) {
+    case 1:
+        return {cs, -sn};
+    case 2:
+        return {-sn, -cs};
+    case 3:
+        return {-cs, sn};
+    default:
+        return {sn, cs};
+    }
+}
+
 double wrap360(double deg) {
     double r = std::fmod(deg, 360.0);
     if (r < 0) r += 360.0;
@@ -17,7 +81,8 @@ double heading(vec2 p, vec2 q) {
 }
 
 vec2 polar(vec2 c, double r, double a) {
-    return {c.x + r * std::cos(rad(a)), c.y + r * std::sin(rad(a))};
+    const sin_cos t = sin_cos_deg(a);
+    return {c.x + r * t.c, c.y + r * t.s};
 }
 
 double angle_difference(double h1, double h2) {

@@ -19,6 +19,17 @@ inline double rad(double deg) {
     return deg * (pi / 180.0);
 }
 
+/// The sine and cosine of one angle.
+struct sin_cos {
+    double s = 0; ///< the sine
+    double c = 1; ///< the cosine
+};
+
+/// Sine and cosine of an angle in degrees, from our own polynomials: exact at every
+/// multiple of 90, within a unit or two of the last place elsewhere, the same on every
+/// compiler and C library, and quicker than the library's pair.
+sin_cos sin_cos_deg(double deg);
+
 /// Brings a heading into [0, 360).
 double wrap360(double deg);
 
@@ -33,7 +44,8 @@ double angle_difference(double h1, double h2);
 
 /// The step of straight motion at heading h and speed v.
 inline vec2 motion_step(double h, double v) {
-    return {v * std::cos(rad(h)), -v * std::sin(rad(h))};
+    const sin_cos t = sin_cos_deg(h);
+    return {v * t.c, -v * t.s};
 }
 
 } // namespace gyre

@@ -38,7 +38,8 @@ bool separated_on(const std::array<vec2, 4>& a, const std::array<vec2, 4>& b, ve
 } // namespace
 
 turn turn_of(double angle) {
-    return {angle, std::cos(rad(angle)), std::sin(rad(angle))};
+    const sin_cos t = sin_cos_deg(angle);
+    return {angle, t.c, t.s};
 }
 
 box turned_box(const local_rect& r, vec2 p, double angle, double sx, double sy) {
@@ -99,8 +100,8 @@ bool shapes_overlap(const local_rect& a, vec2 pa, const turn& ta, double sxa, do
 
 bool shape_contains(const local_rect& r, vec2 p, double angle, double sx, double sy, vec2 q) {
     // Undo the turn and the scale, then test against the plain rectangle.
-    const double c = std::cos(rad(angle));
-    const double s = std::sin(rad(angle));
+    const sin_cos t = sin_cos_deg(angle);
+    const double c = t.c, s = t.s;
     const double dx = q.x - p.x, dy = q.y - p.y;
     const double lx = dx * c - dy * s;
     const double ly = dx * s + dy * c;

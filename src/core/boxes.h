@@ -24,6 +24,14 @@ struct sprite_info {
     int subimages = 1;       ///< sub-images side by side in the file
     local_rect contact;      ///< contact (and click) shape, relative to the origin
     double raster_scale = 1; ///< largest scale the game draws it at, for crisp rasterising
+
+    /// At scale 1, no pixel of the artwork lies further than this from the origin, however
+    /// it is turned (the sum of the two half-extents bounds their diagonal).
+    constexpr double reach() const {
+        const double rx = origin_x > width - origin_x ? origin_x : width - origin_x;
+        const double ry = origin_y > height - origin_y ? origin_y : height - origin_y;
+        return (rx < 0 ? -rx : rx) + (ry < 0 ? -ry : ry);
+    }
 };
 
 /// An axis-aligned box in play-field pixels.

@@ -25,6 +25,7 @@ enum handler_bits : std::uint16_t {
     on_end_step = 1 << 8,
     on_draw = 1 << 9,
     on_advance = 1 << 10,
+    handler_count = 11, ///< how many handlers there are
 };
 
 /// Receives an entity's own fields by name, for traces.
@@ -80,6 +81,11 @@ class entity {
     const turn& display_turn() const {
         if (turn_.angle != display_angle) turn_ = turn_of(display_angle);
         return turn_;
+    }
+    /// Turns the artwork to `t.angle` when its cosine and sine are already known.
+    void set_display_turn(const turn& t) {
+        display_angle = t.angle;
+        turn_ = t;
     }
 
     /// Runs once inside create(), before the creator sets any field.

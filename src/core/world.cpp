@@ -1,6 +1,7 @@
 #include "core/world.h"
 #include "core/numbers.h"
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace gyre {
@@ -32,6 +33,8 @@ void world::admit(entity& e, double x, double y) {
     e.y = y;
     order_.push_back(&e);
     by_kind_[index_of(e.kind)].push_back(&e);
+    for (std::size_t h = 0; h < handler_count; ++h)
+        if (e.handlers & (1u << h)) by_handler_[h].push_back(&e);
     ++living_[index_of(e.kind)];
     ++created_[index_of(e.kind)];
 }
@@ -69,9 +72,10 @@ int world::count(kind_id family) const {
 
 template <class F> void world::phase(std::uint16_t bit, F&& f) {
     // Entities created during the phase join from the next phase on.
-    for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
-        entity* e = order_[i];
-        if (!e->dead && (e->handlers & bit)) f(*e);
+    const std::vector<entity*>& list = by_handler_[static_cast<std::size_t>(std::countr_zero(bit))];
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        entity* e = list[i];
+        if (!e->dead) f(*e);
         if (quit_requested_) return;
     }
 }
@@ -143,6 +147,13 @@ void world::run_contacts() {
         const box mine = e.bounds();
         each(e.contact_kind, [&](entity& other) {
             if (e.dead || !other.sprite) return;
+            // Most of the field is far away: a circle round the artwork rules it out
+            // before any turned corner is worked out.
+            const double r = other.sprite->reach() *
+                             std::max(std::fabs(other.scale_x), std::fabs(other.scale_y));
+            if (other.x + r < mine.left || other.x - r > mine.right || other.y + r < mine.top ||
+                other.y - r > mine.bottom)
+                return;
             const box theirs = other.bounds();
             if (theirs.left > mine.right || theirs.right < mine.left || theirs.top > mine.bottom ||
                 theirs.bottom < mine.top)
@@ -171,6 +182,8 @@ void world::prune() {
     auto dead = [](const entity* e) { return e->dead; };
     for (auto& list : by_kind_)
         list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
+    for (auto& list : by_handler_)
+        list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
     std::size_t w = 0;
     for (entity* e : order_) {
         if (e->dead) {
@@ -197,6 +210,7 @@ void world::destroy_all() {
     for (entity* e : order_) destroy(e);
     order_.clear();
     for (auto& list : by_kind_) list.clear();
+    for (auto& list : by_handler_) list.clear();
     living_.fill(0);
     any_dead_ = false;
 }

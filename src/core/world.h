@@ -134,6 +134,9 @@ class world {
     std::array<block_pool, kind_count> pools_;
     std::vector<entity*> order_;
     std::array<std::vector<entity*>, kind_count> by_kind_;
+    /// For each handler, the entities that have it, in creation order: a phase visits
+    /// only these, so a field of projectiles costs nothing in the phases they skip.
+    std::array<std::vector<entity*>, handler_count> by_handler_;
     std::array<int, kind_count> living_{};
     std::array<int, kind_count> created_{};
     struct slot_entry {

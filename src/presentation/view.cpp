@@ -19,13 +19,15 @@ fit_rect screen_fit(double view_w, double view_h, double display_w, double displ
 
 vec2 field_to_view(const view_spec& v, vec2 p) {
     // Turning the field counter-clockwise on screen, where y grows downward.
-    const double c = std::cos(rad(v.angle)), s = std::sin(rad(v.angle));
+    const sin_cos t = sin_cos_deg(v.angle);
+    const double c = t.c, s = t.s;
     const double dx = p.x - v.centre.x, dy = p.y - v.centre.y;
     return {dx * c + dy * s + v.width / 2, -dx * s + dy * c + v.height / 2};
 }
 
 vec2 view_to_field(const view_spec& v, vec2 q) {
-    const double c = std::cos(rad(v.angle)), s = std::sin(rad(v.angle));
+    const sin_cos t = sin_cos_deg(v.angle);
+    const double c = t.c, s = t.s;
     const double dx = q.x - v.width / 2, dy = q.y - v.height / 2;
     return {v.centre.x + dx * c - dy * s, v.centre.y + dx * s + dy * c};
 }

@@ -4,6 +4,7 @@
 #include "presentation/field.h"
 #include "presentation/sprites.h"
 #include "projectiles/projectile_basic.h"
+#include <cmath>
 
 namespace gyre {
 
@@ -49,13 +50,18 @@ void polar_fields::write(field_sink& out) const {
 }
 
 void place_polar(entity& e, const polar_fields& p) {
-    e.place(polar(sphere_position, p.central_distance, p.angle_offset));
-    // The heading back to the sphere, without an atan2: 180 - a beyond the
-    // centre, -a on the far side of it, 0 on it.
     const double r = p.central_distance;
-    e.display_angle = r > 0   ? wrap360(180.0 - p.angle_offset)
-                      : r < 0 ? wrap360(-p.angle_offset)
-                              : 0.0;
+    const sin_cos t = sin_cos_deg(p.angle_offset);
+    const double c = t.c, s = t.s;
+    e.place({sphere_position.x + r * c, sphere_position.y + r * s});
+    // The heading back to the sphere, without an atan2: 180 - a beyond the centre, -a on
+    // the far side of it, 0 on it. Its cosine and sine come from the same two numbers.
+    if (r > 0)
+        e.set_display_turn({wrap360(180.0 - p.angle_offset), -c, s});
+    else if (r < 0)
+        e.set_display_turn({wrap360(-p.angle_offset), c, -s});
+    else
+        e.set_display_turn({0.0, 1.0, 0.0});
 }
 
 bool polar_step(world& w, entity& e, polar_fields& p, bool outer_limit) {

@@ -8,6 +8,11 @@
 namespace gyre {
 
 bool beyond_outer_limit(const entity& e) {
+    // The gap between two boxes is never more than the distance between points inside
+    // them, such as the two origins: within the limit of the sphere's centre, nothing
+    // more need be worked out.
+    const double dx = e.x - sphere_position.x, dy = e.y - sphere_position.y;
+    if (dx * dx + dy * dy <= outer_removal_limit * outer_removal_limit) return false;
     // The sphere never turns or scales, so its box needs no trigonometry.
     const box sphere_box = sprite_box(sprite_of(sprite_id::sphere), sphere_position, 0, 1, 1);
     return gt(box_gap(e.bounds(), sphere_box), outer_removal_limit);

@@ -1,8 +1,10 @@
 #include "core/angles.h"
 #include "core/numbers.h"
 #include "core/random.h"
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
 
 namespace gyre {
 namespace {
@@ -39,6 +41,34 @@ TEST(angles, headings_and_polar_points) {
     EXPECT_NEAR(p.y, 1350, 1e-9);
     for (double a : {0.0, 37.5, 90.0, 200.0, 725.0, -30.0})
         EXPECT_NEAR(heading(polar(c, 500, a), c), wrap360(180 - a), 1e-9) << a;
+}
+
+TEST(angles, our_sine_and_cosine_match_the_library_and_are_exact_on_the_axes) {
+    // Against long double sines of the exactly reduced angle, every tenth of a degree over
+    // several turns both ways and a few far-out angles.
+    const auto near = [](double deg) {
+        const long double turn = std::fmod(static_cast<long double>(deg), 360.0L);
+        const long double r = turn * 3.14159265358979323846264338327950288L / 180.0L;
+        return sin_cos{static_cast<double>(std::sin(r)), static_cast<double>(std::cos(r))};
+    };
+    std::vector<double> angles{1e6 + 0.5, -3.6e7 - 12.25, 123456789.0};
+    for (int k = -7200; k <= 7200; ++k) angles.push_back(k * 0.1 + 0.0137 * (k % 7));
+    for (double deg : angles) {
+        const sin_cos t = sin_cos_deg(deg), want = near(deg);
+        ASSERT_NEAR(t.s, want.s, 3e-16) << deg;
+        ASSERT_NEAR(t.c, want.c, 3e-16) << deg;
+    }
+    // On the axes there is nothing to round: a projectile fired straight up moves straight up.
+    struct axis {
+        double deg, s, c;
+    };
+    for (const auto& a : {axis{0, 0, 1}, axis{90, 1, 0}, axis{180, 0, -1}, axis{270, -1, 0},
+                          axis{-90, -1, 0}, axis{450, 1, 0}, axis{-720, 0, 1}}) {
+        const sin_cos t = sin_cos_deg(a.deg);
+        EXPECT_EQ(t.s, a.s) << a.deg;
+        EXPECT_EQ(t.c, a.c) << a.deg;
+    }
+    EXPECT_TRUE(std::isnan(sin_cos_deg(std::nan("")).s));
 }
 
 TEST(angles, difference_is_the_signed_shortest_turn) {
