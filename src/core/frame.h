@@ -3,6 +3,7 @@
 #include "core/angles.h"
 #include "core/boxes.h"
 #include "core/colour.h"
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,13 @@ struct world_item {
     double scale_y = 1;                  ///< vertical scale
     colour tint = white;                 ///< multiplied into the white artwork
     double alpha = 1;                    ///< opacity
+    std::uint64_t id = 0; ///< which entity's picture this is, to follow it between steps (0: none)
 };
+
+/// An id for the k-th picture an entity draws (k < 4), never 0.
+inline std::uint64_t picture_id(std::uint64_t entity_id, unsigned k = 0) {
+    return entity_id << 2 | k;
+}
 
 /// A line of text placed in the play field, centred on its anchor, top at the anchor.
 struct text_item {

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/renderer.h"
 #include "platform/sdl_handles.h"
+#include "presentation/blend.h"
 #include "presentation/field.h"
 #include "title/launch_field.h"
 #include "title/settings_file.h"
@@ -56,6 +57,16 @@ bool save_target(SDL_Renderer* r, int w, int h, const std::filesystem::path& png
         return false;
     }
     return true;
+}
+
+// Whether the window's display refreshes faster than the game steps: then the pictures
+// between steps glide from one step to the next. At 60 Hz every refresh shows a fresh step,
+// and gliding would only show it late.
+bool refreshes_faster_than_steps(SDL_Window* w) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(w);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
+    return mode.refresh_rate > steps_per_second * 1.1;
 }
 
 void set_icon(SDL_Window* w, const std::filesystem::path& assets) {
@@ -116,11 +127,15 @@ int run_window(window_options o) {
     Uint64 previous = SDL_GetPerformanceCounter();
     double pending = step_seconds; // the first frame runs the first step at once
     bool fullscreen = o.fullscreen;
+    bool glide = refreshes_faster_than_steps(win.get());
+    frame before = w.picture(), shown;
 
     for (;;) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) return 0;
+            // Moved to another display, or into fullscreen: its refresh may differ.
+            if (e.type == SDL_WINDOWEVENT) glide = refreshes_faster_than_steps(win.get());
             if (e.type == SDL_KEYDOWN && !e.key.repeat &&
                 (e.key.keysym.sym == SDLK_F11 ||
                  (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
@@ -145,6 +160,7 @@ int run_window(window_options o) {
             SDL_GetMouseState(&mx, &my);
             SDL_GetWindowSize(win.get(), &ww, &wh);
             const vec2 px{mx * static_cast<double>(dw) / ww, my * static_cast<double>(dh) / wh};
+            if (glide) before = w.picture();
             w.step(input.take(w.picture().view, painter.fit(), px));
             if (w.quit_requested()) return 0;
             pending -= step_seconds;
@@ -152,7 +168,13 @@ int run_window(window_options o) {
         }
         if (steps == most_steps) pending = std::min(pending, step_seconds);
 
-        painter.render(w.picture());
+        if (glide) {
+            // The time not yet stepped says how far towards the newest step to show.
+            blend_frames(before, w.picture(), pending / step_seconds, shown);
+            painter.render(shown);
+        } else {
+            painter.render(w.picture());
+        }
         if (o.exit_after_steps && w.step_number() >= o.exit_after_steps) {
             if (!o.window_shot.empty() && !save_target(ren.get(), dw, dh, o.window_shot, error))
                 return fail(error);

@@ -63,7 +63,7 @@ void play_button::draw(world& w, gyre::frame& f) {
     if (!p || !cam) return;
     const vec2 at{0.45 * sphere_position.x + 0.55 * p->x, 0.45 * sphere_position.y + 0.55 * p->y};
     f.items.push_back(world_item{&sprite_of(sprite_id::title), 0, at, p->display_angle - 90, 1, 1,
-                                 cam->slot(slot_sphere), alpha});
+                                 cam->slot(slot_sphere), alpha, picture_id(id, 1)});
 }
 
 void play_button::fields(field_sink& out) const {

@@ -1,0 +1,61 @@
+#include "presentation/blend.h"
+#include <algorithm>
+#include <unordered_map>
+
+namespace gyre {
+
+namespace {
+
+// Further than this in one step is a jump, not a movement: even a marker dragged its fastest
+// moves less, and a hexagon put back on its circle moves more.
+constexpr double largest_glide = 500;
+
+double mix(double a, double b, double t) {
+    return a + (b - a) * t;
+}
+
+// Headings glide the short way round.
+double mix_angle(double a, double b, double t) {
+    return a + angle_difference(b, a) * t;
+}
+
+} // namespace
+
+void blend_frames(const frame& before, const frame& after, double t, frame& out) {
+    out = after;
+    if (t >= 1) return;
+    t = std::max(t, 0.0);
+    out.view.centre = {mix(before.view.centre.x, after.view.centre.x, t),
+                       mix(before.view.centre.y, after.view.centre.y, t)};
+    // The view's angle is never reduced, so a plain mix keeps the turn's direction.
+    out.view.angle = mix(before.view.angle, after.view.angle, t);
+
+    std::unordered_map<std::uint64_t, const world_item*> was;
+    was.reserve(before.items.size());
+    for (const world_item& it : before.items)
+        if (it.id != 0) was.emplace(it.id, &it);
+    for (world_item& it : out.items) {
+        if (it.id == 0) continue;
+        const auto found = was.find(it.id);
+        if (found == was.end()) continue;
+        const world_item& old = *found->second;
+        const double dx = it.pos.x - old.pos.x, dy = it.pos.y - old.pos.y;
+        if (old.sprite != it.sprite || dx * dx + dy * dy > largest_glide * largest_glide) continue;
+        it.pos = {mix(old.pos.x, it.pos.x, t), mix(old.pos.y, it.pos.y, t)};
+        it.angle = mix_angle(old.angle, it.angle, t);
+        it.scale_x = mix(old.scale_x, it.scale_x, t);
+        it.scale_y = mix(old.scale_y, it.scale_y, t);
+        it.alpha = mix(old.alpha, it.alpha, t);
+    }
+    // The counter and the record: the same texts in the same order from step to step.
+    if (before.texts.size() == out.texts.size())
+        for (std::size_t i = 0; i < out.texts.size(); ++i) {
+            const text_item& old = before.texts[i];
+            text_item& now = out.texts[i];
+            if (old.font != now.font) continue;
+            now.anchor = {mix(old.anchor.x, now.anchor.x, t), mix(old.anchor.y, now.anchor.y, t)};
+            now.angle = mix_angle(old.angle, now.angle, t);
+        }
+}
+
+} // namespace gyre

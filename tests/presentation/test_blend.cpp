@@ -1,0 +1,67 @@
+// Pictures between two steps.
+#include "presentation/blend.h"
+#include "presentation/sprites.h"
+#include <gtest/gtest.h>
+
+namespace gyre {
+namespace {
+
+world_item item(std::uint64_t id, sprite_id s, vec2 at, double angle, double scale = 1,
+                double alpha = 1) {
+    return world_item{&sprite_of(s), 0, at, angle, scale, scale, white, alpha, id};
+}
+
+TEST(blend, what_both_steps_show_glides_and_the_rest_stands) {
+    frame before, after;
+    before.items = {item(4, sprite_id::projectile_basic, {100, 100}, 350, 1, 1),
+                    item(8, sprite_id::hexagon, {0, 0}, 0),
+                    item(12, sprite_id::player, {10, 10}, 90),
+                    item(0, sprite_id::sphere, {2000, 2000}, 0)};
+    after.items = {item(4, sprite_id::projectile_basic, {140, 60}, 10, 0.5, 0.5), // moved
+                   item(8, sprite_id::hexagon, {1900, 0}, 30),           // put back on its circle
+                   item(12, sprite_id::projectile_basic, {20, 10}, 0),   // same id, other artwork
+                   item(0, sprite_id::sphere, {2000, 2100}, 0),          // follows nothing
+                   item(16, sprite_id::projectile_rotator, {5, 5}, 45)}; // new
+    frame out;
+    blend_frames(before, after, 0.25, out);
+    ASSERT_EQ(out.items.size(), after.items.size());
+    EXPECT_DOUBLE_EQ(out.items[0].pos.x, 110);
+    EXPECT_DOUBLE_EQ(out.items[0].pos.y, 90);
+    EXPECT_DOUBLE_EQ(out.items[0].angle, 355) << "the short way from 350 to 10";
+    EXPECT_DOUBLE_EQ(out.items[0].scale_x, 0.875);
+    EXPECT_DOUBLE_EQ(out.items[0].alpha, 0.875);
+    for (std::size_t i = 1; i < after.items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(out.items[i].pos.x, after.items[i].pos.x);
+        EXPECT_EQ(out.items[i].pos.y, after.items[i].pos.y);
+        EXPECT_EQ(out.items[i].angle, after.items[i].angle);
+    }
+}
+
+TEST(blend, the_view_and_texts_glide_and_the_ends_are_the_steps_themselves) {
+    frame before, after;
+    before.view = {{1000, 1000}, 350, 2560, 1440};
+    after.view = {{1020, 1000}, 370, 2560, 1440};
+    before.texts = {text_item{font_id::counter, "3", {0, 0}, 80, white, 1}};
+    after.texts = {text_item{font_id::counter, "4", {10, 20}, 100, white, 1}};
+    before.items = {item(4, sprite_id::projectile_basic, {0, 0}, 0)};
+    after.items = {item(4, sprite_id::projectile_basic, {8, 0}, 0)};
+    struct at {
+        double t, view_x, view_angle, text_x, item_x;
+    };
+    // Out of range the fraction is held to the nearer step.
+    for (const at& c : {at{0, 1000, 350, 0, 0}, at{0.5, 1010, 360, 5, 4}, at{1, 1020, 370, 10, 8},
+                        at{-0.5, 1000, 350, 0, 0}, at{2, 1020, 370, 10, 8}}) {
+        SCOPED_TRACE(c.t);
+        frame out;
+        blend_frames(before, after, c.t, out);
+        EXPECT_DOUBLE_EQ(out.view.centre.x, c.view_x);
+        EXPECT_DOUBLE_EQ(out.view.angle, c.view_angle) << "never reduced";
+        EXPECT_DOUBLE_EQ(out.texts[0].anchor.x, c.text_x);
+        EXPECT_EQ(out.texts[0].text, "4");
+        EXPECT_DOUBLE_EQ(out.items[0].pos.x, c.item_x);
+    }
+}
+
+} // namespace
+} // namespace gyre
