@@ -7,6 +7,7 @@
 #include "presentation/palette.h"
 #include "presentation/sprites.h"
 #include "projectiles/projectile_basic.h"
+#include "support/clicks.h"
 #include "support/fixture.h"
 #include <cmath>
 #include <gtest/gtest.h>
@@ -30,12 +31,8 @@ void quiet_director(game& g) {
 
 // A release of the left button over the play button, which must have had a step to take its place.
 void click_play(game& g) {
-    const entity* b = g.w.first_of(kind_id::play_button);
-    ASSERT_NE(b, nullptr);
-    input_frame in;
-    in.released = true;
-    in.pointer = b->pos();
-    g.run(1, in);
+    ASSERT_NE(g.w.first_of(kind_id::play_button), nullptr);
+    g.run(1, testing::click_on(g.w, kind_id::play_button));
 }
 
 TEST(hexagons, the_sphere_scatters_96_over_the_field_when_it_is_made) {

@@ -6,6 +6,7 @@
 #include "presentation/field.h"
 #include "presentation/palette.h"
 #include "projectiles/projectile_reverse.h"
+#include "support/clicks.h"
 #include "support/fixture.h"
 #include <algorithm>
 #include <cmath>
@@ -36,12 +37,8 @@ projectile_reverse& launch(game& g, double p, double d_speed, double a_speed,
 
 // A release of the left button over the play button.
 void click_play(game& g) {
-    const entity* b = g.w.first_of(kind_id::play_button);
-    ASSERT_NE(b, nullptr);
-    input_frame in;
-    in.released = true;
-    in.pointer = b->pos();
-    g.run(1, in);
+    ASSERT_NE(g.w.first_of(kind_id::play_button), nullptr);
+    g.run(1, testing::click_on(g.w, kind_id::play_button));
 }
 
 double growth(double d) {
