@@ -73,10 +73,12 @@ int world::count(kind_id family) const {
 template <class F> void world::phase(std::uint16_t bit, F&& f) {
     // Entities created during the phase join from the next phase on.
     const std::vector<entity*>& list = by_handler_[static_cast<std::size_t>(std::countr_zero(bit))];
+    // Only a key can ask the game to end, and then nothing after it runs.
+    const bool may_quit = (bit & (on_keys_held | on_keys_pressed)) != 0;
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
         entity* e = list[i];
         if (!e->dead) f(*e);
-        if (quit_requested_) return;
+        if (may_quit && quit_requested_) return;
     }
 }
 
