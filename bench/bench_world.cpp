@@ -6,6 +6,7 @@
 #include "core/world.h"
 #include "director/director.h"
 #include "director/evilsphere.h"
+#include "heap_count.h"
 #include "playfield/camera.h"
 #include "presentation/field.h"
 #include "projectiles/polar.h"
@@ -169,17 +170,22 @@ struct wall_spam_field {
     }
 };
 
-// Any step of the wall spam's cycle, one an iteration.
+// Any step of the wall spam's cycle, one an iteration. Once a cycle has run, creating its
+// 1000-odd projectiles again takes nothing from the general heap: `heap_allocs` says so.
 void wall_spam_step(benchmark::State& state) {
     wall_spam_field field;
     double entity_steps = 0;
+    const std::uint64_t allocations_before = bench::heap_allocations();
     for (auto _ : state) {
         field.step();
         entity_steps += field.f.hazards();
     }
+    const auto allocations = static_cast<double>(bench::heap_allocations() - allocations_before);
     report_per_entity(state, entity_steps);
     state.counters["hazards"] =
         benchmark::Counter(entity_steps, benchmark::Counter::kAvgIterations);
+    state.counters["heap_allocs"] =
+        benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(wall_spam_step)->Unit(benchmark::kMicrosecond);
 
