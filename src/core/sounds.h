@@ -44,7 +44,12 @@ class recording_sound final : public sound_port {
     /// Records, and forwards to `next` when given.
     explicit recording_sound(sound_port* next = nullptr) : next_(next) {}
     void play(std::string_view name) override {
-        step_names_.emplace_back(name);
+        // The strings of earlier steps are reused, so a busy run allocates nothing here.
+        if (step_count_ < step_names_.size())
+            step_names_[step_count_].assign(name);
+        else
+            step_names_.emplace_back(name);
+        ++step_count_;
         if (keep_log_) log_.push_back({step_, std::string(name), volume_});
         if (next_) next_->play(name);
     }
@@ -55,12 +60,19 @@ class recording_sound final : public sound_port {
     /// Starts a new step: the per-step list empties.
     void begin_step(std::uint64_t step) {
         step_ = step;
-        step_names_.clear();
+        step_count_ = 0;
     }
     /// Keeps every event for an offline render.
     void keep_log(bool on) { keep_log_ = on; }
     /// Names played in the current step, in order.
-    const std::vector<std::string>& step_names() const { return step_names_; }
+    std::vector<std::string> step_names() const {
+        return {step_names_.begin(),
+                step_names_.begin() + static_cast<std::ptrdiff_t>(step_count_)};
+    }
+    /// How many names were played in the current step.
+    std::size_t step_count() const { return step_count_; }
+    /// The i-th name played in the current step (i < step_count()).
+    const std::string& step_name(std::size_t i) const { return step_names_[i]; }
     /// Every event, when the log is kept.
     const std::vector<sound_event>& log() const { return log_; }
     /// The master volume.
@@ -71,7 +83,8 @@ class recording_sound final : public sound_port {
     std::uint64_t step_ = 0;
     double volume_ = 1;
     bool keep_log_ = false;
-    std::vector<std::string> step_names_;
+    std::vector<std::string> step_names_; // the first step_count_ are this step's
+    std::size_t step_count_ = 0;
     std::vector<sound_event> log_;
 };
 

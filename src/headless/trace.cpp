@@ -108,11 +108,9 @@ void trace_writer::write_step(world& w, const recording_sound& sound) {
         first = false;
     }
     o += "},\"sounds\":[";
-    first = true;
-    for (const std::string& name : sound.step_names()) {
-        if (!first) o += ',';
-        append_string(o, name);
-        first = false;
+    for (std::size_t i = 0; i < sound.step_count(); ++i) {
+        if (i > 0) o += ',';
+        append_string(o, sound.step_name(i));
     }
     o += ']';
     key_number(o, "master_volume", sound.master_volume());
