@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numeric>
 
 namespace gyre {
@@ -36,15 +37,34 @@ bool art_atlas::build(SDL_Renderer* r, const std::filesystem::path& art_dir, dou
         const sprite_info* s;
         surface_ptr pixels;
     };
-    std::vector<piece> pieces;
+    // Each sprite is rasterised at the largest size the game draws it, so it stays crisp;
+    // all of them at once, each on a thread of its own, as they share nothing.
+    struct drawn {
+        surface_ptr pixels;
+        std::string error;
+    };
+    std::vector<std::future<drawn>> drawing;
     for (const sprite_info& s : all_sprites()) {
-        // Each sprite is rasterised at the largest size the game draws it, so it stays crisp.
         const double k = scale * s.raster_scale;
         const int w = std::max(1, static_cast<int>(std::ceil(s.width * s.subimages * k)));
         const int h = std::max(1, static_cast<int>(std::ceil(s.height * k)));
-        surface_ptr px = rasterise_svg(art_dir / (std::string(s.name) + ".svg"), w, h, error);
-        if (!px) return false;
-        pieces.push_back({&s, std::move(px)});
+        drawing.push_back(
+            std::async(std::launch::async, [file = art_dir / (std::string(s.name) + ".svg"), w, h] {
+                drawn d;
+                d.pixels = rasterise_svg(file, w, h, d.error);
+                return d;
+            }));
+    }
+    std::vector<piece> pieces;
+    std::size_t next = 0;
+    for (const sprite_info& s : all_sprites()) {
+        drawn d = drawing[next++].get();
+        if (!d.pixels) {
+            error = d.error;
+            // The others finish before their futures are dropped.
+            return false;
+        }
+        pieces.push_back({&s, std::move(d.pixels)});
     }
     // Small pieces first: the projectiles and hexagons then share the first page,
     // so the busiest part of the field is one batch.
