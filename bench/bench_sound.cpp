@@ -1,4 +1,5 @@
 // How long the sounds take to synthesise, next to how long the window takes to open.
+#include "platform/sdl_handles.h"
 #include "platform/synth.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -14,40 +15,22 @@ void synthesise_all_twelve(benchmark::State& state) {
 }
 BENCHMARK(synthesise_all_twelve)->Unit(benchmark::kMillisecond);
 
-struct window_deleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct renderer_deleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-
-// SDL's video for one iteration, quit when it goes out of scope.
-struct video_subsystem {
-    bool on = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    video_subsystem() = default;
-    video_subsystem(const video_subsystem&) = delete;
-    video_subsystem& operator=(const video_subsystem&) = delete;
-    ~video_subsystem() {
-        if (on) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-};
-
 // What the player waits for anyway: video up, a hidden window and its renderer.
 void open_window_and_renderer(benchmark::State& state) {
     for (auto _ : state) {
-        video_subsystem video;
-        if (!video.on) {
+        // SDL's video for one iteration, quit when it goes out of scope.
+        const gyre::sdl_subsystem video(SDL_INIT_VIDEO);
+        if (!video.ok()) {
             state.SkipWithError("no display to open a window on");
             break;
         }
-        const std::unique_ptr<SDL_Window, window_deleter> window(SDL_CreateWindow(
+        const gyre::window_ptr window(SDL_CreateWindow(
             "gyre", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 960, 720, SDL_WINDOW_HIDDEN));
         if (!window) {
             state.SkipWithError("the window could not be created");
             break;
         }
-        const std::unique_ptr<SDL_Renderer, renderer_deleter> renderer(
-            SDL_CreateRenderer(window.get(), -1, 0));
+        const gyre::renderer_ptr renderer(SDL_CreateRenderer(window.get(), -1, 0));
         if (!renderer) {
             state.SkipWithError("the renderer could not be created");
             break;

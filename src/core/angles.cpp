@@ -39,21 +39,17 @@ constexpr double cosine_terms[] = {1.0,
 sin_cos sin_cos_deg(double deg) {
     if (!std::isfinite(deg)) return {std::nan(""), std::nan("")};
     // Quarter turns come off exactly in degrees; what is left lies within 45 degrees of 0.
-    // Rounded to the nearest whole quarter by a plain conversion, which every x86-64
-    // does in one instruction; past 2^62 quarters every double is a whole number already.
+    // Rounded to the nearest whole quarter by a plain conversion, which every x86-64 does in
+    // one instruction. Past 2^62 quarters every double is a whole number of full turns.
     const double q90 = deg * (1.0 / 90.0);
-    const double quarters =
-        std::fabs(q90) < 4.0e18
-            ? static_cast<double>(static_cast<long long>(q90 + (q90 < 0 ? -0.5 : 0.5)))
-            : q90;
-    const double x = rad(deg - 90.0 * quarters);
+    const bool far_out = !(std::fabs(q90) < 4.0e18);
+    const long long quarters = far_out ? 0 : static_cast<long long>(q90 + (q90 < 0 ? -0.5 : 0.5));
+    const double x = far_out ? 0.0 : rad(deg - 90.0 * static_cast<double>(quarters));
     const double x2 = x * x;
     const double sn = x * series(sine_terms, x2);
     const double cs = series(cosine_terms, x2);
-    // Which quarter turn: two's complement keeps the count right below zero too. Beyond
-    // 2^62 quarters every double is a multiple of four of them anyway.
-    const int quarter =
-        std::fabs(quarters) < 4.0e18 ? static_cast<int>(static_cast<long long>(quarters) & 3) : 0;
+    // Which quarter turn: two's complement keeps the count right below zero too.
+    const int quarter = static_cast<int>(quarters & 3);
     switch (quarter) {
     case 1:
         return {cs, -sn};

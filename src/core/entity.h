@@ -125,7 +125,6 @@ class entity {
     double step_x_ = 0;
     double step_y_ = 0;
     mutable turn turn_; // cosine and sine of display_angle, for boxes and contacts
-    mutable bool turn_known_ = false;
 };
 
 } // namespace gyre

@@ -149,8 +149,8 @@ void world::run_contacts() {
         const box mine = e.bounds();
         each(e.contact_kind, [&](entity& other) {
             if (e.dead || !other.sprite) return;
-            // Most of the field is far away: a circle round the artwork rules it out
-            // before any turned corner is worked out.
+            // Most of the field is far away: a square round the artwork, however it is
+            // turned, rules it out before any turned corner is worked out.
             const double r = other.sprite->reach() *
                              std::max(std::fabs(other.scale_x), std::fabs(other.scale_y));
             if (other.x + r < mine.left || other.x - r > mine.right || other.y + r < mine.top ||

@@ -1,6 +1,7 @@
 // Live playback: the synthesised sounds as SDL_mixer chunks on 64 channels.
 #include "platform/audio.h"
 #include "platform/limiter.h"
+#include "platform/sdl_handles.h"
 #include "platform/wav.h"
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -20,17 +21,6 @@ constexpr int mixer_channels = 64;
 constexpr int device_rate = 44100;
 // Small enough that a cue is heard within a frame or two of its step.
 constexpr int device_buffer_frames = 1024;
-
-// SDL's audio subsystem for as long as the player lives.
-struct audio_subsystem {
-    bool on = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    audio_subsystem() = default;
-    audio_subsystem(const audio_subsystem&) = delete;
-    audio_subsystem& operator=(const audio_subsystem&) = delete;
-    ~audio_subsystem() {
-        if (on) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-};
 
 // The open mixer device, closed with its owner.
 struct mixer_device {
@@ -68,8 +58,8 @@ using chunk_ptr = std::unique_ptr<Mix_Chunk, chunk_deleter>;
 
 struct sdl_audio::device {
     // Declared in the order they open, so they close in the reverse.
-    audio_subsystem subsystem;
-    mixer_device mixer{subsystem.on};
+    sdl_subsystem subsystem{SDL_INIT_AUDIO}; // SDL's audio for as long as the player lives
+    mixer_device mixer{subsystem.ok()};
     std::map<std::string, chunk_ptr, std::less<>> chunks;
     int volume = MIX_MAX_VOLUME;
 

@@ -134,8 +134,15 @@ int run_window(window_options o) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) return 0;
-            // Moved to another display, or into fullscreen: its refresh may differ.
-            if (e.type == SDL_WINDOWEVENT) glide = refreshes_faster_than_steps(win.get());
+            // Moved to another display, or into fullscreen: its refresh may differ. A glide
+            // that starts now starts from the newest step, not from a long-gone one.
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_MOVED ||
+                                              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                              e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
+                const bool was = glide;
+                glide = refreshes_faster_than_steps(win.get());
+                if (glide && !was) before = w.picture();
+            }
             if (e.type == SDL_KEYDOWN && !e.key.repeat &&
                 (e.key.keysym.sym == SDLK_F11 ||
                  (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {

@@ -63,11 +63,11 @@ struct wav_deleter {
     void operator()(Uint8* p) const { SDL_FreeWAV(p); }
 };
 
-std::optional<std::vector<float>> to_mono_float(const SDL_AudioSpec& spec, const Uint8* data,
+std::optional<std::vector<float>> to_mono_float(const SDL_AudioSpec& source, const Uint8* data,
                                                 Uint32 length, std::string& error) {
     SDL_AudioCVT cvt;
-    const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                                         1, synth_sample_rate);
+    const int needed = SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq,
+                                         AUDIO_F32SYS, 1, synth_sample_rate);
     if (needed < 0) {
         error = SDL_GetError();
         return std::nullopt;
@@ -133,16 +133,16 @@ std::optional<sound_buffer> read_wav(const std::filesystem::path& file, std::str
         error = SDL_GetError();
         return std::nullopt;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec source{};
     Uint8* raw = nullptr;
     Uint32 length = 0;
     // freesrc = 1: SDL closes the file whether or not it could read it.
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &raw, &length)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &source, &raw, &length)) {
         error = SDL_GetError();
         return std::nullopt;
     }
     const std::unique_ptr<Uint8, wav_deleter> data(raw);
-    auto samples = to_mono_float(spec, data.get(), length, error);
+    auto samples = to_mono_float(source, data.get(), length, error);
     if (!samples) return std::nullopt;
     if (samples->empty()) {
         error = "it holds no samples";

@@ -4,7 +4,6 @@
 #include "presentation/field.h"
 #include "presentation/sprites.h"
 #include "projectiles/projectile_basic.h"
-#include <cmath>
 
 namespace gyre {
 

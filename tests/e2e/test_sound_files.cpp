@@ -14,14 +14,14 @@ namespace {
 // A WAV as SDL reads it: its format and length in samples, or nothing.
 struct wav_info {
     bool ok = false;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint32 bytes = 0;
 };
 
 wav_info read_wav_info(const std::filesystem::path& p) {
     wav_info info;
     Uint8* data = nullptr;
-    if (SDL_LoadWAV(p.c_str(), &info.spec, &data, &info.bytes)) {
+    if (SDL_LoadWAV(p.c_str(), &info.format, &data, &info.bytes)) {
         info.ok = true;
         SDL_FreeWAV(data);
     }
@@ -40,8 +40,8 @@ TEST(sound_files, export_writes_the_twelve_sounds_as_mono_wav) {
         SCOPED_TRACE(name);
         const auto info = read_wav_info(dir / "out" / (std::string(name) + ".wav"));
         ASSERT_TRUE(info.ok) << SDL_GetError();
-        EXPECT_EQ(info.spec.channels, 1);
-        EXPECT_EQ(info.spec.freq, 44100);
+        EXPECT_EQ(info.format.channels, 1);
+        EXPECT_EQ(info.format.freq, 44100);
         // Every sound is a short cue: more than a blip, less than a few seconds.
         EXPECT_GT(info.bytes, 44100u * 2 / 10);
         EXPECT_LT(info.bytes, 44100u * 2 * 4);
@@ -57,17 +57,17 @@ TEST(sound_files, a_headless_run_mixes_its_cues_into_a_wav_as_long_as_the_run) {
     ASSERT_EQ(r.status, 0) << r.output;
     const auto info = read_wav_info(dir / "run.wav");
     ASSERT_TRUE(info.ok) << SDL_GetError();
-    EXPECT_EQ(info.spec.channels, 1);
+    EXPECT_EQ(info.format.channels, 1);
     EXPECT_EQ(info.bytes, 600u * 44100 / 60 * 2) << "ten seconds of 16-bit mono";
 }
 
 // The samples of a 16-bit WAV, or nothing.
 std::vector<Sint16> samples_of(const std::filesystem::path& p) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
     std::vector<Sint16> out;
-    if (!SDL_LoadWAV(p.c_str(), &spec, &data, &bytes)) return out;
+    if (!SDL_LoadWAV(p.c_str(), &format, &data, &bytes)) return out;
     out.resize(bytes / 2);
     std::memcpy(out.data(), data, out.size() * 2);
     SDL_FreeWAV(data);
