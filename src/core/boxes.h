@@ -26,11 +26,19 @@ struct sprite_info {
     double raster_scale = 1; ///< largest scale the game draws it at, for crisp rasterising
 
     /// At scale 1, no pixel of the artwork lies further than this from the origin, however
-    /// it is turned (the sum of the two half-extents bounds their diagonal).
-    constexpr double reach() const {
-        const double rx = origin_x > width - origin_x ? origin_x : width - origin_x;
-        const double ry = origin_y > height - origin_y ? origin_y : height - origin_y;
-        return (rx < 0 ? -rx : rx) + (ry < 0 ? -ry : ry);
+    /// it is turned (the sum of the two half-extents bounds their diagonal). Worked out
+    /// from the fields above; never given.
+    double reach = farther(origin_x, width) + farther(origin_y, height);
+    /// The origin lies on the artwork, so every box of it holds the origin. Worked out
+    /// from the fields above; never given.
+    bool origin_inside = 0 <= origin_x && origin_x <= width && 0 <= origin_y && origin_y <= height;
+
+  private:
+    // The larger of an origin's distances to the two edges of a length.
+    static constexpr double farther(double origin, double length) {
+        const double a = origin < 0 ? -origin : origin;
+        const double b = length - origin < 0 ? origin - length : length - origin;
+        return a > b ? a : b;
     }
 };
 

@@ -4,6 +4,8 @@
 #include "core/colour.h"
 #include "core/input.h"
 #include "core/kinds.h"
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -44,29 +46,41 @@ class entity {
     entity(const entity&) = delete;
     entity& operator=(const entity&) = delete;
 
-    // Identity, set by the world.
-    std::uint64_t id = 0;          ///< unique within a run of the program, in creation order
-    kind_id kind = kind_id::count; ///< the entity's kind
-    std::uint16_t handlers = 0;    ///< handler_bits of its kind
-    bool dead = false;             ///< removed: gets no further handler
-    std::uint64_t born_step = 0;   ///< the step in which it was created
-    std::uint32_t slot = 0;        ///< its place in the world's slot table, for handles
+    // The fields are laid out by use, a cache line at a time: the first (with the
+    // vtable pointer) is all the contact sweep reads, the second adds the motion and
+    // the flash, the third what only drawing and the handlers want.
 
-    // The shared attributes.
-    double x = 0;                          ///< position in play-field pixels
-    double y = 0;                          ///< position in play-field pixels
-    double display_angle = 0;              ///< heading the artwork is turned to
-    colour tint = white;                   ///< multiplied into the artwork
-    double alpha = 1;                      ///< opacity
-    double scale_x = 1;                    ///< horizontal drawing scale
-    double scale_y = 1;                    ///< vertical drawing scale
-    int frame = 0;                         ///< sub-image shown
-    double move_direction = 0;             ///< heading of the automatic straight motion
-    double move_speed = 0;                 ///< pixels per step of the automatic motion
-    int timer0 = -1;                       ///< countdown: fires on reaching 0; -1 is stopped
-    double fill = 1;                       ///< flash whiteness: 1 slot colour, 0 white
-    const sprite_info* sprite = nullptr;   ///< artwork; nothing is drawn without it
+    bool dead = false;                   ///< removed: gets no further handler
+    kind_id kind = kind_id::count;       ///< the entity's kind
+    std::uint16_t handlers = 0;          ///< handler_bits of its kind
+    std::uint32_t slot = 0;              ///< its place in the world's slot table, for handles
+    double x = 0;                        ///< position in play-field pixels
+    double y = 0;                        ///< position in play-field pixels
+    const sprite_info* sprite = nullptr; ///< artwork; nothing is drawn without it
+    double scale_x = 1;                  ///< horizontal drawing scale
+    double scale_y = 1;                  ///< vertical drawing scale
+    double display_angle = 0;            ///< heading the artwork is turned to
+
+    double move_speed = 0;     ///< pixels per step of the automatic motion
+    double move_direction = 0; ///< heading of the automatic straight motion
+
+  private:
+    friend class world;
+    double step_x_ = 0; // the motion of one step, worked out for the heading and speed
+    double step_y_ = 0; // in the two fields after it
+    double cached_direction_ = 0;
+    double cached_speed_ = 0;
+
+  public:
+    double fill = 1; ///< flash whiteness: 1 slot colour, 0 white
+    int frame = 0;   ///< sub-image shown
+    int timer0 = -1; ///< countdown: fires on reaching 0; -1 is stopped
+
+    colour tint = white;  ///< multiplied into the artwork
+    double alpha = 1;     ///< opacity
+    std::uint64_t id = 0; ///< unique within a run of the program, in creation order
     kind_id contact_kind = kind_id::count; ///< family whose touch calls contact()
+    std::uint64_t born_step = 0;           ///< the step in which it was created
 
     /// Position as a point.
     vec2 pos() const { return {x, y}; }
@@ -77,6 +91,10 @@ class entity {
     }
     /// The box of its artwork as drawn (scale and turn included); a point without artwork.
     box bounds() const;
+    /// No pixel of its artwork lies further than this from its origin, however it is turned.
+    double reach() const {
+        return sprite ? sprite->reach * std::max(std::fabs(scale_x), std::fabs(scale_y)) : 0;
+    }
     /// The turn of its artwork, worked out again only when display_angle has changed.
     const turn& display_turn() const {
         if (turn_.angle != display_angle) turn_ = turn_of(display_angle);
@@ -119,11 +137,6 @@ class entity {
     void draw_self(gyre::frame& f) const;
 
   private:
-    friend class world;
-    double cached_direction_ = 0; // motion step cached for this heading and speed
-    double cached_speed_ = 0;
-    double step_x_ = 0;
-    double step_y_ = 0;
     mutable turn turn_; // cosine and sine of display_angle, for boxes and contacts
 };
 

@@ -103,7 +103,7 @@ void world::step(const input_frame& in) {
                 e.click(*this);
         });
     }
-    phase(on_step, [this](entity& e) { e.step(*this); });
+    run_steps();
     run_motion();
     run_contacts();
     phase(on_end_step, [this](entity& e) { e.end_step(*this); });
@@ -113,6 +113,24 @@ void world::step(const input_frame& in) {
     if (restart_requested_ && !quit_requested_) {
         restart_requested_ = false;
         start();
+    }
+}
+
+void world::run_steps() {
+    // Entities created during the phase join from the next phase on.
+    const std::vector<entity*>& list =
+        by_handler_[static_cast<std::size_t>(std::countr_zero(unsigned{on_step}))];
+    for (std::size_t i = 0, n = list.size(); i < n;) {
+        entity* e = list[i];
+        if (const auto run = step_runs_[index_of(e->kind)]) {
+            std::size_t last = i + 1;
+            while (last < n && list[last]->kind == e->kind) ++last;
+            run(*this, entity_run(list, i, last));
+            i = last;
+        } else {
+            if (!e->dead) e->step(*this);
+            ++i;
+        }
     }
 }
 
@@ -147,36 +165,56 @@ void world::run_contacts() {
     phase(on_contact, [this](entity& e) {
         if (!e.sprite || e.contact_kind == kind_id::count) return;
         const box mine = e.bounds();
-        each(e.contact_kind, [&](entity& other) {
-            if (e.dead || !other.sprite) return;
-            // Most of the field is far away: a square round the artwork, however it is
-            // turned, rules it out before any turned corner is worked out.
-            const double r = other.sprite->reach() *
-                             std::max(std::fabs(other.scale_x), std::fabs(other.scale_y));
-            if (other.x + r < mine.left || other.x - r > mine.right || other.y + r < mine.top ||
-                other.y - r > mine.bottom)
-                return;
-            const box theirs = other.bounds();
-            if (theirs.left > mine.right || theirs.right < mine.left || theirs.top > mine.bottom ||
-                theirs.bottom < mine.top)
-                return;
-            if (shapes_overlap(e.sprite->contact, e.pos(), e.display_turn(), e.scale_x, e.scale_y,
-                               other.sprite->contact, other.pos(), other.display_turn(),
-                               other.scale_x, other.scale_y))
-                e.contact(*this, other);
-        });
+        const double cx = (mine.left + mine.right) / 2, cy = (mine.top + mine.bottom) / 2;
+        // Half the box, and a hair more so that rounding here never rules out a touch
+        // the exact test below would find.
+        const double hx = (mine.right - mine.left) / 2 + 1e-6;
+        const double hy = (mine.bottom - mine.top) / 2 + 1e-6;
+        for (std::size_t k = 0; k < kind_count; ++k) {
+            if (!kind_is(static_cast<kind_id>(k), e.contact_kind)) continue;
+            const std::vector<entity*>& list = by_kind_[k];
+            // Index loop: a contact may create entities of this kind.
+            for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+                entity& other = *list[i];
+                if (other.dead || !other.sprite) continue;
+                // Most of the field is far away: a square round the artwork, however it
+                // is turned, rules it out before any turned corner is worked out.
+                const double r = other.reach();
+                if (std::fabs(other.x - cx) > hx + r || std::fabs(other.y - cy) > hy + r) continue;
+                const box theirs = other.bounds();
+                if (theirs.left > mine.right || theirs.right < mine.left ||
+                    theirs.top > mine.bottom || theirs.bottom < mine.top)
+                    continue;
+                if (shapes_overlap(e.sprite->contact, e.pos(), e.display_turn(), e.scale_x,
+                                   e.scale_y, other.sprite->contact, other.pos(),
+                                   other.display_turn(), other.scale_x, other.scale_y)) {
+                    e.contact(*this, other);
+                    if (e.dead) return;
+                }
+            }
+        }
     });
 }
 
 void world::run_draw() {
+    std::vector<world_item>& items = frame_.items;
+    // Room for every entity's own picture at once, so the loops below never grow the list.
+    std::size_t wanted = items.size();
+    for (kind_id k : draw_order_) wanted += by_kind_[index_of(k)].size();
+    if (items.capacity() < wanted) items.reserve(std::max(wanted, 2 * items.capacity()));
     for (kind_id k : draw_order_) {
-        for (entity* e : by_kind_[index_of(k)]) {
-            if (e->dead) continue;
-            if (e->handlers & on_draw)
-                e->draw(*this, frame_);
-            else
-                e->draw_self(frame_);
+        const std::vector<entity*>& list = by_kind_[index_of(k)];
+        if (list.empty()) continue;
+        // Every entity of a kind has the same handlers.
+        if (list.front()->handlers & on_draw) {
+            for (entity* e : list)
+                if (!e->dead) e->draw(*this, frame_);
+            continue;
         }
+        for (const entity* e : list)
+            if (!e->dead && e->sprite)
+                items.emplace_back(e->sprite, e->frame, e->pos(), e->display_angle, e->scale_x,
+                                   e->scale_y, e->tint, e->alpha, picture_id(e->id));
     }
 }
 

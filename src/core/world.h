@@ -21,6 +21,29 @@ struct services {
     seed_port& seeds;      ///< seeds for new cameras
 };
 
+/// Consecutive entities of one kind in the step phase, for a kind that steps a whole
+/// run at once (`static void step_run(world&, const entity_run&)`): one whose step reads
+/// and writes nothing of other entities, so that work shared by the run can be done
+/// once. Visited by index, so that entities created meanwhile cannot move it.
+class entity_run {
+  public:
+    /// Calls f(T&) for every entity of the run that is still living.
+    template <class T, class F> void each(F&& f) const {
+        for (std::size_t i = first_; i < last_; ++i) {
+            entity* e = (*list_)[i];
+            if (!e->dead) f(static_cast<T&>(*e));
+        }
+    }
+
+  private:
+    friend class world;
+    entity_run(const std::vector<entity*>& list, std::size_t first, std::size_t last)
+        : list_(&list), first_(first), last_(last) {}
+    const std::vector<entity*>* list_;
+    std::size_t first_;
+    std::size_t last_;
+};
+
 /// Every entity, the step loop and the requests to restart or quit.
 class world {
   public:
@@ -39,6 +62,8 @@ class world {
         T* e = new (mem) T();
         e->kind = T::kind_of;
         e->handlers = T::handler_mask;
+        if constexpr (requires(world & w, const entity_run& r) { T::step_run(w, r); })
+            step_runs_[index_of(T::kind_of)] = &T::step_run;
         admit(*e, x, y);
         e->create(*this);
         return *e;
@@ -124,6 +149,7 @@ class world {
     void destroy_all();
     void destroy(entity* e);
     template <class F> void phase(std::uint16_t bit, F&& f);
+    void run_steps();
     void run_timers();
     void run_motion();
     void run_contacts();
@@ -137,6 +163,8 @@ class world {
     /// For each handler, the entities that have it, in creation order: a phase visits
     /// only these, so a field of projectiles costs nothing in the phases they skip.
     std::array<std::vector<entity*>, handler_count> by_handler_;
+    /// The kinds that step a run of their entities at once.
+    std::array<void (*)(world&, const entity_run&), kind_count> step_runs_{};
     std::array<int, kind_count> living_{};
     std::array<int, kind_count> created_{};
     struct slot_entry {

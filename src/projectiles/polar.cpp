@@ -64,8 +64,12 @@ void place_polar(entity& e, const polar_fields& p) {
 }
 
 bool polar_step(world& w, entity& e, polar_fields& p, bool outer_limit) {
+    return polar_step(w, projectile_colour(w).get(), e, p, outer_limit);
+}
+
+bool polar_step(world& w, const colour* slot_colour, entity& e, polar_fields& p, bool outer_limit) {
     p.advance();
-    tint_projectile(w, e);
+    tint_projectile(slot_colour, e);
     if (outer_limit && beyond_outer_limit(e)) {
         w.remove(e);
         return false;
@@ -82,6 +86,12 @@ void projectile_rotator::create(world&) {
 
 void projectile_rotator::step(world& w) {
     polar_step(w, *this, polar, true);
+}
+
+void projectile_rotator::step_run(world& w, const entity_run& run) {
+    const projectile_colour c(w);
+    run.each<projectile_rotator>(
+        [&](projectile_rotator& r) { polar_step(w, c.get(), r, r.polar, true); });
 }
 
 } // namespace gyre

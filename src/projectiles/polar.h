@@ -6,6 +6,7 @@
 namespace gyre {
 
 class world;
+class entity_run;
 
 /// A threshold of this value is never tested.
 inline constexpr double no_threshold = -1;
@@ -40,6 +41,9 @@ void place_polar(entity& e, const polar_fields& p);
 /// (tested on last step's position) when `outer_limit`, placement. False when it
 /// removed itself.
 bool polar_step(world& w, entity& e, polar_fields& p, bool outer_limit);
+/// The same with the palette's projectile colour already looked up (null: no camera).
+bool polar_step(world& w, const colour* projectile_colour, entity& e, polar_fields& p,
+                bool outer_limit);
 
 /// A polar projectile that does nothing but move: a petal.
 class projectile_rotator final : public entity {
@@ -51,6 +55,8 @@ class projectile_rotator final : public entity {
 
     void create(world& w) override;
     void step(world& w) override;
+    /// The step of a run of them, sharing one look-up of the palette.
+    static void step_run(world& w, const entity_run& run);
     void fields(field_sink& out) const override { polar.write(out); }
 };
 

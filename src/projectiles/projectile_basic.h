@@ -1,19 +1,55 @@
 #pragma once
 // The straight projectile: flies at the heading and speed its creator gives it.
 #include "core/entity.h"
+#include "presentation/field.h"
+#include "presentation/palette.h"
 
 namespace gyre {
 
 class world;
+class entity_run;
 
 /// The removal distance: a projectile whose box is farther than this from the sphere's goes.
 inline constexpr double outer_removal_limit = 1500;
 
+/// Whether an entity's box stands beyond the outer removal limit from the sphere's box,
+/// for an entity that may be near the limit (see below).
+bool beyond_outer_limit_near_it(const entity& e);
+
 /// Whether an entity's box stands beyond the outer removal limit from the sphere's box.
-bool beyond_outer_limit(const entity& e);
+inline bool beyond_outer_limit(const entity& e) {
+    // The gap between two boxes is never more than the distance between points inside
+    // them, such as the sphere's centre and an origin that lies on its own artwork (or
+    // is all there is of the entity): that close to the centre, nothing more need be
+    // worked out. That is most of the field, decided here without a call.
+    const double dx = e.x - sphere_position.x, dy = e.y - sphere_position.y;
+    if (dx * dx + dy * dy <= outer_removal_limit * outer_removal_limit &&
+        (!e.sprite || e.sprite->origin_inside))
+        return false;
+    return beyond_outer_limit_near_it(e);
+}
 
 /// The projectile colour of the current palette blended toward white by fill, then faded.
 void tint_projectile(world& w, entity& e);
+
+/// The same with the palette's projectile colour already looked up (null: no camera, no tint).
+inline void tint_projectile(const colour* projectile_colour, entity& e) {
+    if (projectile_colour) e.tint = flash_tint(*projectile_colour, e.fill);
+    fade(e.fill);
+}
+
+/// Where a run of projectiles finds the palette's projectile colour: looked up once,
+/// since no projectile's step changes the palette.
+class projectile_colour {
+  public:
+    explicit projectile_colour(world& w);
+    /// The colour, or null without a camera.
+    const colour* get() const { return found_ ? &colour_ : nullptr; }
+
+  private:
+    colour colour_;
+    bool found_ = false;
+};
 
 /// Flies straight; the commonest projectile.
 class projectile_basic final : public entity {
@@ -23,6 +59,8 @@ class projectile_basic final : public entity {
 
     void create(world& w) override;
     void step(world& w) override;
+    /// The step of a run of them, sharing one look-up of the palette.
+    static void step_run(world& w, const entity_run& run);
 };
 
 /// Creates a straight projectile at p flying at heading h and speed v, drawn along h.

@@ -47,6 +47,28 @@ class maker final : public entity {
     }
 };
 
+// Steps in runs: notes each run as it starts, then each member; the first member of
+// the first run it ever steps removes the next one and makes a new runner.
+class runner final : public entity {
+  public:
+    static constexpr kind_id kind_of = kind_id::projectile_reverse;
+    static constexpr std::uint16_t handler_mask = on_step;
+    std::string name = "r";
+    static inline bool acted = false;
+    static void step_run(world& w, const entity_run& run) {
+        journal->push_back("run");
+        run.each<runner>([&w](runner& r) {
+            journal->push_back(r.name + ":step");
+            if (acted || !r.next) return;
+            acted = true;
+            w.remove(*r.next);
+            w.create<runner>(0, 0).name = "made";
+        });
+    }
+    void step(world&) override { journal->push_back(name + ":alone"); }
+    runner* next = nullptr;
+};
+
 struct world_test : ::testing::Test {
     silent_sound sound;
     no_storage storage;
@@ -76,6 +98,34 @@ TEST_F(world_test, an_entity_made_during_a_phase_joins_from_the_next_phase) {
     // Made in the step phase: it misses that phase but gets the end of the step.
     EXPECT_EQ(log, std::vector<std::string>{"new:end"});
     EXPECT_EQ(w.created_in_step()[index_of(kind_id::projectile_rotator)], 1);
+}
+
+TEST_F(world_test, a_kind_stepping_in_runs_keeps_creation_order_with_other_kinds) {
+    runner::acted = false;
+    auto make_runner = [this](const char* name) -> runner& {
+        auto& r = w.create<runner>(0, 0);
+        r.name = name;
+        return r;
+    };
+    runner& a = make_runner("a");
+    a.next = &make_runner("b");
+    make_runner("c");
+    w.create<probe>(0, 0).name = "p";
+    make_runner("d");
+    w.step({});
+    // a removes b (skipped) and makes a runner that waits for the next step phase; the
+    // probe between c and d splits the runs.
+    const std::vector<std::string> steps = [this] {
+        std::vector<std::string> out;
+        for (const std::string& s : log)
+            if (s == "run" || s.ends_with(":step") || s.ends_with(":alone")) out.push_back(s);
+        return out;
+    }();
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"run", "a:step", "c:step", "p:step", "run", "d:step"}));
+    log.clear();
+    w.step({});
+    EXPECT_EQ(std::count(log.begin(), log.end(), "made:step"), 1);
 }
 
 TEST_F(world_test, removal_takes_effect_at_once) {
