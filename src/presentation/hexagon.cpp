@@ -20,8 +20,7 @@ void hexagon_particle::create(world& w) {
 }
 
 void hexagon_particle::step(world& w) {
-    const box sphere_box = sprite_box(sprite_of(sprite_id::sphere), sphere_position, 0, 1, 1);
-    if (gt(box_gap(bounds(), sphere_box), hexagon_wrap_distance)) {
+    if (gap_to_sphere_above(*this, hexagon_wrap_distance)) {
         angle_offset = w.rng().random(360);
         place(polar(sphere_position, hexagon_wrap_radius, angle_offset));
     }

@@ -4,29 +4,8 @@
 #include "playfield/camera.h"
 #include "presentation/field.h"
 #include "presentation/sprites.h"
-#include <algorithm>
 
 namespace gyre {
-
-bool beyond_outer_limit_near_it(const entity& e) {
-    // The sphere never turns or scales, so its box needs no trigonometry.
-    static const box sphere_box =
-        sprite_box(sprite_of(sprite_id::sphere), sphere_position, 0, 1, 1);
-    // The box's gap is within the reach of the origin's gap, and no smaller than the
-    // gap of the square the reach spans. Only in the thin band where those two bounds
-    // disagree does the turned box have to be worked out. The margin keeps rounding in
-    // the bounds from deciding a case the exact test would decide otherwise.
-    constexpr double margin = 1e-6;
-    const double r = e.reach();
-    const double gx = std::max({0.0, sphere_box.left - e.x, e.x - sphere_box.right});
-    const double gy = std::max({0.0, sphere_box.top - e.y, e.y - sphere_box.bottom});
-    const double near = outer_removal_limit - r - margin;
-    if (near >= 0 && gx * gx + gy * gy <= near * near) return false;
-    const double sx = std::max(0.0, gx - r), sy = std::max(0.0, gy - r);
-    const double far = outer_removal_limit + tolerance + margin;
-    if (sx * sx + sy * sy > far * far) return true;
-    return gt(box_gap(e.bounds(), sphere_box), outer_removal_limit);
-}
 
 projectile_colour::projectile_colour(world& w) {
     if (const camera* cam = w.first<camera>()) {

@@ -12,10 +12,6 @@ class entity_run;
 /// The removal distance: a projectile whose box is farther than this from the sphere's goes.
 inline constexpr double outer_removal_limit = 1500;
 
-/// Whether an entity's box stands beyond the outer removal limit from the sphere's box,
-/// for an entity that may be near the limit (see below).
-bool beyond_outer_limit_near_it(const entity& e);
-
 /// Whether an entity's box stands beyond the outer removal limit from the sphere's box.
 inline bool beyond_outer_limit(const entity& e) {
     // The gap between two boxes is never more than the distance between points inside
@@ -26,7 +22,7 @@ inline bool beyond_outer_limit(const entity& e) {
     if (dx * dx + dy * dy <= outer_removal_limit * outer_removal_limit &&
         (!e.sprite || e.sprite->origin_inside))
         return false;
-    return beyond_outer_limit_near_it(e);
+    return gap_to_sphere_above(e, outer_removal_limit);
 }
 
 /// The projectile colour of the current palette blended toward white by fill, then faded.

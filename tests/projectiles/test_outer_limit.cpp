@@ -1,6 +1,7 @@
 #include "core/boxes.h"
 #include "core/numbers.h"
 #include "presentation/field.h"
+#include "presentation/hexagon.h"
 #include "presentation/sprites.h"
 #include "projectiles/projectile_basic.h"
 #include <gtest/gtest.h>
@@ -8,47 +9,62 @@
 namespace gyre {
 namespace {
 
-// The rule itself: the gap between the entity's box and the sphere's box is above 1500.
-bool by_the_boxes(const entity& e) {
+// The rule itself: the gap between the entity's box and the sphere's box is above the limit.
+bool by_the_boxes(const entity& e, double limit) {
     const box sphere = sprite_box(sprite_of(sprite_id::sphere), sphere_position, 0, 1, 1);
-    return gt(box_gap(e.bounds(), sphere), outer_removal_limit);
+    return gt(box_gap(e.bounds(), sphere), limit);
 }
 
-// The quick bounds must never decide otherwise than the boxes do: across the edge
-// of the limit, at every heading and polar angle, for each hazard's artwork and at
-// the scales the game draws them at, and for an entity without artwork.
+// The quick bounds must never decide otherwise than the boxes do: across the edge of
+// the projectiles' limit and of the hexagons' wrap, at every heading and polar angle,
+// for each artwork they use and for the hint, whose origin lies off its artwork, at
+// several scales, and for an entity without artwork.
 TEST(outer_limit, agrees_with_the_gap_of_the_boxes_everywhere_near_the_edge) {
-    const sprite_id artwork[] = {sprite_id::projectile_basic, sprite_id::projectile_rotator,
-                                 sprite_id::projectile_reverse, sprite_id::projectile_generator_1};
+    const sprite_id artwork[] = {sprite_id::projectile_basic,
+                                 sprite_id::projectile_rotator,
+                                 sprite_id::projectile_reverse,
+                                 sprite_id::projectile_generator_1,
+                                 sprite_id::hexagon,
+                                 sprite_id::hint};
     const double scales[] = {1, 0.08, -1.5};
-    int removed = 0, kept = 0;
-    for (int with_art = 0; with_art <= static_cast<int>(std::size(artwork)); ++with_art) {
-        for (double scale : scales) {
-            projectile_basic e;
-            e.sprite = with_art < static_cast<int>(std::size(artwork))
-                           ? &sprite_of(artwork[with_art])
-                           : nullptr;
-            e.scale_x = scale;
-            e.scale_y = scale;
-            for (double polar_angle = 0; polar_angle < 360; polar_angle += 15) {
-                for (double heading = 0; heading < 360; heading += 45) {
-                    e.display_angle = heading;
-                    // Walk outward in fine steps through the band where the answer turns.
-                    for (double d = 1850; d < 2250; d += 0.73) {
-                        e.place(polar(sphere_position, d, polar_angle));
-                        const bool expected = by_the_boxes(e);
-                        ASSERT_EQ(beyond_outer_limit(e), expected)
-                            << "art " << with_art << " scale " << scale << " polar angle "
-                            << polar_angle << " heading " << heading << " distance " << d;
-                        ++(expected ? removed : kept);
+    const struct {
+        const char* rule;
+        double limit;
+        bool (*quick)(const entity&);
+    } rules[] = {
+        {"outer removal limit", outer_removal_limit, beyond_outer_limit},
+        {"hexagon wrap", hexagon_wrap_distance,
+         [](const entity& e) { return gap_to_sphere_above(e, hexagon_wrap_distance); }},
+    };
+    for (const auto& rule : rules) {
+        int beyond = 0, within = 0;
+        for (std::size_t art = 0; art <= std::size(artwork); ++art) {
+            for (double scale : scales) {
+                projectile_basic e;
+                e.sprite = art < std::size(artwork) ? &sprite_of(artwork[art]) : nullptr;
+                e.scale_x = scale;
+                e.scale_y = scale;
+                for (double polar_angle = 0; polar_angle < 360; polar_angle += 22.5) {
+                    for (double heading = 0; heading < 360; heading += 45) {
+                        e.display_angle = heading;
+                        // Walk outward through the band where the answer turns.
+                        for (double d = rule.limit - 100; d < rule.limit + 1200; d += 2.3) {
+                            e.place(polar(sphere_position, d, polar_angle));
+                            const bool expected = by_the_boxes(e, rule.limit);
+                            ASSERT_EQ(rule.quick(e), expected)
+                                << rule.rule << ": art " << art << " scale " << scale
+                                << " polar angle " << polar_angle << " heading " << heading
+                                << " distance " << d;
+                            ++(expected ? beyond : within);
+                        }
                     }
                 }
             }
         }
+        // The walk did cross the edge.
+        EXPECT_GT(beyond, 0) << rule.rule;
+        EXPECT_GT(within, 0) << rule.rule;
     }
-    // The walk did cross the edge in both directions.
-    EXPECT_GT(removed, 0);
-    EXPECT_GT(kept, 0);
 }
 
 // Exactly on the limit, and within the tolerance beyond it, is still on the field.
