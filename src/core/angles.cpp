@@ -63,7 +63,9 @@ sin_cos sin_cos_deg(double deg) {
 }
 
 double wrap360(double deg) {
-    double r = std::fmod(deg, 360.0);
+    // Within a turn either way fmod would give the angle itself, exactly: skip it.
+    if (deg >= 0 && deg < 360.0) return deg;
+    double r = deg < 0 && deg > -360.0 ? deg : std::fmod(deg, 360.0);
     if (r < 0) r += 360.0;
     if (r >= 360.0) r = 0.0; // fmod of a tiny negative can round up to 360
     return r;

@@ -71,6 +71,32 @@ TEST(angles, our_sine_and_cosine_match_the_library_and_are_exact_on_the_axes) {
     EXPECT_TRUE(std::isnan(sin_cos_deg(std::nan("")).s));
 }
 
+TEST(angles, wrapping_lands_in_0_to_360_as_the_remainder_does) {
+    // What wrapping means: the remainder by 360, made positive, never 360 itself.
+    const auto by_remainder = [](double deg) {
+        double r = std::fmod(deg, 360.0);
+        if (r < 0) r += 360.0;
+        if (r >= 360.0) r = 0.0;
+        return r;
+    };
+    const double cases[] = {0,    -0.0,  1e-300, -1e-300, 30.2,     359.99999999999994,
+                            360,  -360,  -1e-20, -179.5,  540.25,   -540.25,
+                            1e17, -1e17, 720.5,  -720.5,  HUGE_VAL, -HUGE_VAL};
+    for (double deg : cases) {
+        const double got = wrap360(deg), want = by_remainder(deg);
+        if (std::isnan(want)) {
+            EXPECT_TRUE(std::isnan(got)) << deg;
+            continue;
+        }
+        // The same number to the bit, the sign of a zero included.
+        EXPECT_EQ(std::signbit(got), std::signbit(want)) << deg;
+        EXPECT_EQ(got, want) << deg;
+        EXPECT_GE(got, 0) << deg;
+        EXPECT_LT(got, 360) << deg;
+    }
+    EXPECT_TRUE(std::isnan(wrap360(std::nan(""))));
+}
+
 TEST(angles, difference_is_the_signed_shortest_turn) {
     struct row {
         double h1, h2, d;
