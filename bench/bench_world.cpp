@@ -128,7 +128,12 @@ void straight_projectiles(benchmark::State& state) {
     report_per_entity(state, static_cast<double>(state.iterations()) * n);
     state.counters["refilled"] = refilled;
 }
-BENCHMARK(straight_projectiles)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(straight_projectiles)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 // N petals in polar motion about the sphere, one step an iteration.
 void polar_projectiles(benchmark::State& state) {
