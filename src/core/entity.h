@@ -46,9 +46,9 @@ class entity {
     entity(const entity&) = delete;
     entity& operator=(const entity&) = delete;
 
-    // The fields are laid out by use, a cache line at a time: the first (with the
-    // vtable pointer) is all the contact sweep reads, the second adds the motion and
-    // the flash, the third what only drawing and the handlers want.
+    // The fields are laid out by use, a cache line at a time. The first (with the
+    // vtable pointer) is all the contact sweep reads; the motion adds the second, the
+    // step of a projectile and the drawing the third.
 
     bool dead = false;                   ///< removed: gets no further handler
     kind_id kind = kind_id::count;       ///< the entity's kind
@@ -72,15 +72,15 @@ class entity {
     double cached_speed_ = 0;
 
   public:
-    double fill = 1; ///< flash whiteness: 1 slot colour, 0 white
-    int frame = 0;   ///< sub-image shown
-    int timer0 = -1; ///< countdown: fires on reaching 0; -1 is stopped
+    std::uint64_t born_step = 0;           ///< the step in which it was created
+    int timer0 = -1;                       ///< countdown: fires on reaching 0; -1 is stopped
+    kind_id contact_kind = kind_id::count; ///< family whose touch calls contact()
 
+    double fill = 1;      ///< flash whiteness: 1 slot colour, 0 white
     colour tint = white;  ///< multiplied into the artwork
     double alpha = 1;     ///< opacity
     std::uint64_t id = 0; ///< unique within a run of the program, in creation order
-    kind_id contact_kind = kind_id::count; ///< family whose touch calls contact()
-    std::uint64_t born_step = 0;           ///< the step in which it was created
+    int frame = 0;        ///< sub-image shown
 
     /// Position as a point.
     vec2 pos() const { return {x, y}; }

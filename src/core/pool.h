@@ -16,7 +16,8 @@ class block_pool {
     block_pool(block_pool&&) = default;
     block_pool& operator=(block_pool&&) = default;
 
-    /// A block of at least `size` bytes, aligned for any entity.
+    /// A block of at least `size` bytes, aligned for any entity. Blocks start on a cache
+    /// line, so the fields an entity keeps together for one pass share a line.
     void* allocate(std::size_t size);
     /// Gives a block back for reuse.
     void deallocate(void* p);
@@ -26,6 +27,7 @@ class block_pool {
         free_block* next;
     };
     static constexpr std::size_t blocks_per_chunk = 256;
+    static constexpr std::size_t cache_line = 64;
     std::size_t block_size_ = 0;
     free_block* free_ = nullptr;
     std::vector<std::unique_ptr<std::byte[]>> chunks_;

@@ -124,7 +124,7 @@ void world::run_steps() {
         entity* e = list[i];
         if (const auto run = step_runs_[index_of(e->kind)]) {
             std::size_t last = i + 1;
-            while (last < n && list[last]->kind == e->kind) ++last;
+            for (; last < n && list[last]->kind == e->kind; ++last) prefetch_ahead(list, last);
             run(*this, entity_run(list, i, last));
             i = last;
         } else {
@@ -147,7 +147,10 @@ void world::run_timers() {
 }
 
 void world::run_motion() {
-    for (entity* e : order_) {
+    for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+        prefetch_ahead(order_, i, 0);
+        prefetch_ahead(order_, i, 1);
+        entity* e = order_[i];
         if (e->dead || e->move_speed == 0) continue;
         if (e->move_direction != e->cached_direction_ || e->move_speed != e->cached_speed_) {
             const vec2 d = motion_step(e->move_direction, e->move_speed);
@@ -175,6 +178,7 @@ void world::run_contacts() {
             const std::vector<entity*>& list = by_kind_[k];
             // Index loop: a contact may create entities of this kind.
             for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+                prefetch_ahead(list, i);
                 entity& other = *list[i];
                 if (other.dead || !other.sprite) continue;
                 // Most of the field is far away: a square round the artwork, however it
@@ -211,10 +215,14 @@ void world::run_draw() {
                 if (!e->dead) e->draw(*this, frame_);
             continue;
         }
-        for (const entity* e : list)
+        for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+            prefetch_ahead(list, i, 0);
+            prefetch_ahead(list, i, 2);
+            const entity* e = list[i];
             if (!e->dead && e->sprite)
                 items.emplace_back(e->sprite, e->frame, e->pos(), e->display_angle, e->scale_x,
                                    e->scale_y, e->tint, e->alpha, picture_id(e->id));
+        }
     }
 }
 

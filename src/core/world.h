@@ -21,6 +21,14 @@ struct services {
     seed_port& seeds;      ///< seeds for new cameras
 };
 
+/// Asks for cache line `line` of the entity `prefetch_distance` places on in a list, so
+/// that a pass over a field too big for the caches finds it there when it arrives.
+inline constexpr std::size_t prefetch_distance = 16;
+inline void prefetch_ahead(const std::vector<entity*>& list, std::size_t i, int line = 0) {
+    if (i + prefetch_distance < list.size())
+        __builtin_prefetch(reinterpret_cast<const char*>(list[i + prefetch_distance]) + 64 * line);
+}
+
 /// Consecutive entities of one kind in the step phase, for a kind that steps a whole
 /// run at once (`static void step_run(world&, const entity_run&)`): one whose step reads
 /// and writes nothing of other entities, so that work shared by the run can be done
@@ -30,6 +38,7 @@ class entity_run {
     /// Calls f(T&) for every entity of the run that is still living.
     template <class T, class F> void each(F&& f) const {
         for (std::size_t i = first_; i < last_; ++i) {
+            prefetch_ahead(*list_, i, 2);
             entity* e = (*list_)[i];
             if (!e->dead) f(static_cast<T&>(*e));
         }
