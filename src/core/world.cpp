@@ -124,7 +124,9 @@ void world::run_steps() {
         entity* e = list[i];
         if (const auto run = step_runs_[index_of(e->kind)]) {
             std::size_t last = i + 1;
-            for (; last < n && list[last]->kind == e->kind; ++last) prefetch_ahead(list, last);
+            for (; last < n && list[last]->kind == e->kind; ++last)
+                if (last + prefetch_distance < n)
+                    __builtin_prefetch(list[last + prefetch_distance]);
             run(*this, entity_run(list, i, last));
             i = last;
         } else {
@@ -147,11 +149,9 @@ void world::run_timers() {
 }
 
 void world::run_motion() {
-    for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
-        prefetch_ahead(order_, i, 0);
-        prefetch_ahead(order_, i, 1);
+    each_index_prefetching<0, 1>(order_, 0, order_.size(), [this](std::size_t i) {
         entity* e = order_[i];
-        if (e->dead || e->move_speed == 0) continue;
+        if (e->dead || e->move_speed == 0) return;
         if (e->move_direction != e->cached_direction_ || e->move_speed != e->cached_speed_) {
             const vec2 d = motion_step(e->move_direction, e->move_speed);
             e->step_x_ = d.x;
@@ -161,7 +161,7 @@ void world::run_motion() {
         }
         e->x += e->step_x_;
         e->y += e->step_y_;
-    }
+    });
 }
 
 void world::run_contacts() {
@@ -177,25 +177,24 @@ void world::run_contacts() {
             if (!kind_is(static_cast<kind_id>(k), e.contact_kind)) continue;
             const std::vector<entity*>& list = by_kind_[k];
             // Index loop: a contact may create entities of this kind.
-            for (std::size_t i = 0, n = list.size(); i < n; ++i) {
-                prefetch_ahead(list, i);
+            each_index_prefetching<0>(list, 0, list.size(), [&](std::size_t i) {
+                if (e.dead) return;
                 entity& other = *list[i];
-                if (other.dead || !other.sprite) continue;
+                if (other.dead || !other.sprite) return;
                 // Most of the field is far away: a square round the artwork, however it
                 // is turned, rules it out before any turned corner is worked out.
                 const double r = other.reach();
-                if (std::fabs(other.x - cx) > hx + r || std::fabs(other.y - cy) > hy + r) continue;
+                if (std::fabs(other.x - cx) > hx + r || std::fabs(other.y - cy) > hy + r) return;
                 const box theirs = other.bounds();
                 if (theirs.left > mine.right || theirs.right < mine.left ||
                     theirs.top > mine.bottom || theirs.bottom < mine.top)
-                    continue;
+                    return;
                 if (shapes_overlap(e.sprite->contact, e.pos(), e.display_turn(), e.scale_x,
                                    e.scale_y, other.sprite->contact, other.pos(),
-                                   other.display_turn(), other.scale_x, other.scale_y)) {
+                                   other.display_turn(), other.scale_x, other.scale_y))
                     e.contact(*this, other);
-                    if (e.dead) return;
-                }
-            }
+            });
+            if (e.dead) return;
         }
     });
 }
@@ -215,14 +214,12 @@ void world::run_draw() {
                 if (!e->dead) e->draw(*this, frame_);
             continue;
         }
-        for (std::size_t i = 0, n = list.size(); i < n; ++i) {
-            prefetch_ahead(list, i, 0);
-            prefetch_ahead(list, i, 2);
+        each_index_prefetching<0, 2>(list, 0, list.size(), [&](std::size_t i) {
             const entity* e = list[i];
             if (!e->dead && e->sprite)
                 items.emplace_back(e->sprite, e->frame, e->pos(), e->display_angle, e->scale_x,
                                    e->scale_y, e->tint, e->alpha, picture_id(e->id));
-        }
+        });
     }
 }
 

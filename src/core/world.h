@@ -21,12 +21,25 @@ struct services {
     seed_port& seeds;      ///< seeds for new cameras
 };
 
-/// Asks for cache line `line` of the entity `prefetch_distance` places on in a list, so
-/// that a pass over a field too big for the caches finds it there when it arrives.
+/// How many places ahead in a list a pass asks for the memory of an entity.
 inline constexpr std::size_t prefetch_distance = 16;
-inline void prefetch_ahead(const std::vector<entity*>& list, std::size_t i, int line = 0) {
-    if (i + prefetch_distance < list.size())
-        __builtin_prefetch(reinterpret_cast<const char*>(list[i + prefetch_distance]) + 64 * line);
+
+/// Calls f(i) for each index from `first` to `last` of a list of entities, each time
+/// first asking for the given cache lines of the entity `prefetch_distance` places on,
+/// so that a pass over a field too big for the caches finds it there when it arrives.
+/// `last` must not pass the list's size; the list may grow meanwhile.
+template <int... lines, class F>
+void each_index_prefetching(const std::vector<entity*>& list, std::size_t first, std::size_t last,
+                            F&& f) {
+    std::size_t i = first;
+    if (last > prefetch_distance) {
+        for (const std::size_t stop = last - prefetch_distance; i < stop; ++i) {
+            const char* ahead = reinterpret_cast<const char*>(list[i + prefetch_distance]);
+            (__builtin_prefetch(ahead + 64 * lines), ...);
+            f(i);
+        }
+    }
+    for (; i < last; ++i) f(i);
 }
 
 /// Consecutive entities of one kind in the step phase, for a kind that steps a whole
@@ -37,11 +50,11 @@ class entity_run {
   public:
     /// Calls f(T&) for every entity of the run that is still living.
     template <class T, class F> void each(F&& f) const {
-        for (std::size_t i = first_; i < last_; ++i) {
-            prefetch_ahead(*list_, i, 2);
+        // The scan that found the run has already brought in the first line of each.
+        each_index_prefetching<2>(*list_, first_, last_, [this, &f](std::size_t i) {
             entity* e = (*list_)[i];
             if (!e->dead) f(static_cast<T&>(*e));
-        }
+        });
     }
 
   private:
