@@ -35,6 +35,7 @@ void world::admit(entity& e, double x, double y) {
     by_kind_[index_of(e.kind)].push_back(&e);
     for (std::size_t h = 0; h < handler_count; ++h)
         if (e.handlers & (1u << h)) by_handler_[h].push_back(&e);
+    if (e.handlers & on_step) note_stepper(e);
     ++living_[index_of(e.kind)];
     ++created_[index_of(e.kind)];
 }
@@ -116,23 +117,46 @@ void world::step(const input_frame& in) {
     }
 }
 
+const std::vector<entity*>& world::steppers() const {
+    return by_handler_[static_cast<std::size_t>(std::countr_zero(unsigned{on_step}))];
+}
+
+void world::note_stepper(entity& e) {
+    const std::size_t at = steppers().size() - 1;
+    if (!step_list_runs_.empty() && step_list_runs_.back().kind == e.kind)
+        step_list_runs_.back().last = at + 1;
+    else
+        step_list_runs_.push_back({at, at + 1, e.kind});
+}
+
+void world::cut_runs() {
+    step_list_runs_.clear();
+    const std::vector<entity*>& list = steppers();
+    for (std::size_t i = 0, n = list.size(); i < n;) {
+        const kind_id k = list[i]->kind;
+        std::size_t last = i + 1;
+        while (last < n && list[last]->kind == k) ++last;
+        step_list_runs_.push_back({i, last, k});
+        i = last;
+    }
+}
+
 void world::run_steps() {
     // Entities created during the phase join from the next phase on.
-    const std::vector<entity*>& list =
-        by_handler_[static_cast<std::size_t>(std::countr_zero(unsigned{on_step}))];
-    for (std::size_t i = 0, n = list.size(); i < n;) {
-        entity* e = list[i];
-        if (const auto run = step_runs_[index_of(e->kind)]) {
-            std::size_t last = i + 1;
-            for (; last < n && list[last]->kind == e->kind; ++last)
-                if (last + prefetch_distance < n)
-                    __builtin_prefetch(list[last + prefetch_distance]);
-            run(*this, entity_run(list, i, last));
-            i = last;
-        } else {
-            if (!e->dead) e->step(*this);
-            ++i;
+    const std::vector<entity*>& list = steppers();
+    const std::size_t n = list.size();
+    // By index and by value: a step may create entities, which adds runs or lengthens the last.
+    for (std::size_t r = 0; r < step_list_runs_.size() && step_list_runs_[r].first < n; ++r) {
+        const kind_run run = step_list_runs_[r];
+        const std::size_t last = std::min(run.last, n);
+        if (const auto step_all = step_runs_[index_of(run.kind)]) {
+            step_all(*this, entity_run(list, run.first, last));
+            continue;
         }
+        each_index_prefetching<0>(list, run.first, last, [this, &list](std::size_t i) {
+            entity* e = list[i];
+            if (!e->dead) e->step(*this);
+        });
     }
 }
 
@@ -229,6 +253,7 @@ void world::prune() {
         list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
     for (auto& list : by_handler_)
         list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
+    cut_runs();
     std::size_t w = 0;
     for (entity* e : order_) {
         if (e->dead) {
@@ -256,6 +281,7 @@ void world::destroy_all() {
     order_.clear();
     for (auto& list : by_kind_) list.clear();
     for (auto& list : by_handler_) list.clear();
+    step_list_runs_.clear();
     living_.fill(0);
     any_dead_ = false;
 }

@@ -50,8 +50,7 @@ class entity_run {
   public:
     /// Calls f(T&) for every entity of the run that is still living.
     template <class T, class F> void each(F&& f) const {
-        // The scan that found the run has already brought in the first line of each.
-        each_index_prefetching<2>(*list_, first_, last_, [this, &f](std::size_t i) {
+        each_index_prefetching<0, 2>(*list_, first_, last_, [this, &f](std::size_t i) {
             entity* e = (*list_)[i];
             if (!e->dead) f(static_cast<T&>(*e));
         });
@@ -185,6 +184,17 @@ class world {
     /// For each handler, the entities that have it, in creation order: a phase visits
     /// only these, so a field of projectiles costs nothing in the phases they skip.
     std::array<std::vector<entity*>, handler_count> by_handler_;
+    /// The list of entities with a step handler, cut where the kind changes: the step
+    /// phase goes run by run, and a kind that steps a run at once gets it whole.
+    struct kind_run {
+        std::size_t first;
+        std::size_t last;
+        kind_id kind;
+    };
+    const std::vector<entity*>& steppers() const;
+    void note_stepper(entity& e);
+    void cut_runs();
+    std::vector<kind_run> step_list_runs_;
     /// The kinds that step a run of their entities at once.
     std::array<void (*)(world&, const entity_run&), kind_count> step_runs_{};
     std::array<int, kind_count> living_{};

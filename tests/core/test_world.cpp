@@ -115,17 +115,19 @@ TEST_F(world_test, a_kind_stepping_in_runs_keeps_creation_order_with_other_kinds
     w.step({});
     // a removes b (skipped) and makes a runner that waits for the next step phase; the
     // probe between c and d splits the runs.
-    const std::vector<std::string> steps = [this] {
+    const auto steps = [this] {
         std::vector<std::string> out;
         for (const std::string& s : log)
             if (s == "run" || s.ends_with(":step") || s.ends_with(":alone")) out.push_back(s);
         return out;
-    }();
-    EXPECT_EQ(steps,
+    };
+    EXPECT_EQ(steps(),
               (std::vector<std::string>{"run", "a:step", "c:step", "p:step", "run", "d:step"}));
+    // With b gone, the runs are cut again: the new one joins d's.
     log.clear();
     w.step({});
-    EXPECT_EQ(std::count(log.begin(), log.end(), "made:step"), 1);
+    EXPECT_EQ(steps(), (std::vector<std::string>{"run", "a:step", "c:step", "p:step", "run",
+                                                 "d:step", "made:step"}));
 }
 
 TEST_F(world_test, removal_takes_effect_at_once) {
