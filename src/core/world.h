@@ -23,16 +23,20 @@ struct services {
 
 /// How many places ahead in a list a pass asks for the memory of an entity.
 inline constexpr std::size_t prefetch_distance = 16;
+/// From how many entities on a pass asks for them ahead: a smaller field stays in the
+/// caches, where asking would only cost instructions.
+inline constexpr std::size_t prefetch_from = 16384;
 
-/// Calls f(i) for each index from `first` to `last` of a list of entities, each time
-/// first asking for the given cache lines of the entity `prefetch_distance` places on,
-/// so that a pass over a field too big for the caches finds it there when it arrives.
-/// `last` must not pass the list's size; the list may grow meanwhile.
+/// Calls f(i) for each index from `first` to `last` of a list of entities. Over a long
+/// stretch, each time it first asks for the given cache lines of the entity
+/// `prefetch_distance` places on, so that a pass over a field too big for the caches
+/// finds it there when it arrives. `last` must not pass the list's size; the list may
+/// grow meanwhile.
 template <int... lines, class F>
 void each_index_prefetching(const std::vector<entity*>& list, std::size_t first, std::size_t last,
                             F&& f) {
     std::size_t i = first;
-    if (last > prefetch_distance) {
+    if (last - first >= prefetch_from) {
         for (const std::size_t stop = last - prefetch_distance; i < stop; ++i) {
             const char* ahead = reinterpret_cast<const char*>(list[i + prefetch_distance]);
             (__builtin_prefetch(ahead + 64 * lines), ...);
@@ -43,9 +47,9 @@ void each_index_prefetching(const std::vector<entity*>& list, std::size_t first,
 }
 
 /// Consecutive entities of one kind in the step phase, for a kind that steps a whole
-/// run at once (`static void step_run(world&, const entity_run&)`): one whose step reads
-/// and writes nothing of other entities, so that work shared by the run can be done
-/// once. Visited by index, so that entities created meanwhile cannot move it.
+/// run at once (`static void step_run(world&, const entity_run&)`) so that work its steps
+/// share is done once: work that no step of the run changes, such as looking up the
+/// palette. Visited by index, so that entities created meanwhile cannot move it.
 class entity_run {
   public:
     /// Calls f(T&) for every entity of the run that is still living.
