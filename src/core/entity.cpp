@@ -10,8 +10,8 @@ box entity::bounds() const {
 
 void entity::draw_self(gyre::frame& f) const {
     if (!sprite) return;
-    f.items.emplace_back(sprite, frame, pos(), display_angle, scale_x, scale_y, tint, alpha,
-                         picture_id(id));
+    f.items.push_back(world_item{sprite, frame, pos(), display_angle, scale_x, scale_y, tint, alpha,
+                                 picture_id(id)});
 }
 
 } // namespace gyre

@@ -241,8 +241,9 @@ void world::run_draw() {
         each_index_prefetching<0, 2>(list, 0, list.size(), [&](std::size_t i) {
             const entity* e = list[i];
             if (!e->dead && e->sprite)
-                items.emplace_back(e->sprite, e->frame, e->pos(), e->display_angle, e->scale_x,
-                                   e->scale_y, e->tint, e->alpha, picture_id(e->id));
+                items.push_back(world_item{e->sprite, e->frame, e->pos(), e->display_angle,
+                                           e->scale_x, e->scale_y, e->tint, e->alpha,
+                                           picture_id(e->id)});
         });
     }
 }

@@ -84,6 +84,7 @@ class fast_saw : public stk::BlitSaw {
         stk::BlitSaw::setFrequency(hz);
         retune(harmonics);
     }
+    using stk::BlitSaw::tick; // the buffer forms stay as STK has them
     /// One sample.
     double tick() {
         // Both sines change sign when the phase wraps at pi (m_ is odd), so their ratio, the
@@ -122,6 +123,7 @@ class fast_square : public stk::BlitSquare {
         stk::BlitSquare::setFrequency(hz);
         retune(harmonics);
     }
+    using stk::BlitSquare::tick; // the buffer forms stay as STK has them
     /// One sample.
     double tick() {
         const double previous = lastBlitOutput_;
