@@ -29,8 +29,8 @@ inline bool beyond_outer_limit(const entity& e) {
 void tint_projectile(world& w, entity& e);
 
 /// The same with the palette's projectile colour already looked up (null: no camera, no tint).
-inline void tint_projectile(const colour* projectile_colour, entity& e) {
-    if (projectile_colour) e.tint = flash_tint(*projectile_colour, e.fill);
+inline void tint_projectile(const colour* slot_colour, entity& e) {
+    if (slot_colour) e.tint = flash_tint(*slot_colour, e.fill);
     fade(e.fill);
 }
 
