@@ -42,8 +42,7 @@ void place_polar(entity& e, const polar_fields& p);
 /// removed itself.
 bool polar_step(world& w, entity& e, polar_fields& p, bool outer_limit);
 /// The same with the palette's projectile colour already looked up (null: no camera).
-bool polar_step(world& w, const colour* slot_colour, entity& e, polar_fields& p,
-                bool outer_limit);
+bool polar_step(world& w, const colour* slot_colour, entity& e, polar_fields& p, bool outer_limit);
 
 /// A polar projectile that does nothing but move: a petal.
 class projectile_rotator final : public entity {
