@@ -173,8 +173,8 @@ void world::run_timers() {
 }
 
 void world::run_motion() {
-    each_index_prefetching<0, 1>(order_, 0, order_.size(), [this](std::size_t i) {
-        entity* e = order_[i];
+    // Motion creates nothing, so the list stands still.
+    each_prefetching<0, 1>(order_, [](entity* e) {
         if (e->dead || e->move_speed == 0) return;
         if (e->move_direction != e->cached_direction_ || e->move_speed != e->cached_speed_) {
             const vec2 d = motion_step(e->move_direction, e->move_speed);
@@ -238,8 +238,8 @@ void world::run_draw() {
                 if (!e->dead) e->draw(*this, frame_);
             continue;
         }
-        each_index_prefetching<0, 2>(list, 0, list.size(), [&](std::size_t i) {
-            const entity* e = list[i];
+        // Drawing its own artwork creates nothing, so the list stands still.
+        each_prefetching<0, 2>(list, [&items](const entity* e) {
             if (!e->dead && e->sprite)
                 items.push_back(world_item{e->sprite, e->frame, e->pos(), e->display_angle,
                                            e->scale_x, e->scale_y, e->tint, e->alpha,

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <new>
+#include <span>
 #include <vector>
 
 namespace gyre {
@@ -44,6 +45,21 @@ void each_index_prefetching(const std::vector<entity*>& list, std::size_t first,
         }
     }
     for (; i < last; ++i) f(i);
+}
+
+/// The same over a list that nothing changes meanwhile, calling f(entity*): it need not
+/// look the list up again after every visit.
+template <int... lines, class F> void each_prefetching(std::span<entity* const> list, F&& f) {
+    std::size_t i = 0;
+    const std::size_t n = list.size();
+    if (n >= prefetch_from) {
+        for (const std::size_t stop = n - prefetch_distance; i < stop; ++i) {
+            const char* ahead = reinterpret_cast<const char*>(list[i + prefetch_distance]);
+            (__builtin_prefetch(ahead + 64 * lines), ...);
+            f(list[i]);
+        }
+    }
+    for (; i < n; ++i) f(list[i]);
 }
 
 /// Consecutive entities of one kind in the step phase, for a kind that steps a whole
