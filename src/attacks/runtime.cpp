@@ -106,8 +106,13 @@ struct operation_runner {
         for (double m : r.angles) {
             sphere.modifier = m;
             const double p = base + m;
-            auto& b =
-                fire_basic(w, polar(sphere_position, emission_radius, p), -p, sphere.shoot_speed);
+            // One sine and cosine serve the heading out, -p, and the emission point at p,
+            // whose cosine is the same and whose sine the opposite. (Where one is zero its
+            // sign may differ, which adding it to the sphere's position does not show.)
+            const turn out = turn_of(-p);
+            const vec2 at{sphere_position.x + emission_radius * out.c,
+                          sphere_position.y - emission_radius * out.s};
+            auto& b = fire_basic(w, at, out, sphere.shoot_speed);
             sphere.shoot = b.id;
         }
     }

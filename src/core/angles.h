@@ -42,10 +42,13 @@ vec2 polar(vec2 c, double r, double a);
 /// Signed shortest turn from heading h2 to heading h1, positive counter-clockwise.
 double angle_difference(double h1, double h2);
 
+/// The step of straight motion at speed v along a heading whose sine and cosine are t.
+inline vec2 motion_step(const sin_cos& t, double v) {
+    return {v * t.c, -v * t.s};
+}
 /// The step of straight motion at heading h and speed v.
 inline vec2 motion_step(double h, double v) {
-    const sin_cos t = sin_cos_deg(h);
-    return {v * t.c, -v * t.s};
+    return motion_step(sin_cos_deg(h), v);
 }
 
 } // namespace gyre

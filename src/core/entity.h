@@ -105,6 +105,17 @@ class entity {
         display_angle = t.angle;
         turn_ = t;
     }
+    /// Sets off at heading `t.angle` and speed v when the heading's cosine and sine are
+    /// already known: the motion takes the same step it would work out itself.
+    void set_motion(const turn& t, double v) {
+        move_direction = t.angle;
+        move_speed = v;
+        const vec2 d = motion_step(sin_cos{t.s, t.c}, v);
+        step_x_ = d.x;
+        step_y_ = d.y;
+        cached_direction_ = t.angle;
+        cached_speed_ = v;
+    }
 
     /// Runs once inside create(), before the creator sets any field.
     virtual void create(world&) {}

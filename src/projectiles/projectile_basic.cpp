@@ -49,4 +49,11 @@ projectile_basic& fire_basic(world& w, vec2 p, double h, double v) {
     return b;
 }
 
+projectile_basic& fire_basic(world& w, vec2 p, const turn& h, double v) {
+    auto& b = w.create<projectile_basic>(p.x, p.y);
+    b.set_display_turn(h);
+    b.set_motion(h, v);
+    return b;
+}
+
 } // namespace gyre

@@ -61,5 +61,7 @@ class projectile_basic final : public entity {
 
 /// Creates a straight projectile at p flying at heading h and speed v, drawn along h.
 projectile_basic& fire_basic(world& w, vec2 p, double h, double v);
+/// The same when the heading's cosine and sine are already known.
+projectile_basic& fire_basic(world& w, vec2 p, const turn& h, double v);
 
 } // namespace gyre
