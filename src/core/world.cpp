@@ -33,8 +33,9 @@ void world::admit(entity& e, double x, double y) {
     e.y = y;
     order_.push_back(&e);
     by_kind_[index_of(e.kind)].push_back(&e);
-    for (std::size_t h = 0; h < handler_count; ++h)
-        if (e.handlers & (1u << h)) by_handler_[h].push_back(&e);
+    // Only the handlers it has: most kinds have one or two.
+    for (unsigned bits = e.handlers; bits != 0; bits &= bits - 1)
+        by_handler_[static_cast<std::size_t>(std::countr_zero(bits))].push_back(&e);
     if (e.handlers & on_step) note_stepper(e);
     ++living_[index_of(e.kind)];
     ++created_[index_of(e.kind)];
