@@ -1,0 +1,74 @@
+#pragma once
+// How the step's passes walk lists of entities: asking for memory ahead over a big
+// field, and the runs of one kind that a kind may step at once.
+#include "core/entity.h"
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace gyre {
+
+/// How many places ahead in a list a pass asks for the memory of an entity.
+inline constexpr std::size_t prefetch_distance = 16;
+/// From how many entities on a pass asks for them ahead: a smaller field stays in the
+/// caches, where asking would only cost instructions.
+inline constexpr std::size_t prefetch_from = 16384;
+
+/// Calls f(i) for each index from `first` to `last` of a list of entities. Over a long
+/// stretch, each time it first asks for the given cache lines of the entity
+/// `prefetch_distance` places on, so that a pass over a field too big for the caches
+/// finds it there when it arrives. `last` must not pass the list's size; the list may
+/// grow meanwhile.
+template <int... lines, class F>
+void each_index_prefetching(const std::vector<entity*>& list, std::size_t first, std::size_t last,
+                            F&& f) {
+    std::size_t i = first;
+    if (last - first >= prefetch_from) {
+        for (const std::size_t stop = last - prefetch_distance; i < stop; ++i) {
+            const char* ahead = reinterpret_cast<const char*>(list[i + prefetch_distance]);
+            (__builtin_prefetch(ahead + 64 * lines), ...);
+            f(i);
+        }
+    }
+    for (; i < last; ++i) f(i);
+}
+
+/// The same over a list that nothing changes meanwhile, calling f(entity*): it need not
+/// look the list up again after every visit.
+template <int... lines, class F> void each_prefetching(std::span<entity* const> list, F&& f) {
+    std::size_t i = 0;
+    const std::size_t n = list.size();
+    if (n >= prefetch_from) {
+        for (const std::size_t stop = n - prefetch_distance; i < stop; ++i) {
+            const char* ahead = reinterpret_cast<const char*>(list[i + prefetch_distance]);
+            (__builtin_prefetch(ahead + 64 * lines), ...);
+            f(list[i]);
+        }
+    }
+    for (; i < n; ++i) f(list[i]);
+}
+
+/// Consecutive entities of one kind in the step phase, for a kind that steps a whole
+/// run at once (`static void step_run(world&, const entity_run&)`) so that work its steps
+/// share is done once: work that no step of the run changes, such as looking up the
+/// palette. Visited by index, so that entities created meanwhile cannot move it.
+class entity_run {
+  public:
+    /// Calls f(T&) for every entity of the run that is still living.
+    template <class T, class F> void each(F&& f) const {
+        each_index_prefetching<0, 2>(*list_, first_, last_, [this, &f](std::size_t i) {
+            entity* e = (*list_)[i];
+            if (!e->dead) f(static_cast<T&>(*e));
+        });
+    }
+
+  private:
+    friend class world;
+    entity_run(const std::vector<entity*>& list, std::size_t first, std::size_t last)
+        : list_(&list), first_(first), last_(last) {}
+    const std::vector<entity*>* list_;
+    std::size_t first_;
+    std::size_t last_;
+};
+
+} // namespace gyre
