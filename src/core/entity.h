@@ -110,11 +110,7 @@ class entity {
     void set_motion(const turn& t, double v) {
         move_direction = t.angle;
         move_speed = v;
-        const vec2 d = motion_step(sin_cos{t.s, t.c}, v);
-        step_x_ = d.x;
-        step_y_ = d.y;
-        cached_direction_ = t.angle;
-        cached_speed_ = v;
+        remember_step(motion_step(sin_cos{t.s, t.c}, v));
     }
 
     /// Runs once inside create(), before the creator sets any field.
@@ -148,6 +144,13 @@ class entity {
     void draw_self(gyre::frame& f) const;
 
   private:
+    // Keeps d as the step of the current heading and speed.
+    void remember_step(vec2 d) {
+        step_x_ = d.x;
+        step_y_ = d.y;
+        cached_direction_ = move_direction;
+        cached_speed_ = move_speed;
+    }
     mutable turn turn_; // cosine and sine of display_angle, for boxes and contacts
 };
 

@@ -17,11 +17,10 @@ inline constexpr std::size_t prefetch_from = 16384;
 /// Calls f(i) for each index from `first` to `last` of a list of entities. Over a long
 /// stretch, each time it first asks for the given cache lines of the entity
 /// `prefetch_distance` places on, so that a pass over a field too big for the caches
-/// finds it there when it arrives. `last` must not pass the list's size; the list may
-/// grow meanwhile.
-template <int... lines, class F>
-void each_index_prefetching(const std::vector<entity*>& list, std::size_t first, std::size_t last,
-                            F&& f) {
+/// finds it there when it arrives. `last` must not pass the list's size. A vector may
+/// grow meanwhile; a span of a list that nothing changes need not be looked up again.
+template <int... lines, class List, class F>
+void each_index_prefetching(const List& list, std::size_t first, std::size_t last, F&& f) {
     std::size_t i = first;
     if (last - first >= prefetch_from) {
         for (const std::size_t stop = last - prefetch_distance; i < stop; ++i) {
@@ -33,19 +32,9 @@ void each_index_prefetching(const std::vector<entity*>& list, std::size_t first,
     for (; i < last; ++i) f(i);
 }
 
-/// The same over a list that nothing changes meanwhile, calling f(entity*): it need not
-/// look the list up again after every visit.
+/// The same over a whole list that nothing changes meanwhile, calling f(entity*).
 template <int... lines, class F> void each_prefetching(std::span<entity* const> list, F&& f) {
-    std::size_t i = 0;
-    const std::size_t n = list.size();
-    if (n >= prefetch_from) {
-        for (const std::size_t stop = n - prefetch_distance; i < stop; ++i) {
-            const char* ahead = reinterpret_cast<const char*>(list[i + prefetch_distance]);
-            (__builtin_prefetch(ahead + 64 * lines), ...);
-            f(list[i]);
-        }
-    }
-    for (; i < n; ++i) f(list[i]);
+    each_index_prefetching<lines...>(list, 0, list.size(), [&](std::size_t i) { f(list[i]); });
 }
 
 /// Consecutive entities of one kind in the step phase, for a kind that steps a whole

@@ -6,6 +6,13 @@
 
 namespace gyre {
 
+namespace {
+
+// Where the list of entities with a step handler stands among the handler lists.
+constexpr std::size_t step_list = static_cast<std::size_t>(std::countr_zero(unsigned{on_step}));
+
+} // namespace
+
 world::world(services s, std::function<void(world&)> launch)
     : ports_(s), launch_(std::move(launch)) {}
 
@@ -118,33 +125,20 @@ void world::step(const input_frame& in) {
     }
 }
 
-const std::vector<entity*>& world::steppers() const {
-    return by_handler_[static_cast<std::size_t>(std::countr_zero(unsigned{on_step}))];
+void world::note_stepper(entity& e) {
+    join_runs(e.kind, by_handler_[step_list].size() - 1);
 }
 
-void world::note_stepper(entity& e) {
-    const std::size_t at = steppers().size() - 1;
-    if (!step_list_runs_.empty() && step_list_runs_.back().kind == e.kind)
+void world::join_runs(kind_id k, std::size_t at) {
+    if (!step_list_runs_.empty() && step_list_runs_.back().kind == k)
         step_list_runs_.back().last = at + 1;
     else
-        step_list_runs_.push_back({at, at + 1, e.kind});
-}
-
-void world::cut_runs() {
-    step_list_runs_.clear();
-    const std::vector<entity*>& list = steppers();
-    for (std::size_t i = 0, n = list.size(); i < n;) {
-        const kind_id k = list[i]->kind;
-        std::size_t last = i + 1;
-        while (last < n && list[last]->kind == k) ++last;
-        step_list_runs_.push_back({i, last, k});
-        i = last;
-    }
+        step_list_runs_.push_back({at, at + 1, k});
 }
 
 void world::run_steps() {
     // Entities created during the phase join from the next phase on.
-    const std::vector<entity*>& list = steppers();
+    const std::vector<entity*>& list = by_handler_[step_list];
     const std::size_t n = list.size();
     // By index and by value: a step may create entities, which adds runs or lengthens the last.
     for (std::size_t r = 0; r < step_list_runs_.size() && step_list_runs_[r].first < n; ++r) {
@@ -177,13 +171,8 @@ void world::run_motion() {
     // Motion creates nothing, so the list stands still.
     each_prefetching<0, 1>(order_, [](entity* e) {
         if (e->dead || e->move_speed == 0) return;
-        if (e->move_direction != e->cached_direction_ || e->move_speed != e->cached_speed_) {
-            const vec2 d = motion_step(e->move_direction, e->move_speed);
-            e->step_x_ = d.x;
-            e->step_y_ = d.y;
-            e->cached_direction_ = e->move_direction;
-            e->cached_speed_ = e->move_speed;
-        }
+        if (e->move_direction != e->cached_direction_ || e->move_speed != e->cached_speed_)
+            e->remember_step(motion_step(e->move_direction, e->move_speed));
         e->x += e->step_x_;
         e->y += e->step_y_;
     });
@@ -254,8 +243,18 @@ void world::prune() {
     for (auto& list : by_kind_)
         list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
     for (auto& list : by_handler_)
-        list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
-    cut_runs();
+        if (&list != &by_handler_[step_list])
+            list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
+    // The step list is closed up and cut into runs again in one walk.
+    std::vector<entity*>& steps = by_handler_[step_list];
+    step_list_runs_.clear();
+    std::size_t kept = 0;
+    for (entity* e : steps)
+        if (!e->dead) {
+            join_runs(e->kind, kept);
+            steps[kept++] = e;
+        }
+    steps.resize(kept);
     std::size_t w = 0;
     for (entity* e : order_) {
         if (e->dead) {

@@ -148,9 +148,8 @@ class world {
         std::size_t last;
         kind_id kind;
     };
-    const std::vector<entity*>& steppers() const;
     void note_stepper(entity& e);
-    void cut_runs();
+    void join_runs(kind_id k, std::size_t at);
     std::vector<kind_run> step_list_runs_;
     /// The kinds that step a run of their entities at once.
     std::array<void (*)(world&, const entity_run&), kind_count> step_runs_{};

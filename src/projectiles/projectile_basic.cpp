@@ -14,10 +14,6 @@ projectile_colour::projectile_colour(world& w) {
     }
 }
 
-void tint_projectile(world& w, entity& e) {
-    tint_projectile(projectile_colour(w).get(), e);
-}
-
 void projectile_basic::create(world&) {
     sprite = &sprite_of(sprite_id::projectile_basic);
     fill = 1;

@@ -25,10 +25,8 @@ inline bool beyond_outer_limit(const entity& e) {
     return gap_to_sphere_above(e, outer_removal_limit);
 }
 
-/// The projectile colour of the current palette blended toward white by fill, then faded.
-void tint_projectile(world& w, entity& e);
-
-/// The same with the palette's projectile colour already looked up (null: no camera, no tint).
+/// The palette's projectile colour (null: no camera, no tint) blended toward white by
+/// fill, then faded.
 inline void tint_projectile(const colour* slot_colour, entity& e) {
     if (slot_colour) e.tint = flash_tint(*slot_colour, e.fill);
     fade(e.fill);
