@@ -144,6 +144,15 @@ class entity {
     void draw_self(gyre::frame& f) const;
 
   private:
+    friend class entity_run;
+    // One step of the automatic straight motion at the current heading and speed.
+    void move_on() {
+        if (move_speed == 0) return;
+        if (move_direction != cached_direction_ || move_speed != cached_speed_)
+            remember_step(motion_step(move_direction, move_speed));
+        x += step_x_;
+        y += step_y_;
+    }
     // Keeps d as the step of the current heading and speed.
     void remember_step(vec2 d) {
         step_x_ = d.x;

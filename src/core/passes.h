@@ -41,13 +41,21 @@ template <int... lines, class F> void each_prefetching(std::span<entity* const> 
 /// run at once (`static void step_run(world&, const entity_run&)`) so that work its steps
 /// share is done once: work that no step of the run changes, such as looking up the
 /// palette. Visited by index, so that entities created meanwhile cannot move it.
+///
+/// Such a kind also takes its automatic motion right after each step, in the same visit,
+/// instead of in the motion phase: so no step of another kind may read or change the
+/// position or motion of an entity of that kind. Nothing else happens between the two
+/// phases, so the field ends the step as it would have.
 class entity_run {
   public:
-    /// Calls f(T&) for every entity of the run that is still living.
+    /// Calls f(T&) for every entity of the run that is still living, then moves it
+    /// on if it still lives.
     template <class T, class F> void each(F&& f) const {
-        each_index_prefetching<0, 2>(*list_, first_, last_, [this, &f](std::size_t i) {
+        each_index_prefetching<0, 1, 2>(*list_, first_, last_, [this, &f](std::size_t i) {
             entity* e = (*list_)[i];
-            if (!e->dead) f(static_cast<T&>(*e));
+            if (e->dead) return;
+            f(static_cast<T&>(*e));
+            if (!e->dead) e->move_on();
         });
     }
 

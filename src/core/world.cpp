@@ -44,6 +44,10 @@ void world::admit(entity& e, double x, double y) {
     for (unsigned bits = e.handlers; bits != 0; bits &= bits - 1)
         by_handler_[static_cast<std::size_t>(std::countr_zero(bits))].push_back(&e);
     if (e.handlers & on_step) note_stepper(e);
+    if (!moves_in_run(e))
+        motion_list_.push_back(&e);
+    else if (in_step_phase_)
+        late_movers_.push_back(&e); // too late for its run in this step
     ++living_[index_of(e.kind)];
     ++created_[index_of(e.kind)];
 }
@@ -140,6 +144,7 @@ void world::run_steps() {
     // Entities created during the phase join from the next phase on.
     const std::vector<entity*>& list = by_handler_[step_list];
     const std::size_t n = list.size();
+    in_step_phase_ = true;
     // By index and by value: a step may create entities, which adds runs or lengthens the last.
     for (std::size_t r = 0; r < step_list_runs_.size() && step_list_runs_[r].first < n; ++r) {
         const kind_run run = step_list_runs_[r];
@@ -153,6 +158,7 @@ void world::run_steps() {
             if (!e->dead) e->step(*this);
         });
     }
+    in_step_phase_ = false;
 }
 
 void world::run_timers() {
@@ -168,14 +174,14 @@ void world::run_timers() {
 }
 
 void world::run_motion() {
-    // Motion creates nothing, so the list stands still.
-    each_prefetching<0, 1>(order_, [](entity* e) {
-        if (e->dead || e->move_speed == 0) return;
-        if (e->move_direction != e->cached_direction_ || e->move_speed != e->cached_speed_)
-            e->remember_step(motion_step(e->move_direction, e->move_speed));
-        e->x += e->step_x_;
-        e->y += e->step_y_;
-    });
+    // Motion creates nothing, so the lists stand still. Each entity moves by itself
+    // alone, so the order of the two lists makes no difference.
+    const auto move = [](entity* e) {
+        if (!e->dead) e->move_on();
+    };
+    each_prefetching<0, 1>(motion_list_, move);
+    each_prefetching<0, 1>(late_movers_, move);
+    late_movers_.clear();
 }
 
 void world::run_contacts() {
@@ -245,6 +251,8 @@ void world::prune() {
     for (auto& list : by_handler_)
         if (&list != &by_handler_[step_list])
             list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
+    motion_list_.erase(std::remove_if(motion_list_.begin(), motion_list_.end(), dead),
+                       motion_list_.end());
     // The step list is closed up and cut into runs again in one walk.
     std::vector<entity*>& steps = by_handler_[step_list];
     step_list_runs_.clear();
@@ -282,6 +290,8 @@ void world::destroy_all() {
     order_.clear();
     for (auto& list : by_kind_) list.clear();
     for (auto& list : by_handler_) list.clear();
+    motion_list_.clear();
+    late_movers_.clear();
     step_list_runs_.clear();
     living_.fill(0);
     any_dead_ = false;

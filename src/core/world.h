@@ -153,6 +153,16 @@ class world {
     std::vector<kind_run> step_list_runs_;
     /// The kinds that step a run of their entities at once.
     std::array<void (*)(world&, const entity_run&), kind_count> step_runs_{};
+    /// Whether an entity moves in its kind's step run rather than in the motion phase.
+    bool moves_in_run(const entity& e) const {
+        return (e.handlers & on_step) && step_runs_[index_of(e.kind)];
+    }
+    /// The entities the motion phase moves: all but those that move in their step run.
+    std::vector<entity*> motion_list_;
+    /// Entities that move in their step run but were created during the step phase, too
+    /// late for it: the motion phase moves them in this step only.
+    std::vector<entity*> late_movers_;
+    bool in_step_phase_ = false;
     std::array<int, kind_count> living_{};
     std::array<int, kind_count> created_{};
     struct slot_entry {

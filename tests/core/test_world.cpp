@@ -69,6 +69,29 @@ class runner final : public entity {
     runner* next = nullptr;
 };
 
+// Flies in runs and notes where it stands when its step comes; the first one ever
+// stepped launches a pair during the step phase: one of its own kind and a probe.
+class flier final : public entity {
+  public:
+    static constexpr kind_id kind_of = kind_id::projectile_generator_1;
+    static constexpr std::uint16_t handler_mask = on_step;
+    static inline std::vector<double>* seen = nullptr;
+    static inline bool launched = false;
+    static void step_run(world& w, const entity_run& run) {
+        run.each<flier>([&w](flier& f) {
+            seen->push_back(f.y);
+            if (launched) return;
+            launched = true;
+            launch_up(w.create<flier>(0, 100));
+            launch_up(w.create<probe>(0, 100));
+        });
+    }
+    static void launch_up(entity& e) {
+        e.move_direction = 90;
+        e.move_speed = 4;
+    }
+};
+
 struct world_test : ::testing::Test {
     silent_sound sound;
     no_storage storage;
@@ -178,6 +201,36 @@ TEST_F(world_test, straight_motion_follows_the_heading) {
     p.move_direction = 180; // a new heading takes effect at once
     w.step({});
     EXPECT_NEAR(p.x, 96, 1e-9);
+}
+
+TEST_F(world_test, a_kind_stepping_in_runs_moves_as_the_motion_phase_would) {
+    std::vector<double> seen;
+    flier::seen = &seen;
+    flier::launched = false;
+    // A pair made before the step, then a pair made during the step phase.
+    auto& first = w.create<flier>(0, 100);
+    auto& beside = w.create<probe>(0, 100);
+    flier::launch_up(first);
+    flier::launch_up(beside);
+    w.step({});
+    EXPECT_EQ(seen, std::vector<double>{100}); // its step sees where it stood, not yet moved
+    std::vector<flier*> fliers;
+    std::vector<probe*> probes;
+    w.each_of<flier>([&](flier& f) { fliers.push_back(&f); });
+    w.each_of<probe>([&](probe& p) { probes.push_back(&p); });
+    ASSERT_EQ(fliers.size(), 2u);
+    ASSERT_EQ(probes.size(), 2u);
+    // The second pair was made during the step phase, too late for the run: it moved in
+    // that step all the same, as every entity made before the motion phase does.
+    for (int steps = 1; steps <= 3; ++steps) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            EXPECT_DOUBLE_EQ(fliers[k]->y, 100 - 4 * steps)
+                << "flier " << k << " after step " << steps;
+            EXPECT_EQ(fliers[k]->y, probes[k]->y) << "pair " << k << " after step " << steps;
+        }
+        w.step({});
+    }
+    flier::seen = nullptr;
 }
 
 TEST(boxes, gap_between_turned_boxes) {
