@@ -28,6 +28,12 @@ inline bool beyond_outer_limit(const entity& e) {
 /// The palette's projectile colour (null: no camera, no tint) blended toward white by
 /// fill, then faded.
 inline void tint_projectile(const colour* slot_colour, entity& e) {
+    // Never flashed, or back from a flash exactly: the blend would give the colour itself,
+    // and there is nothing to fade.
+    if (e.fill == 1) {
+        if (slot_colour) e.tint = *slot_colour;
+        return;
+    }
     if (slot_colour) e.tint = flash_tint(*slot_colour, e.fill);
     fade(e.fill);
 }
