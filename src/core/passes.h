@@ -2,6 +2,7 @@
 // How the step's passes walk lists of entities: asking for memory ahead over a big
 // field, and the runs of one kind that a kind may step at once.
 #include "core/entity.h"
+#include <array>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -57,6 +58,28 @@ class entity_run {
             f(static_cast<T&>(*e));
             if (!e->dead) e->move_on();
         });
+    }
+
+    /// Calls f with the living entities of the run a batch of up to n at a time (as a
+    /// span of T*), then moves on each that still lives. For steps whose long chains of
+    /// arithmetic keep one entity waiting on itself: a batch lets the processor work on
+    /// several at once. f must pass over any that a step of the batch has removed.
+    template <class T, std::size_t n, class F> void each_batch(F&& f) const {
+        std::array<T*, n> batch;
+        std::size_t k = 0;
+        const auto flush = [&] {
+            f(std::span<T* const>(batch.data(), k));
+            for (std::size_t j = 0; j < k; ++j)
+                if (!batch[j]->dead) batch[j]->move_on();
+            k = 0;
+        };
+        each_index_prefetching<0, 1, 2>(*list_, first_, last_, [&](std::size_t i) {
+            entity* e = (*list_)[i];
+            if (e->dead) return;
+            batch[k++] = static_cast<T*>(e);
+            if (k == n) flush();
+        });
+        if (k != 0) flush();
     }
 
   private:

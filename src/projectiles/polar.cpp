@@ -4,6 +4,8 @@
 #include "presentation/field.h"
 #include "presentation/sprites.h"
 #include "projectiles/projectile_basic.h"
+#include <array>
+#include <span>
 
 namespace gyre {
 
@@ -48,9 +50,11 @@ void polar_fields::write(field_sink& out) const {
     out.field("cctr", cctr);
 }
 
-void place_polar(entity& e, const polar_fields& p) {
+namespace {
+
+// Places an entity from its polar fields, given the sine and cosine of its polar angle.
+[[gnu::always_inline]] inline void place_polar(entity& e, const polar_fields& p, sin_cos t) {
     const double r = p.central_distance;
-    const sin_cos t = sin_cos_deg(p.angle_offset);
     const double c = t.c, s = t.s;
     e.place({sphere_position.x + r * c, sphere_position.y + r * s});
     // The heading back to the sphere, without an atan2: 180 - a beyond the centre, -a on
@@ -63,11 +67,21 @@ void place_polar(entity& e, const polar_fields& p) {
         e.set_display_turn({0.0, 1.0, 0.0});
 }
 
+} // namespace
+
+void place_polar(entity& e, const polar_fields& p) {
+    place_polar(e, p, sin_cos_deg(p.angle_offset));
+}
+
 bool polar_step(world& w, entity& e, polar_fields& p, bool outer_limit) {
     return polar_step(w, projectile_colour(w).get(), e, p, outer_limit);
 }
 
-bool polar_step(world& w, const colour* slot_colour, entity& e, polar_fields& p, bool outer_limit) {
+namespace {
+
+// Written out in each caller: a run of petals takes it without a call per petal.
+[[gnu::always_inline]] inline bool step_polar(world& w, const colour* slot_colour, entity& e,
+                                              polar_fields& p, bool outer_limit) {
     p.advance();
     tint_projectile(slot_colour, e);
     if (outer_limit && beyond_outer_limit(e)) {
@@ -76,6 +90,12 @@ bool polar_step(world& w, const colour* slot_colour, entity& e, polar_fields& p,
     }
     place_polar(e, p);
     return true;
+}
+
+} // namespace
+
+bool polar_step(world& w, const colour* slot_colour, entity& e, polar_fields& p, bool outer_limit) {
+    return step_polar(w, slot_colour, e, p, outer_limit);
 }
 
 void projectile_rotator::create(world&) {
@@ -90,8 +110,26 @@ void projectile_rotator::step(world& w) {
 
 void projectile_rotator::step_run(world& w, const entity_run& run) {
     const projectile_colour c(w);
-    run.each<projectile_rotator>(
-        [&](projectile_rotator& r) { polar_step(w, c.get(), r, r.polar, true); });
+    // Eight at a time, so that the trigonometry of one petal need not wait for the last
+    // one's: the same steps in the same order for each petal.
+    constexpr std::size_t batch_size = 8;
+    run.each_batch<projectile_rotator, batch_size>([&](std::span<projectile_rotator* const> b) {
+        std::array<bool, batch_size> stays{};
+        for (std::size_t k = 0; k < b.size(); ++k) {
+            projectile_rotator& r = *b[k];
+            if (r.dead) continue;
+            r.polar.advance();
+            tint_projectile(c.get(), r);
+            if (beyond_outer_limit(r))
+                w.remove(r);
+            else
+                stays[k] = true;
+        }
+        std::array<sin_cos, batch_size> t;
+        for (std::size_t k = 0; k < b.size(); ++k) t[k] = sin_cos_deg(b[k]->polar.angle_offset);
+        for (std::size_t k = 0; k < b.size(); ++k)
+            if (stays[k]) place_polar(*b[k], b[k]->polar, t[k]);
+    });
 }
 
 } // namespace gyre

@@ -2,6 +2,7 @@
 #include "core/world.h"
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,26 @@ class flier final : public entity {
     static void launch_up(entity& e) {
         e.move_direction = 90;
         e.move_speed = 4;
+    }
+};
+
+// Steps in batches of two and notes each batch's members; the first of all removes the
+// last one of its batch.
+class batcher final : public entity {
+  public:
+    static constexpr kind_id kind_of = kind_id::projectile_marker;
+    static constexpr std::uint16_t handler_mask = on_step;
+    std::string name = "b";
+    static void step_run(world& w, const entity_run& run) {
+        run.each_batch<batcher, 2>([&w](std::span<batcher* const> batch) {
+            std::string seen = "batch";
+            for (batcher* b : batch) {
+                if (b->dead) continue;
+                seen += " " + b->name;
+                if (b->name == "a") w.remove(*batch.back());
+            }
+            journal->push_back(seen);
+        });
     }
 };
 
@@ -231,6 +252,23 @@ TEST_F(world_test, a_kind_stepping_in_runs_moves_as_the_motion_phase_would) {
         w.step({});
     }
     flier::seen = nullptr;
+}
+
+TEST_F(world_test, a_run_in_batches_steps_every_living_member_once_then_moves_it) {
+    std::vector<batcher*> all;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+        auto& b = w.create<batcher>(0, 100);
+        b.name = name;
+        b.move_direction = 90;
+        b.move_speed = 4;
+        all.push_back(&b);
+    }
+    w.remove(*all[3]); // gone before the step: never in a batch
+    w.step({});
+    // b is removed by a, in its own batch, so it never steps.
+    EXPECT_EQ(log, (std::vector<std::string>{"batch a", "batch c e", "batch f"}));
+    for (batcher* b : {all[0], all[2], all[4], all[5]}) EXPECT_DOUBLE_EQ(b->y, 96) << b->name;
+    EXPECT_EQ(w.count_exact(kind_id::projectile_marker), 4);
 }
 
 TEST(boxes, gap_between_turned_boxes) {
