@@ -62,10 +62,25 @@ sin_cos sin_cos_deg(double deg) {
     }
 }
 
+double turn_remainder(double deg) {
+    // Below the limit the whole turns are guessed by a multiplication, and taken off
+    // exactly: every multiple of 360 this size is a double, and so is every difference
+    // between deg and one of them no larger than deg. The double nearest 1/360 lies above
+    // it, so the guess is never short, but it can be one turn over: then that turn goes
+    // back, again exactly.
+    constexpr double limit = 1.0e15;
+    if (!(std::fabs(deg) < limit)) return std::fmod(deg, 360.0);
+    const double turns = std::trunc(deg * (1.0 / 360.0));
+    double r = deg - turns * 360.0;
+    if (deg > 0 && r < 0) r += 360.0;
+    if (deg < 0 && r > 0) r -= 360.0;
+    return r == 0 ? std::copysign(0.0, deg) : r;
+}
+
 double wrap360(double deg) {
     // Within a turn either way fmod would give the angle itself, exactly: skip it.
     if (deg >= 0 && deg < 360.0) return deg;
-    double r = deg < 0 && deg > -360.0 ? deg : std::fmod(deg, 360.0);
+    double r = deg < 0 && deg > -360.0 ? deg : turn_remainder(deg);
     if (r < 0) r += 360.0;
     if (r >= 360.0) r = 0.0; // fmod of a tiny negative can round up to 360
     return r;
@@ -84,7 +99,7 @@ vec2 polar(vec2 c, double r, double a) {
 }
 
 double angle_difference(double h1, double h2) {
-    double d = std::fmod(h1 - h2, 360.0);
+    double d = turn_remainder(h1 - h2);
     if (d > 180.0) d -= 360.0;
     if (d <= -180.0) d += 360.0;
     return d;

@@ -30,6 +30,11 @@ struct sin_cos {
 /// compiler and C library, and quicker than the library's pair.
 sin_cos sin_cos_deg(double deg);
 
+/// The remainder of deg by 360 with the sign of deg: std::fmod(deg, 360) to the bit, the
+/// sign of a zero included, without the library's long division for any angle of up to
+/// billions of turns.
+double turn_remainder(double deg);
+
 /// Brings a heading into [0, 360).
 double wrap360(double deg);
 

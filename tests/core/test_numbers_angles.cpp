@@ -2,6 +2,7 @@
 #include "core/numbers.h"
 #include "core/random.h"
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <map>
 #include <vector>
@@ -71,6 +72,43 @@ TEST(angles, our_sine_and_cosine_match_the_library_and_are_exact_on_the_axes) {
     EXPECT_TRUE(std::isnan(sin_cos_deg(std::nan("")).s));
 }
 
+// Angles near and far: whole numbers of turns and their neighbours, where a guess of
+// the turns can be one off, and a spread from a thousandth of a degree to billions of turns.
+std::vector<double> remainder_cases() {
+    std::vector<double> cases{0,        -0.0,      1e-300, -1e-300, 30.2,     359.99999999999994,
+                              360,      -360,      -1e-20, -179.5,  540.25,   -540.25,
+                              1e17,     -1e17,     720.5,  -720.5,  HUGE_VAL, -HUGE_VAL,
+                              720,      -720,      1e15,   -1e15,   9.99e14,  -9.99e14,
+                              1.234e-3, -1.234e-3, 5e-324, -5e-324};
+    for (const double turns : {1.0, 2.0, 3.0, 5.0, 10.0, 20.0, 1e3, 123456789.0, 1e12, 2.7e12}) {
+        for (const double t : {turns, -turns}) {
+            const double d = t * 360;
+            for (const double v : {d, std::nextafter(d, 0.0), std::nextafter(d, 2 * d), d + 180})
+                cases.push_back(v);
+        }
+    }
+    std::uint64_t seed = 12345;
+    for (int k = 0; k < 20000; ++k) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        const double unit = static_cast<double>(seed >> 11) * 0x1p-53; // 0 to 1
+        cases.push_back((unit - 0.5) * std::pow(10.0, k % 16));
+    }
+    return cases;
+}
+
+TEST(angles, the_remainder_by_a_turn_is_fmods_to_the_bit) {
+    for (double deg : remainder_cases()) {
+        const double got = turn_remainder(deg), want = std::fmod(deg, 360.0);
+        if (std::isnan(want)) {
+            EXPECT_TRUE(std::isnan(got)) << deg;
+            continue;
+        }
+        EXPECT_EQ(std::signbit(got), std::signbit(want)) << deg;
+        EXPECT_EQ(got, want) << deg;
+    }
+    EXPECT_TRUE(std::isnan(turn_remainder(std::nan(""))));
+}
+
 TEST(angles, wrapping_lands_in_0_to_360_as_the_remainder_does) {
     // What wrapping means: the remainder by 360, made positive, never 360 itself.
     const auto by_remainder = [](double deg) {
@@ -79,9 +117,7 @@ TEST(angles, wrapping_lands_in_0_to_360_as_the_remainder_does) {
         if (r >= 360.0) r = 0.0;
         return r;
     };
-    const double cases[] = {0,    -0.0,  1e-300, -1e-300, 30.2,     359.99999999999994,
-                            360,  -360,  -1e-20, -179.5,  540.25,   -540.25,
-                            1e17, -1e17, 720.5,  -720.5,  HUGE_VAL, -HUGE_VAL};
+    const std::vector<double> cases = remainder_cases();
     for (double deg : cases) {
         const double got = wrap360(deg), want = by_remainder(deg);
         if (std::isnan(want)) {
