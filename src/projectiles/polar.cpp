@@ -69,10 +69,10 @@ namespace {
 
 // The step of a polar projectile up to its placement: motion, tint, and the outer removal
 // limit on last step's position when `outer_limit`. False when it removed itself.
-[[gnu::always_inline]] inline bool move_polar(world& w, const colour* slot_colour, entity& e,
+[[gnu::always_inline]] inline bool move_polar(world& w, const projectile_tint& tint, entity& e,
                                               polar_fields& p, bool outer_limit) {
     p.advance();
-    tint_projectile(slot_colour, e);
+    tint.apply(e);
     if (outer_limit && beyond_outer_limit(e)) {
         w.remove(e);
         return false;
@@ -87,11 +87,12 @@ void place_polar(entity& e, const polar_fields& p) {
 }
 
 bool polar_step(world& w, entity& e, polar_fields& p, bool outer_limit) {
-    return polar_step(w, projectile_colour(w).get(), e, p, outer_limit);
+    return polar_step(w, projectile_tint(w), e, p, outer_limit);
 }
 
-bool polar_step(world& w, const colour* slot_colour, entity& e, polar_fields& p, bool outer_limit) {
-    if (!move_polar(w, slot_colour, e, p, outer_limit)) return false;
+bool polar_step(world& w, const projectile_tint& tint, entity& e, polar_fields& p,
+                bool outer_limit) {
+    if (!move_polar(w, tint, e, p, outer_limit)) return false;
     place_polar(e, p);
     return true;
 }
@@ -107,14 +108,14 @@ void projectile_rotator::step(world& w) {
 }
 
 void projectile_rotator::step_run(world& w, const entity_run& run) {
-    const projectile_colour c(w);
+    const projectile_tint tint(w);
     // Eight at a time, so that the trigonometry of one petal need not wait for the last
     // one's: each petal takes the same steps in the same order as alone.
     constexpr std::size_t batch_size = 8;
     run.each_batch<projectile_rotator, batch_size>([&](std::span<projectile_rotator* const> b) {
         std::array<bool, batch_size> stays{};
         for (std::size_t k = 0; k < b.size(); ++k)
-            stays[k] = !b[k]->dead && move_polar(w, c.get(), *b[k], b[k]->polar, true);
+            stays[k] = !b[k]->dead && move_polar(w, tint, *b[k], b[k]->polar, true);
         std::array<sin_cos, batch_size> t;
         for (std::size_t k = 0; k < b.size(); ++k) t[k] = sin_cos_deg(b[k]->polar.angle_offset);
         for (std::size_t k = 0; k < b.size(); ++k)

@@ -7,6 +7,7 @@ namespace gyre {
 
 class world;
 class entity_run;
+class projectile_tint;
 
 /// A threshold of this value is never tested.
 inline constexpr double no_threshold = -1;
@@ -41,8 +42,9 @@ void place_polar(entity& e, const polar_fields& p);
 /// (tested on last step's position) when `outer_limit`, placement. False when it
 /// removed itself.
 bool polar_step(world& w, entity& e, polar_fields& p, bool outer_limit);
-/// The same with the palette's projectile colour already looked up (null: no camera).
-bool polar_step(world& w, const colour* slot_colour, entity& e, polar_fields& p, bool outer_limit);
+/// The same with the palette's projectile colour already looked up.
+bool polar_step(world& w, const projectile_tint& tint, entity& e, polar_fields& p,
+                bool outer_limit);
 
 /// A polar projectile that does nothing but move: a petal.
 class projectile_rotator final : public entity {

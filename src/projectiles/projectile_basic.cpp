@@ -7,7 +7,7 @@
 
 namespace gyre {
 
-projectile_colour::projectile_colour(world& w) {
+projectile_tint::projectile_tint(world& w) {
     if (const camera* cam = w.first<camera>()) {
         colour_ = cam->slot(slot_projectile);
         found_ = true;
@@ -21,20 +21,20 @@ void projectile_basic::create(world&) {
 
 namespace {
 
-void step_basic(world& w, const colour* slot_colour, projectile_basic& b) {
-    tint_projectile(slot_colour, b);
+void step_basic(world& w, const projectile_tint& tint, projectile_basic& b) {
+    tint.apply(b);
     if (beyond_outer_limit(b)) w.remove(b);
 }
 
 } // namespace
 
 void projectile_basic::step(world& w) {
-    step_basic(w, projectile_colour(w).get(), *this);
+    step_basic(w, projectile_tint(w), *this);
 }
 
 void projectile_basic::step_run(world& w, const entity_run& run) {
-    const projectile_colour c(w);
-    run.each<projectile_basic>([&](projectile_basic& b) { step_basic(w, c.get(), b); });
+    const projectile_tint tint(w);
+    run.each<projectile_basic>([&](projectile_basic& b) { step_basic(w, tint, b); });
 }
 
 projectile_basic& fire_basic(world& w, vec2 p, double h, double v) {

@@ -25,30 +25,39 @@ inline bool beyond_outer_limit(const entity& e) {
     return gap_to_sphere_above(e, outer_removal_limit);
 }
 
-/// The palette's projectile colour (null: no camera, no tint) blended toward white by
-/// fill, then faded.
-inline void tint_projectile(const colour* slot_colour, entity& e) {
-    // Never flashed, or back from a flash exactly: the blend would give the colour itself,
-    // and there is nothing to fade.
-    if (e.fill == 1) {
-        if (slot_colour) e.tint = *slot_colour;
-        return;
-    }
-    if (slot_colour) e.tint = flash_tint(*slot_colour, e.fill);
-    fade(e.fill);
-}
-
-/// Where a run of projectiles finds the palette's projectile colour: looked up once,
-/// since no projectile's step changes the palette.
-class projectile_colour {
+/// Tints projectiles for one step: the palette's projectile colour blended toward white by
+/// each one's fill, then the fill faded. The palette is looked up once, since no
+/// projectile's step changes it; without a camera nothing is tinted.
+class projectile_tint {
   public:
-    explicit projectile_colour(world& w);
-    /// The colour, or null without a camera.
-    const colour* get() const { return found_ ? &colour_ : nullptr; }
+    explicit projectile_tint(world& w);
+    /// Tints e and fades its fill.
+    void apply(entity& e) const {
+        // Never flashed, or back from a flash exactly: the blend would give the colour
+        // itself, and there is nothing to fade.
+        if (e.fill == 1) {
+            if (found_) e.tint = colour_;
+            return;
+        }
+        if (found_) e.tint = blend_for(e.fill);
+        fade(e.fill);
+    }
 
   private:
+    // The blend for a fill other than 1. The projectiles that a flash reached all settle
+    // back at one fill together, just off 1, and fade in step until then: so most share
+    // the fill of the one before, and its blend is kept.
+    const colour& blend_for(double fill) const {
+        if (fill != kept_fill_) {
+            kept_fill_ = fill;
+            kept_ = flash_tint(colour_, fill);
+        }
+        return kept_;
+    }
     colour colour_;
     bool found_ = false;
+    mutable double kept_fill_ = 1;
+    mutable colour kept_;
 };
 
 /// Flies straight; the commonest projectile.
