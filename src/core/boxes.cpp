@@ -42,10 +42,6 @@ turn turn_of(double angle) {
     return {angle, t.c, t.s};
 }
 
-box turned_box(const local_rect& r, vec2 p, double angle, double sx, double sy) {
-    return turned_box(r, p, turn_of(angle), sx, sy);
-}
-
 box turned_box(const local_rect& r, vec2 p, const turn& t, double sx, double sy) {
     if (t.angle == 0) {
         const double x0 = r.left * sx, x1 = r.right * sx, y0 = r.top * sy, y1 = r.bottom * sy;

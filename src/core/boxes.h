@@ -60,10 +60,8 @@ struct turn {
 /// The turn of heading `angle`.
 turn turn_of(double angle);
 
-/// The axis-aligned box around a rectangle turned by heading `angle` (counter-clockwise
-/// on screen), scaled, and placed at p.
-box turned_box(const local_rect& r, vec2 p, double angle, double sx, double sy);
-/// The same, for a turn already worked out.
+/// The axis-aligned box around a rectangle turned by `t` (counter-clockwise on screen),
+/// scaled, and placed at p.
 box turned_box(const local_rect& r, vec2 p, const turn& t, double sx, double sy);
 
 /// The box of a sprite as drawn at p with the given angle and scale.

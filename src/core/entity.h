@@ -2,6 +2,7 @@
 // The base of every kind: the shared attributes and the handlers the step loop calls.
 #include "core/boxes.h"
 #include "core/colour.h"
+#include "core/frame.h"
 #include "core/input.h"
 #include "core/kinds.h"
 #include <algorithm>
@@ -12,7 +13,6 @@
 namespace gyre {
 
 class world;
-struct frame;
 
 /// Which handlers a kind has; the loop calls only these.
 enum handler_bits : std::uint16_t {
@@ -140,8 +140,14 @@ class entity {
     /// Its own fields, for traces.
     virtual void fields(field_sink&) const {}
 
-    /// Default drawing: its artwork under its attributes.
-    void draw_self(gyre::frame& f) const;
+    /// Its own artwork under its attributes, as the default drawing shows it.
+    world_item picture() const {
+        return {sprite, frame, pos(), display_angle, scale_x, scale_y, tint, alpha, picture_id(id)};
+    }
+    /// Default drawing: its picture, when it has artwork.
+    void draw_self(gyre::frame& f) const {
+        if (sprite) f.items.push_back(picture());
+    }
 
   private:
     friend class entity_run;

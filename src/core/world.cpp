@@ -236,10 +236,7 @@ void world::run_draw() {
         }
         // Drawing its own artwork creates nothing, so the list stands still.
         each_prefetching<0, 2>(list, [&items](const entity* e) {
-            if (!e->dead && e->sprite)
-                items.push_back(world_item{e->sprite, e->frame, e->pos(), e->display_angle,
-                                           e->scale_x, e->scale_y, e->tint, e->alpha,
-                                           picture_id(e->id)});
+            if (!e->dead && e->sprite) items.push_back(e->picture());
         });
     }
 }

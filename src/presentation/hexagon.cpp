@@ -1,5 +1,4 @@
 #include "presentation/hexagon.h"
-#include "core/numbers.h"
 #include "core/world.h"
 #include "playfield/camera.h"
 #include "presentation/field.h"

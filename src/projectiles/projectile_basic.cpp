@@ -1,5 +1,4 @@
 #include "projectiles/projectile_basic.h"
-#include "core/numbers.h"
 #include "core/world.h"
 #include "playfield/camera.h"
 #include "presentation/field.h"
@@ -38,11 +37,8 @@ void projectile_basic::step_run(world& w, const entity_run& run) {
 }
 
 projectile_basic& fire_basic(world& w, vec2 p, double h, double v) {
-    auto& b = w.create<projectile_basic>(p.x, p.y);
-    b.display_angle = h;
-    b.move_direction = h;
-    b.move_speed = v;
-    return b;
+    // Its first motion and its first box need the heading's cosine and sine anyway.
+    return fire_basic(w, p, turn_of(h), v);
 }
 
 projectile_basic& fire_basic(world& w, vec2 p, const turn& h, double v) {
