@@ -1,4 +1,7 @@
 #include "core/angles.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace gyre {
 
@@ -26,13 +29,80 @@ constexpr double cosine_terms[] = {1.0,
                                    1.0 / 20922789888000};
 
 // The sum of terms[k] * x2^k, by Estrin's scheme: pairs, then pairs of pairs, so the
-// multiplications do not all wait on each other as they would by Horner's rule.
-[[gnu::always_inline]] inline double series(const double (&t)[9], double x2) {
-    const double x4 = x2 * x2, x8 = x4 * x4;
-    const double p01 = t[0] + t[1] * x2, p23 = t[2] + t[3] * x2;
-    const double p45 = t[4] + t[5] * x2, p67 = t[6] + t[7] * x2;
+// multiplications do not all wait on each other as they would by Horner's rule. For one
+// number or for a pair of them, by the same operations in the same order.
+template <class real> [[gnu::always_inline]] inline real series(const double (&t)[9], real x2) {
+    const real x4 = x2 * x2, x8 = x4 * x4;
+    const real p01 = t[0] + t[1] * x2, p23 = t[2] + t[3] * x2;
+    const real p45 = t[4] + t[5] * x2, p67 = t[6] + t[7] * x2;
     return (p01 + p23 * x4) + (p45 + p67 * x4) * x8 + t[8] * (x8 * x8);
 }
+
+#if defined(__SSE2__)
+// Two doubles side by side, in one register. Every operation on a pair is the one-number
+// operation in each lane, rounded the same way, so a pair gives what each alone would.
+using pair = __m128d;
+
+pair both(double v) {
+    return _mm_set1_pd(v);
+}
+// a in the lanes of m, b in the others.
+pair pick(pair m, pair a, pair b) {
+    return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b));
+}
+// v with its sign turned over in the lanes of m, exactly as a minus sign turns it.
+pair negate_where(pair m, pair v) {
+    return _mm_xor_pd(v, _mm_and_pd(m, both(-0.0)));
+}
+// Whether both lanes lie strictly within `limit` of 0: false for a NaN or an infinity.
+bool within(pair v, double limit) {
+    return _mm_movemask_pd(
+               _mm_and_pd(_mm_cmplt_pd(v, both(limit)), _mm_cmpgt_pd(v, both(-limit)))) == 3;
+}
+// A guess of whole turns or quarters of up to 2^30 fits a 32-bit lane, where a plain
+// conversion takes the whole part toward zero, as std::trunc does.
+constexpr double lane_limit = 0x1p30;
+// The lanes of a pair where a condition on the two low 32-bit lanes of m holds.
+pair widen(__m128i m) {
+    return _mm_castsi128_pd(_mm_unpacklo_epi32(m, m));
+}
+// The lanes where the bits `b` of the whole numbers q are all set.
+pair has_bits(__m128i q, int b) {
+    const __m128i bits = _mm_set1_epi32(b);
+    return widen(_mm_cmpeq_epi32(_mm_and_si128(q, bits), bits));
+}
+
+// sin_cos_deg of each lane, for lanes whose quarter turns fit a 32-bit lane.
+void sin_cos_pair(pair deg, pair& s, pair& c) {
+    // As for one angle: the nearest whole quarter, what is left in radians, the two series.
+    const pair q90 = deg * (1.0 / 90.0);
+    const pair half = pick(_mm_cmplt_pd(q90, _mm_setzero_pd()), both(-0.5), both(0.5));
+    const __m128i quarters = _mm_cvttpd_epi32(q90 + half);
+    const pair x = (deg - 90.0 * _mm_cvtepi32_pd(quarters)) * (pi / 180.0);
+    const pair x2 = x * x;
+    const pair sn = x * series(sine_terms, x2);
+    const pair cs = series(cosine_terms, x2);
+    // The two swap in odd quarters; the sine is negated in quarters 2 and 3, the cosine in
+    // quarters 1 and 2.
+    const pair swap = has_bits(quarters, 1);
+    const pair s0 = pick(swap, cs, sn), c0 = pick(swap, sn, cs);
+    s = negate_where(has_bits(quarters, 2), s0);
+    c = negate_where(has_bits(_mm_add_epi32(quarters, _mm_set1_epi32(1)), 2), c0);
+}
+
+// wrap360 of each lane, for lanes within lane_limit: the remainder by the guess of
+// turn_remainder, then made positive as wrap360 makes it. A guess one turn over leaves the
+// remainder a turn too low, and making it positive adds that turn back, exactly as
+// turn_remainder's own correction would: what is left is the same number.
+pair wrap_pair(pair deg) {
+    const pair zero = _mm_setzero_pd(), turn = both(360.0);
+    const pair turns = _mm_cvtepi32_pd(_mm_cvttpd_epi32(deg * (1.0 / 360.0)));
+    pair r = deg - turns * 360.0;
+    r = pick(_mm_cmpeq_pd(r, zero), _mm_and_pd(deg, both(-0.0)), r);
+    r = pick(_mm_cmplt_pd(r, zero), r + turn, r);
+    return _mm_andnot_pd(_mm_cmpge_pd(r, turn), r);
+}
+#endif
 
 } // namespace
 
@@ -60,6 +130,41 @@ sin_cos sin_cos_deg(double deg) {
     default:
         return {sn, cs};
     }
+}
+
+void sin_cos_deg(const angle_quad& deg, angle_quad& s, angle_quad& c) {
+#if defined(__SSE2__)
+    const pair lo = _mm_loadu_pd(&deg[0]), hi = _mm_loadu_pd(&deg[2]);
+    if (within(lo * (1.0 / 90.0), lane_limit) && within(hi * (1.0 / 90.0), lane_limit)) {
+        pair s_lo, c_lo, s_hi, c_hi;
+        sin_cos_pair(lo, s_lo, c_lo);
+        sin_cos_pair(hi, s_hi, c_hi);
+        _mm_storeu_pd(&s[0], s_lo);
+        _mm_storeu_pd(&s[2], s_hi);
+        _mm_storeu_pd(&c[0], c_lo);
+        _mm_storeu_pd(&c[2], c_hi);
+        return;
+    }
+#endif
+    for (std::size_t k = 0; k < deg.size(); ++k) {
+        const sin_cos t = sin_cos_deg(deg[k]);
+        s[k] = t.s;
+        c[k] = t.c;
+    }
+}
+
+angle_quad wrap360(const angle_quad& deg) {
+    angle_quad r;
+#if defined(__SSE2__)
+    const pair lo = _mm_loadu_pd(&deg[0]), hi = _mm_loadu_pd(&deg[2]);
+    if (within(lo, lane_limit) && within(hi, lane_limit)) {
+        _mm_storeu_pd(&r[0], wrap_pair(lo));
+        _mm_storeu_pd(&r[2], wrap_pair(hi));
+        return r;
+    }
+#endif
+    for (std::size_t k = 0; k < deg.size(); ++k) r[k] = wrap360(deg[k]);
+    return r;
 }
 
 double turn_remainder(double deg) {

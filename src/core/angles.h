@@ -1,6 +1,7 @@
 #pragma once
 // Polar angles (clockwise on screen, measured from the sphere) and headings
 // (counter-clockwise on screen, 0 to the right). Angles are never wrapped.
+#include <array>
 #include <cmath>
 
 namespace gyre {
@@ -37,6 +38,16 @@ double turn_remainder(double deg);
 
 /// Brings a heading into [0, 360).
 double wrap360(double deg);
+
+/// Four angles at a time, for loops over many.
+using angle_quad = std::array<double, 4>;
+
+/// The sines and cosines of four angles: each sin_cos_deg's to the bit, worked out side
+/// by side in vector registers.
+void sin_cos_deg(const angle_quad& deg, angle_quad& s, angle_quad& c);
+
+/// Four headings brought into [0, 360): each wrap360's to the bit.
+angle_quad wrap360(const angle_quad& deg);
 
 /// Heading from p to q in [0, 360); the heading from a point to itself is 0.
 double heading(vec2 p, vec2 q);

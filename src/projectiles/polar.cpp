@@ -52,19 +52,26 @@ void polar_fields::write(field_sink& out) const {
 
 namespace {
 
-// Places an entity from its polar fields, given the sine and cosine of its polar angle.
-[[gnu::always_inline]] inline void place_polar(entity& e, const polar_fields& p, sin_cos t) {
+// Places an entity from its polar fields, given the sine and cosine of its polar angle and
+// its heading back to the sphere, already wrapped.
+[[gnu::always_inline]] inline void place_polar(entity& e, const polar_fields& p, sin_cos t,
+                                               double wrapped_heading) {
     const double r = p.central_distance;
     const double c = t.c, s = t.s;
     e.place({sphere_position.x + r * c, sphere_position.y + r * s});
-    // The heading back to the sphere, without an atan2: 180 - a beyond the centre, -a on
-    // the far side of it, 0 on it. Its cosine and sine come from the same two numbers.
+    // Its cosine and sine come from the same two numbers, without an atan2.
     if (r > 0)
-        e.set_display_turn({wrap360(180.0 - p.angle_offset), -c, s});
+        e.set_display_turn({wrapped_heading, -c, s});
     else if (r < 0)
-        e.set_display_turn({wrap360(-p.angle_offset), c, -s});
+        e.set_display_turn({wrapped_heading, c, -s});
     else
         e.set_display_turn({0.0, 1.0, 0.0});
+}
+
+// The heading back to the sphere before its wrap: 180 - a beyond the centre, -a on the far
+// side of it (and 0 on it, where it is not used).
+[[gnu::always_inline]] inline double heading_to_sphere(const polar_fields& p) {
+    return p.central_distance > 0 ? 180.0 - p.angle_offset : -p.angle_offset;
 }
 
 // The step of a polar projectile up to its placement: motion, tint, and the outer removal
@@ -83,7 +90,7 @@ namespace {
 } // namespace
 
 void place_polar(entity& e, const polar_fields& p) {
-    place_polar(e, p, sin_cos_deg(p.angle_offset));
+    place_polar(e, p, sin_cos_deg(p.angle_offset), wrap360(heading_to_sphere(p)));
 }
 
 bool polar_step(world& w, entity& e, polar_fields& p, bool outer_limit) {
@@ -109,17 +116,27 @@ void projectile_rotator::step(world& w) {
 
 void projectile_rotator::step_run(world& w, const entity_run& run) {
     const projectile_tint tint(w);
-    // Eight at a time, so that the trigonometry of one petal need not wait for the last
-    // one's: each petal takes the same steps in the same order as alone.
-    constexpr std::size_t batch_size = 8;
+    // Eight at a time: the trigonometry and the wraps of the eight are worked out side by
+    // side, four lanes at a time. Each petal takes the same steps in the same order as alone.
+    constexpr std::size_t batch_size = 8, lanes = std::tuple_size_v<angle_quad>;
     run.each_batch<projectile_rotator, batch_size>([&](std::span<projectile_rotator* const> b) {
         std::array<bool, batch_size> stays{};
         for (std::size_t k = 0; k < b.size(); ++k)
             stays[k] = !b[k]->dead && move_polar(w, tint, *b[k], b[k]->polar, true);
-        std::array<sin_cos, batch_size> t;
-        for (std::size_t k = 0; k < b.size(); ++k) t[k] = sin_cos_deg(b[k]->polar.angle_offset);
+        std::array<angle_quad, batch_size / lanes> angle{}, heading{}, s, c;
+        for (std::size_t k = 0; k < b.size(); ++k) {
+            angle[k / lanes][k % lanes] = b[k]->polar.angle_offset;
+            heading[k / lanes][k % lanes] = heading_to_sphere(b[k]->polar);
+        }
+        for (std::size_t q = 0; q * lanes < b.size(); ++q) {
+            sin_cos_deg(angle[q], s[q], c[q]);
+            heading[q] = wrap360(heading[q]);
+        }
         for (std::size_t k = 0; k < b.size(); ++k)
-            if (stays[k]) place_polar(*b[k], b[k]->polar, t[k]);
+            if (stays[k]) {
+                const std::size_t q = k / lanes, l = k % lanes;
+                place_polar(*b[k], b[k]->polar, {s[q][l], c[q][l]}, heading[q][l]);
+            }
     });
 }
 
