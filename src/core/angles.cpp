@@ -73,7 +73,7 @@ pair has_bits(__m128i q, int b) {
 }
 
 // sin_cos_deg of each lane, for lanes whose quarter turns fit a 32-bit lane.
-void sin_cos_pair(pair deg, pair& s, pair& c) {
+[[gnu::always_inline]] inline void sin_cos_pair(pair deg, pair& s, pair& c) {
     // As for one angle: the nearest whole quarter, what is left in radians, the two series.
     const pair q90 = deg * (1.0 / 90.0);
     const pair half = pick(_mm_cmplt_pd(q90, _mm_setzero_pd()), both(-0.5), both(0.5));
@@ -94,7 +94,7 @@ void sin_cos_pair(pair deg, pair& s, pair& c) {
 // turn_remainder, then made positive as wrap360 makes it. A guess one turn over leaves the
 // remainder a turn too low, and making it positive adds that turn back, exactly as
 // turn_remainder's own correction would: what is left is the same number.
-pair wrap_pair(pair deg) {
+[[gnu::always_inline]] inline pair wrap_pair(pair deg) {
     const pair zero = _mm_setzero_pd(), turn = both(360.0);
     const pair turns = _mm_cvtepi32_pd(_mm_cvttpd_epi32(deg * (1.0 / 360.0)));
     pair r = deg - turns * 360.0;
