@@ -1,4 +1,5 @@
 #include "core/angles.h"
+#include <cstddef>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -31,7 +32,8 @@ constexpr double cosine_terms[] = {1.0,
 // The sum of terms[k] * x2^k, by Estrin's scheme: pairs, then pairs of pairs, so the
 // multiplications do not all wait on each other as they would by Horner's rule. For one
 // number or for a pair of them, by the same operations in the same order.
-template <class real> [[gnu::always_inline]] inline real series(const double (&t)[9], real x2) {
+template <class real, class terms>
+[[gnu::always_inline]] inline real series(const terms& t, real x2) {
     const real x4 = x2 * x2, x8 = x4 * x4;
     const real p01 = t[0] + t[1] * x2, p23 = t[2] + t[3] * x2;
     const real p45 = t[4] + t[5] * x2, p67 = t[6] + t[7] * x2;
@@ -41,18 +43,28 @@ template <class real> [[gnu::always_inline]] inline real series(const double (&t
 #if defined(__SSE2__)
 // Two doubles side by side, in one register. Every operation on a pair is the one-number
 // operation in each lane, rounded the same way, so a pair gives what each alone would.
-using pair = __m128d;
+using pair = double __attribute__((vector_size(16)));
 
-pair both(double v) {
-    return _mm_set1_pd(v);
+constexpr pair both(double v) {
+    return pair{v, v};
 }
+// The same number in both lanes of each pair, read from memory as it stands.
+template <std::size_t n> constexpr std::array<pair, n> spread(const double (&t)[n]) {
+    std::array<pair, n> r{};
+    for (std::size_t k = 0; k < n; ++k) r[k] = both(t[k]);
+    return r;
+}
+constexpr std::array<pair, 9> sine_pairs = spread(sine_terms), cosine_pairs = spread(cosine_terms);
+constexpr pair sign_bits = both(-0.0), halves = both(0.5), quarter_turns = both(90.0),
+               per_quarter = both(1.0 / 90.0), per_degree = both(pi / 180.0),
+               turns_of = both(360.0), per_turn = both(1.0 / 360.0);
 // a in the lanes of m, b in the others.
 pair pick(pair m, pair a, pair b) {
     return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b));
 }
 // v with its sign turned over in the lanes of m, exactly as a minus sign turns it.
 pair negate_where(pair m, pair v) {
-    return _mm_xor_pd(v, _mm_and_pd(m, both(-0.0)));
+    return _mm_xor_pd(v, _mm_and_pd(m, sign_bits));
 }
 // Whether both lanes lie strictly within `limit` of 0: false for a NaN or an infinity.
 bool within(pair v, double limit) {
@@ -75,13 +87,14 @@ pair has_bits(__m128i q, int b) {
 // sin_cos_deg of each lane, for lanes whose quarter turns fit a 32-bit lane.
 [[gnu::always_inline]] inline void sin_cos_pair(pair deg, pair& s, pair& c) {
     // As for one angle: the nearest whole quarter, what is left in radians, the two series.
-    const pair q90 = deg * (1.0 / 90.0);
-    const pair half = pick(_mm_cmplt_pd(q90, _mm_setzero_pd()), both(-0.5), both(0.5));
+    const pair q90 = deg * per_quarter;
+    // A half with the sign of q90: the sign of a negative q90 on a half.
+    const pair half = _mm_or_pd(halves, _mm_and_pd(_mm_cmplt_pd(q90, _mm_setzero_pd()), sign_bits));
     const __m128i quarters = _mm_cvttpd_epi32(q90 + half);
-    const pair x = (deg - 90.0 * _mm_cvtepi32_pd(quarters)) * (pi / 180.0);
+    const pair x = (deg - quarter_turns * _mm_cvtepi32_pd(quarters)) * per_degree;
     const pair x2 = x * x;
-    const pair sn = x * series(sine_terms, x2);
-    const pair cs = series(cosine_terms, x2);
+    const pair sn = x * series(sine_pairs, x2);
+    const pair cs = series(cosine_pairs, x2);
     // The two swap in odd quarters; the sine is negated in quarters 2 and 3, the cosine in
     // quarters 1 and 2.
     const pair swap = has_bits(quarters, 1);
@@ -95,12 +108,12 @@ pair has_bits(__m128i q, int b) {
 // remainder a turn too low, and making it positive adds that turn back, exactly as
 // turn_remainder's own correction would: what is left is the same number.
 [[gnu::always_inline]] inline pair wrap_pair(pair deg) {
-    const pair zero = _mm_setzero_pd(), turn = both(360.0);
-    const pair turns = _mm_cvtepi32_pd(_mm_cvttpd_epi32(deg * (1.0 / 360.0)));
-    pair r = deg - turns * 360.0;
-    r = pick(_mm_cmpeq_pd(r, zero), _mm_and_pd(deg, both(-0.0)), r);
-    r = pick(_mm_cmplt_pd(r, zero), r + turn, r);
-    return _mm_andnot_pd(_mm_cmpge_pd(r, turn), r);
+    const pair zero = _mm_setzero_pd();
+    const pair turns = _mm_cvtepi32_pd(_mm_cvttpd_epi32(deg * per_turn));
+    pair r = deg - turns * turns_of;
+    r = pick(_mm_cmpeq_pd(r, zero), _mm_and_pd(deg, sign_bits), r);
+    r = pick(_mm_cmplt_pd(r, zero), r + turns_of, r);
+    return _mm_andnot_pd(_mm_cmpge_pd(r, turns_of), r);
 }
 #endif
 
@@ -135,7 +148,7 @@ sin_cos sin_cos_deg(double deg) {
 void sin_cos_deg(const angle_quad& deg, angle_quad& s, angle_quad& c) {
 #if defined(__SSE2__)
     const pair lo = _mm_loadu_pd(&deg[0]), hi = _mm_loadu_pd(&deg[2]);
-    if (within(lo * (1.0 / 90.0), lane_limit) && within(hi * (1.0 / 90.0), lane_limit)) {
+    if (within(lo * per_quarter, lane_limit) && within(hi * per_quarter, lane_limit)) {
         pair s_lo, c_lo, s_hi, c_hi;
         sin_cos_pair(lo, s_lo, c_lo);
         sin_cos_pair(hi, s_hi, c_hi);
