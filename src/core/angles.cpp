@@ -88,7 +88,7 @@ pair has_bits(__m128i q, int b) {
 [[gnu::always_inline]] inline void sin_cos_pair(pair deg, pair& s, pair& c) {
     // As for one angle: the nearest whole quarter, what is left in radians, the two series.
     const pair q90 = deg * per_quarter;
-    // A half with the sign of q90: the sign of a negative q90 on a half.
+    // The half that the one-angle rounding adds: -0.5 where q90 is below 0, else 0.5.
     const pair half = _mm_or_pd(halves, _mm_and_pd(_mm_cmplt_pd(q90, _mm_setzero_pd()), sign_bits));
     const __m128i quarters = _mm_cvttpd_epi32(q90 + half);
     const pair x = (deg - quarter_turns * _mm_cvtepi32_pd(quarters)) * per_degree;

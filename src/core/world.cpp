@@ -6,13 +6,6 @@
 
 namespace gyre {
 
-namespace {
-
-// Where the list of entities with a step handler stands among the handler lists.
-constexpr std::size_t step_list = static_cast<std::size_t>(std::countr_zero(unsigned{on_step}));
-
-} // namespace
-
 world::world(services s, std::function<void(world&)> launch)
     : ports_(s), launch_(std::move(launch)) {}
 
@@ -57,6 +50,7 @@ void world::remove(entity& e) {
     e.dead = true;
     --living_[index_of(e.kind)];
     any_dead_ = true;
+    dead_.push_back(&e);
 }
 
 void world::remove_all(kind_id family) {
@@ -241,47 +235,6 @@ void world::run_draw() {
     }
 }
 
-void world::prune() {
-    auto dead = [](const entity* e) { return e->dead; };
-    for (auto& list : by_kind_)
-        list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
-    for (auto& list : by_handler_)
-        if (&list != &by_handler_[step_list])
-            list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
-    motion_list_.erase(std::remove_if(motion_list_.begin(), motion_list_.end(), dead),
-                       motion_list_.end());
-    // The step list is closed up and cut into runs again in one walk.
-    std::vector<entity*>& steps = by_handler_[step_list];
-    step_list_runs_.clear();
-    std::size_t kept = 0;
-    for (entity* e : steps)
-        if (!e->dead) {
-            join_runs(e->kind, kept);
-            steps[kept++] = e;
-        }
-    steps.resize(kept);
-    std::size_t w = 0;
-    for (entity* e : order_) {
-        if (e->dead) {
-            destroy(e);
-        } else {
-            order_[w++] = e;
-        }
-    }
-    order_.resize(w);
-    any_dead_ = false;
-}
-
-void world::destroy(entity* e) {
-    slot_entry& s = slots_[e->slot];
-    s.e = nullptr;
-    ++s.generation;
-    free_slots_.push_back(e->slot);
-    const kind_id k = e->kind;
-    e->~entity();
-    pools_[index_of(k)].deallocate(e);
-}
-
 void world::destroy_all() {
     for (entity* e : order_) destroy(e);
     order_.clear();
@@ -290,6 +243,7 @@ void world::destroy_all() {
     motion_list_.clear();
     late_movers_.clear();
     step_list_runs_.clear();
+    dead_.clear();
     living_.fill(0);
     any_dead_ = false;
 }

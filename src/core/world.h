@@ -9,6 +9,7 @@
 #include "core/ports.h"
 #include "core/random.h"
 #include <array>
+#include <bit>
 #include <functional>
 #include <new>
 #include <vector>
@@ -124,6 +125,8 @@ class world {
   private:
     void admit(entity& e, double x, double y);
     void prune();
+    void prune_around_dead();
+    void prune_by_walking();
     void destroy_all();
     void destroy(entity* e);
     template <class F> void phase(std::uint16_t bit, F&& f);
@@ -141,6 +144,9 @@ class world {
     /// For each handler, the entities that have it, in creation order: a phase visits
     /// only these, so a field of projectiles costs nothing in the phases they skip.
     std::array<std::vector<entity*>, handler_count> by_handler_;
+    /// Where the list of entities with a step handler stands among the handler lists.
+    static constexpr std::size_t step_list =
+        static_cast<std::size_t>(std::countr_zero(unsigned{on_step}));
     /// The list of entities with a step handler, cut where the kind changes: the step
     /// phase goes run by run, and a kind that steps a run at once gets it whole.
     struct kind_run {
@@ -163,6 +169,12 @@ class world {
     /// late for it: the motion phase moves them in this step only.
     std::vector<entity*> late_movers_;
     bool in_step_phase_ = false;
+    /// Removed since the last pruning, in the order of removal.
+    std::vector<entity*> dead_;
+    /// Where the dead stood in the step list, while it is closed up.
+    std::vector<std::size_t> dead_steppers_;
+    /// The step list's runs while they are cut again.
+    std::vector<kind_run> runs_scratch_;
     std::array<int, kind_count> living_{};
     std::array<int, kind_count> created_{};
     struct slot_entry {

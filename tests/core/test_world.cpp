@@ -271,6 +271,100 @@ TEST_F(world_test, a_run_in_batches_steps_every_living_member_once_then_moves_it
     EXPECT_EQ(w.count_exact(kind_id::projectile_marker), 4);
 }
 
+TEST_F(world_test, pruning_closes_every_list_up_as_it_was_whether_few_die_or_many) {
+    // Runners step in runs, probes one by one between them; all of them move. A few dead
+    // are looked for one by one, many are walked over: either way each list must come out
+    // as the survivors in creation order, and the runs cut where the kind changes.
+    constexpr int field = 240, every_tenth_a_probe = 10;
+    struct pattern {
+        const char* what;
+        bool (*dies)(int k);
+    };
+    const pattern patterns[] = {
+        {"one in a run", [](int k) { return k == 5; }},
+        {"the first and the last", [](int k) { return k == 0 || k == field - 1; }},
+        {"a probe, so the runs on either side join", [](int k) { return k == 30; }},
+        {"a whole run, so the probes on either side meet", [](int k) { return k > 40 && k < 50; }},
+        {"a scattered dozen", [](int k) { return k % 20 == 7; }},
+        {"most of the field", [](int k) { return k % 4 != 0; }},
+        {"all of it", [](int) { return true; }},
+    };
+    for (const pattern& p : patterns) {
+        SCOPED_TRACE(p.what);
+        w.start();
+        runner::acted = true; // the runners only note their steps
+        std::vector<entity*> made;
+        for (int k = 0; k < field; ++k) {
+            const std::string name = std::to_string(k);
+            entity* e;
+            if (k % every_tenth_a_probe == 0) {
+                auto& probe_ = w.create<probe>(0, 100);
+                probe_.name = name;
+                e = &probe_;
+            } else {
+                auto& r = w.create<runner>(0, 100);
+                r.name = name;
+                e = &r;
+            }
+            e->move_direction = 90;
+            e->move_speed = 1;
+            made.push_back(e);
+        }
+        w.step({});
+        std::vector<entity*> survivors;
+        for (int k = 0; k < field; ++k) {
+            if (p.dies(k))
+                w.remove(*made[static_cast<std::size_t>(k)]);
+            else
+                survivors.push_back(made[static_cast<std::size_t>(k)]);
+        }
+        w.step({}); // pruned at its end
+        // New ones take the blocks of the dead: a list still holding one of those would
+        // give its new owner a second turn.
+        for (int k = 0; k < field; ++k) {
+            if (!p.dies(k)) continue;
+            auto& fresh = w.create<probe>(0, 98);
+            fresh.name = "new" + std::to_string(k);
+            fresh.move_direction = 90;
+            fresh.move_speed = 1;
+            survivors.push_back(&fresh);
+        }
+        log.clear();
+        w.step({});
+
+        EXPECT_TRUE(std::equal(w.entities().begin(), w.entities().end(), survivors.begin(),
+                               survivors.end()));
+        std::vector<std::string> steps, begins, expected_steps, expected_begins;
+        for (const std::string& s : log)
+            if (s == "run" || s.ends_with(":step"))
+                steps.push_back(s);
+            else if (s.ends_with(":begin"))
+                begins.push_back(s);
+        bool in_run = false;
+        for (entity* e : survivors) {
+            const bool is_runner = e->kind == runner::kind_of;
+            const std::string& name =
+                is_runner ? static_cast<runner*>(e)->name : static_cast<probe*>(e)->name;
+            if (is_runner && !in_run) expected_steps.push_back("run");
+            in_run = is_runner;
+            expected_steps.push_back(name + ":step");
+            if (!is_runner) expected_begins.push_back(name + ":begin");
+        }
+        EXPECT_EQ(steps, expected_steps);
+        EXPECT_EQ(begins, expected_begins);
+        // Every survivor moved once in each step.
+        for (entity* e : survivors) EXPECT_DOUBLE_EQ(e->y, 97) << e->id;
+        // Each kind's own list, in creation order.
+        std::vector<entity*> runners, probes, expected_runners, expected_probes;
+        w.each_of<runner>([&](runner& r) { runners.push_back(&r); });
+        w.each_of<probe>([&](probe& q) { probes.push_back(&q); });
+        for (entity* e : survivors)
+            (e->kind == runner::kind_of ? expected_runners : expected_probes).push_back(e);
+        EXPECT_EQ(runners, expected_runners);
+        EXPECT_EQ(probes, expected_probes);
+    }
+}
+
 TEST(boxes, gap_between_turned_boxes) {
     const sprite_info bar{"bar", 40, 10, 20, 5, 1, {-20, -5, 20, 5}, 1};
     const box flat = sprite_box(bar, {0, 0}, 0, 1, 1);
