@@ -9,6 +9,7 @@
 #include "presentation/sprites.h"
 #include "projectiles/polar.h"
 #include "projectiles/projectile_basic.h"
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -78,19 +79,22 @@ void petal_arithmetic_alone(benchmark::State& state) {
     const sprite_info& art = sprite_of(sprite_id::projectile_rotator);
     constexpr std::size_t lanes = std::tuple_size_v<angle_quad>;
     for (auto _ : state) {
-        for (std::size_t first = 0; first + lanes <= n; first += lanes) {
-            angle_quad angle, heading, s, c;
-            for (std::size_t l = 0; l < lanes; ++l) {
+        for (std::size_t first = 0; first < n; first += lanes) {
+            // The last four may be fewer: the lanes left over hold angles of 0.
+            const std::size_t used = std::min(lanes, n - first);
+            angle_quad angle{}, heading{}, s, c;
+            for (std::size_t l = 0; l < used; ++l) {
                 const std::size_t k = first + l;
                 polar[k].advance();
                 field.tint_one(k);
                 field.beyond += beyond_limit(field.pos[k]);
                 angle[l] = polar[k].angle_offset;
+                // The heading back to the sphere: these petals never reach its centre.
                 heading[l] = 180.0 - polar[k].angle_offset;
             }
             sin_cos_deg(angle, s, c);
             heading = wrap360(heading);
-            for (std::size_t l = 0; l < lanes; ++l) {
+            for (std::size_t l = 0; l < used; ++l) {
                 const std::size_t k = first + l;
                 const double r = polar[k].central_distance;
                 field.pos[k] = {sphere_position.x + r * c[l], sphere_position.y + r * s[l]};
