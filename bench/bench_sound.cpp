@@ -19,8 +19,8 @@ BENCHMARK(synthesise_all_twelve)->Unit(benchmark::kMillisecond);
 void open_window_and_renderer(benchmark::State& state) {
     for (auto _ : state) {
         // SDL's video for one iteration, quit when it goes out of scope.
-        const gyre::sdl_subsystem video(SDL_INIT_VIDEO);
-        if (!video.ok()) {
+        const auto video = gyre::sdl_subsystem::open(SDL_INIT_VIDEO);
+        if (!video) {
             state.SkipWithError("no display to open a window on");
             break;
         }

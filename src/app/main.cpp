@@ -1,10 +1,12 @@
 // Gyre: the command line and the wiring of the simulation to the platform.
 #include "attacks/catalogue.h"
+#include "core/result.h"
 #include "core/world.h"
 #include "headless/input_script.h"
 #include "headless/runner.h"
 #include "platform/game_window.h"
 #include "platform/paths.h"
+#include "platform/screenshot.h"
 #include "platform/synth.h"
 #include "platform/wav.h"
 #include <CLI/CLI.hpp>
@@ -13,20 +15,87 @@
 #include <future>
 #include <iostream>
 #include <sstream>
+#include <variant>
 
 namespace {
 
-struct last_frame {
-    gyre::frame f;
+// Everything the command line says, as given.
+struct command_line {
+    std::optional<std::uint64_t> seed;
+    std::string data_dir, input_file, trace_file, screenshot, size = "1920x1080", only_attack,
+                                                              window_shot, audio_out, export_dir;
+    bool fullscreen = false, headless = false, trace_entities = false;
+    std::uint64_t steps = 0, exit_after = 0;
 };
 
-void keep_frame(gyre::world& w, void* context) {
-    static_cast<last_frame*>(context)->f = w.picture();
+// What the command line asks for, checked: the mode's own values worked out.
+struct checked_command_line {
+    command_line given;
+    std::optional<int> practice; // the attack number of --only-attack
+    int shot_w = 0, shot_h = 0;  // the --size of a screenshot
+};
+
+// A mistake on the command line: the program's name, the reason and where to look.
+std::string usage_text(const std::string& message) {
+    return "gyre: " + message + "\nRun 'gyre --help' for the options.";
 }
 
-int usage_error(const std::string& message) {
-    std::cerr << "gyre: " << message << "\nRun 'gyre --help' for the options.\n";
+// Says why the command line cannot be run; the exit status of such a mistake.
+int usage_failure(const std::string& text) {
+    std::cerr << text << "\n";
     return 2;
+}
+
+// Says why the game could not go on; the exit status of such a failure.
+int run_failure(const std::string& reason) {
+    std::cerr << "gyre: " << reason << "\n";
+    return 1;
+}
+
+// The options, or the exit status when the program stops here: after --help, or after
+// saying what was wrong.
+std::variant<command_line, int> parse_command_line(int argc, char** argv) {
+    CLI::App app{"Gyre: survive the sphere's attacks on your orbit for as long as you can.\n"
+                 "Left/Right or a mouse drag steer; R restarts, Backspace quits, C toggles "
+                 "invulnerability,\n"
+                 "F11 or Alt+Enter toggles fullscreen.",
+                 "gyre"};
+    command_line c;
+    app.add_option("--seed", c.seed, "The random seed instead of the clock");
+    app.add_option("--data-dir", c.data_dir,
+                   "Folder of gamedata.ini (default: the per-user folder SDL gives the game)");
+    app.add_flag("--fullscreen", c.fullscreen, "Start in fullscreen");
+    app.add_option("--only-attack", c.only_attack,
+                   "Practice mode: every attack of a run is this one (e.g. att_flower_1)");
+    app.add_flag("--headless", c.headless, "Run without window or audio for --steps N steps");
+    app.add_option("--steps", c.steps, "Steps to run headless or before a --screenshot")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--input", c.input_file, "Input script for a headless run or a screenshot");
+    app.add_option("--trace", c.trace_file,
+                   "Write a JSON-lines trace of a headless run to this file");
+    app.add_flag("--trace-entities", c.trace_entities,
+                 "Add every entity and its fields to each trace line");
+    app.add_option("--screenshot", c.screenshot,
+                   "Run --steps N headless and write the last frame as a PNG");
+    app.add_option("--size", c.size, "Screenshot size WxH (default 1920x1080)");
+    app.add_option("--audio-out", c.audio_out,
+                   "Mix the sound of a headless run into this WAV file");
+    app.add_option("--export-sounds", c.export_dir,
+                   "Write the twelve sounds as DIR/NAME.wav (sound files in the data folder "
+                   "included) and exit");
+    app.add_option("--exit-after-steps", c.exit_after,
+                   "Testing aid: close the window after N steps")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--window-shot", c.window_shot,
+                   "Testing aid: with --exit-after-steps, save the window's picture");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return usage_failure(usage_text(e.what()));
+    }
+    return c;
 }
 
 bool parse_size(const std::string& text, int& w, int& h) {
@@ -37,148 +106,150 @@ bool parse_size(const std::string& text, int& w, int& h) {
            h <= 16384;
 }
 
+// Checks that the options go together and works out their values; the failure is the text
+// to show.
+gyre::result<checked_command_line> check_command_line(command_line c) {
+    checked_command_line checked;
+    if (!c.only_attack.empty()) {
+        const gyre::attack* a = gyre::attack_by_name(c.only_attack);
+        if (!a || a->moments.empty() || a->number == 23)
+            return gyre::failure{
+                usage_text("unknown attack '" + c.only_attack + "' for --only-attack")};
+        checked.practice = a->number;
+    }
+    const bool screenshot = !c.screenshot.empty();
+    if (c.headless && screenshot)
+        return gyre::failure{usage_text("--headless and --screenshot do not go together")};
+    if ((c.headless || screenshot) && c.steps == 0)
+        return gyre::failure{usage_text("--steps N is needed")};
+    if (!c.headless && !screenshot && (!c.trace_file.empty() || c.trace_entities))
+        return gyre::failure{usage_text("--trace needs --headless")};
+    if (!c.headless && !c.audio_out.empty())
+        return gyre::failure{usage_text("--audio-out needs --headless")};
+    if (screenshot && !parse_size(c.size, checked.shot_w, checked.shot_h))
+        return gyre::failure{usage_text("--size must be WxH, for example 1920x1080")};
+    checked.given = std::move(c);
+    return checked;
+}
+
+// The events of the input script file (none without one); the failure is the text to show.
+gyre::result<std::vector<gyre::script_event>> load_input_script(const std::string& file) {
+    if (file.empty()) return std::vector<gyre::script_event>{};
+    std::ifstream in(file);
+    if (!in) return gyre::failure{usage_text("cannot read the input script " + file)};
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto parsed = gyre::parse_input_script(text.str());
+    if (!parsed.error.empty()) return gyre::failure{parsed.error};
+    return std::move(parsed.events);
+}
+
+// The data folder: the one given, made if missing, or the per-user one.
+std::filesystem::path prepare_data_dir(const std::string& given) {
+    if (given.empty()) return gyre::default_data_dir();
+    const std::filesystem::path data(given);
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    return data;
+}
+
+// The sounds, synthesised or read from the data folder's own sound files.
+std::vector<gyre::sound_buffer> make_sounds(const std::filesystem::path& data) {
+    auto made = gyre::synthesise_sounds();
+    gyre::apply_sound_overrides(made, data);
+    return made;
+}
+
+int export_sound_files(const std::filesystem::path& dir, const std::filesystem::path& data) {
+    std::string error;
+    if (!gyre::export_sounds(dir, make_sounds(data), error)) return run_failure(error);
+    return 0;
+}
+
+// What a headless run or a screenshot starts from.
+gyre::headless_options headless_start(const checked_command_line& c,
+                                      const std::filesystem::path& data,
+                                      std::vector<gyre::script_event> events) {
+    gyre::headless_options o;
+    o.steps = c.given.steps;
+    o.seed = c.given.seed.value_or(static_cast<std::uint64_t>(SDL_GetPerformanceCounter()));
+    o.data_dir = data;
+    o.input = std::move(events);
+    o.trace_entities = c.given.trace_entities;
+    o.only_attack = c.practice;
+    o.keep_sound_log = !c.given.audio_out.empty();
+    return o;
+}
+
+// Runs the steps and mixes their sound into the --audio-out file, if one is asked for.
+int run_headless_mode(const checked_command_line& c, const gyre::headless_options& o,
+                      const std::vector<gyre::sound_buffer>& sounds) {
+    const auto r = gyre::run_headless(o);
+    if (c.given.audio_out.empty()) return 0;
+    std::string error;
+    if (!gyre::render_audio(c.given.audio_out, r.sounds, sounds, r.steps_run, error))
+        return run_failure(error);
+    return 0;
+}
+
+// Runs the steps and writes the picture of the last one.
+int take_screenshot(const checked_command_line& c, const gyre::headless_options& o) {
+    struct last_frame {
+        gyre::frame f;
+    } last;
+    gyre::run_headless(
+        o,
+        [](gyre::world& w, void* context) { static_cast<last_frame*>(context)->f = w.picture(); },
+        &last);
+    const auto written = gyre::write_screenshot(last.f, c.shot_w, c.shot_h, c.given.screenshot);
+    return written ? 0 : run_failure(written.error());
+}
+
+// A run without a window: headless, or for a screenshot; either may write a trace.
+int run_offscreen(const checked_command_line& c, const std::filesystem::path& data,
+                  std::vector<gyre::script_event> events) {
+    const auto& given = c.given;
+    std::vector<gyre::sound_buffer> sounds;
+    if (!given.audio_out.empty()) sounds = make_sounds(data);
+    auto o = headless_start(c, data, std::move(events));
+    std::ofstream trace;
+    if (!given.trace_file.empty()) {
+        trace.open(given.trace_file);
+        if (!trace) return usage_failure(usage_text("cannot write the trace " + given.trace_file));
+        o.trace = &trace;
+    }
+    return given.headless ? run_headless_mode(c, o, sounds) : take_screenshot(c, o);
+}
+
+int play_in_window(const checked_command_line& c, const std::filesystem::path& data) {
+    gyre::window_options w;
+    w.seed = c.given.seed;
+    w.data_dir = data;
+    w.fullscreen = c.given.fullscreen;
+    w.only_attack = c.practice;
+    w.exit_after_steps = c.given.exit_after;
+    w.window_shot = c.given.window_shot;
+    // The sounds are made while the window opens and the artwork is drawn.
+    w.sounds = std::async(std::launch::async, [data] { return make_sounds(data); });
+    const auto played = gyre::run_window(std::move(w));
+    return played ? 0 : run_failure(played.error());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Gyre: survive the sphere's attacks on your orbit for as long as you can.\n"
-                 "Left/Right or a mouse drag steer; R restarts, Backspace quits, C toggles "
-                 "invulnerability,\n"
-                 "F11 or Alt+Enter toggles fullscreen.",
-                 "gyre"};
-    std::optional<std::uint64_t> seed;
-    std::string data_dir, input_file, trace_file, screenshot, size = "1920x1080", only_attack,
-                                                              window_shot, audio_out, export_dir;
-    bool fullscreen = false, headless = false, trace_entities = false;
-    std::uint64_t steps = 0, exit_after = 0;
+    auto parsed = parse_command_line(argc, argv);
+    if (const int* status = std::get_if<int>(&parsed)) return *status;
+    const auto checked = check_command_line(std::get<command_line>(std::move(parsed)));
+    if (!checked) return usage_failure(checked.error());
+    const command_line& given = checked->given;
+    auto events = load_input_script(given.input_file);
+    if (!events) return usage_failure(events.error());
+    const auto data = prepare_data_dir(given.data_dir);
 
-    app.add_option("--seed", seed, "The random seed instead of the clock");
-    app.add_option("--data-dir", data_dir,
-                   "Folder of gamedata.ini (default: the per-user folder SDL gives the game)");
-    app.add_flag("--fullscreen", fullscreen, "Start in fullscreen");
-    app.add_option("--only-attack", only_attack,
-                   "Practice mode: every attack of a run is this one (e.g. att_flower_1)");
-    app.add_flag("--headless", headless, "Run without window or audio for --steps N steps");
-    app.add_option("--steps", steps, "Steps to run headless or before a --screenshot")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--input", input_file, "Input script for a headless run or a screenshot");
-    app.add_option("--trace", trace_file,
-                   "Write a JSON-lines trace of a headless run to this file");
-    app.add_flag("--trace-entities", trace_entities,
-                 "Add every entity and its fields to each trace line");
-    app.add_option("--screenshot", screenshot,
-                   "Run --steps N headless and write the last frame as a PNG");
-    app.add_option("--size", size, "Screenshot size WxH (default 1920x1080)");
-    app.add_option("--audio-out", audio_out, "Mix the sound of a headless run into this WAV file");
-    app.add_option("--export-sounds", export_dir,
-                   "Write the twelve sounds as DIR/NAME.wav (sound files in the data folder "
-                   "included) and exit");
-    app.add_option("--exit-after-steps", exit_after, "Testing aid: close the window after N steps")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--window-shot", window_shot,
-                   "Testing aid: with --exit-after-steps, save the window's picture");
-
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        return usage_error(e.what());
-    }
-
-    std::optional<int> practice;
-    if (!only_attack.empty()) {
-        const gyre::attack* a = gyre::attack_by_name(only_attack);
-        if (!a || a->moments.empty() || a->number == 23)
-            return usage_error("unknown attack '" + only_attack + "' for --only-attack");
-        practice = a->number;
-    }
-    if (headless && !screenshot.empty())
-        return usage_error("--headless and --screenshot do not go together");
-    if ((headless || !screenshot.empty()) && steps == 0) return usage_error("--steps N is needed");
-    if (!headless && screenshot.empty() && (!trace_file.empty() || trace_entities))
-        return usage_error("--trace needs --headless");
-    if (!headless && !audio_out.empty()) return usage_error("--audio-out needs --headless");
-    int shot_w = 0, shot_h = 0;
-    if (!screenshot.empty() && !parse_size(size, shot_w, shot_h))
-        return usage_error("--size must be WxH, for example 1920x1080");
-
-    std::vector<gyre::script_event> events;
-    if (!input_file.empty()) {
-        std::ifstream in(input_file);
-        if (!in) return usage_error("cannot read the input script " + input_file);
-        std::ostringstream text;
-        text << in.rdbuf();
-        auto parsed = gyre::parse_input_script(text.str());
-        if (!parsed.error.empty()) {
-            std::cerr << parsed.error << "\n";
-            return 2;
-        }
-        events = std::move(parsed.events);
-    }
-
-    const std::filesystem::path data =
-        data_dir.empty() ? gyre::default_data_dir() : std::filesystem::path(data_dir);
-    if (!data_dir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(data, ec);
-    }
-
-    // The sounds, synthesised or read from the data folder's own sound files.
-    const auto make_sounds = [data] {
-        auto made = gyre::synthesise_sounds();
-        gyre::apply_sound_overrides(made, data);
-        return made;
-    };
-    std::vector<gyre::sound_buffer> sounds;
-    if (!export_dir.empty() || !audio_out.empty()) sounds = make_sounds();
-    if (!export_dir.empty()) {
-        std::string error;
-        if (!gyre::export_sounds(export_dir, sounds, error)) {
-            std::cerr << "gyre: " << error << "\n";
-            return 1;
-        }
-        return 0;
-    }
-
-    if (headless || !screenshot.empty()) {
-        gyre::headless_options o;
-        o.steps = steps;
-        o.seed = seed.value_or(static_cast<std::uint64_t>(SDL_GetPerformanceCounter()));
-        o.data_dir = data;
-        o.input = std::move(events);
-        o.trace_entities = trace_entities;
-        o.only_attack = practice;
-        std::ofstream trace;
-        if (!trace_file.empty()) {
-            trace.open(trace_file);
-            if (!trace) return usage_error("cannot write the trace " + trace_file);
-            o.trace = &trace;
-        }
-        o.keep_sound_log = !audio_out.empty();
-        if (headless) {
-            const auto r = gyre::run_headless(o);
-            if (!audio_out.empty()) {
-                std::string error;
-                if (!gyre::render_audio(audio_out, r.sounds, sounds, r.steps_run, error)) {
-                    std::cerr << "gyre: " << error << "\n";
-                    return 1;
-                }
-            }
-            return 0;
-        }
-        last_frame last;
-        gyre::run_headless(o, keep_frame, &last);
-        return gyre::write_screenshot(last.f, shot_w, shot_h, screenshot);
-    }
-
-    gyre::window_options w;
-    w.seed = seed;
-    w.data_dir = data;
-    w.fullscreen = fullscreen;
-    w.only_attack = practice;
-    w.exit_after_steps = exit_after;
-    w.window_shot = window_shot;
-    // The sounds are made while the window opens and the artwork is drawn.
-    w.sounds = std::async(std::launch::async, make_sounds);
-    return gyre::run_window(std::move(w));
+    // One job a run: the sound files, a run without a window, or the game itself.
+    if (!given.export_dir.empty()) return export_sound_files(given.export_dir, data);
+    if (given.headless || !given.screenshot.empty())
+        return run_offscreen(*checked, data, std::move(*events));
+    return play_in_window(*checked, data);
 }

@@ -8,25 +8,18 @@
 
 namespace gyre {
 
-surface_ptr rasterise_svg(const std::filesystem::path& file, int w, int h, std::string& error) {
+result<surface_ptr> rasterise_svg(const std::filesystem::path& file, int w, int h) {
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) {
-        error = "cannot open " + file.string() + ": " + SDL_GetError();
-        return nullptr;
-    }
+    if (!rw) return sdl_failure("cannot open " + file.string());
     surface_ptr raw(IMG_LoadSizedSVG_RW(rw, w, h));
     SDL_RWclose(rw);
-    if (!raw) {
-        error = "cannot draw " + file.string() + ": " + IMG_GetError();
-        return nullptr;
-    }
+    if (!raw) return sdl_failure("cannot draw " + file.string());
     surface_ptr s(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!s) error = std::string("cannot convert artwork: ") + SDL_GetError();
+    if (!s) return sdl_failure("cannot convert artwork");
     return s;
 }
 
-bool art_atlas::build(SDL_Renderer* r, const std::filesystem::path& art_dir, double scale,
-                      std::string& error) {
+result<void> art_atlas::build(SDL_Renderer* r, const std::filesystem::path& art_dir, double scale) {
     pages_.clear();
     sizes_.clear();
     sprites_.clear();
@@ -39,32 +32,23 @@ bool art_atlas::build(SDL_Renderer* r, const std::filesystem::path& art_dir, dou
     };
     // Each sprite is rasterised at the largest size the game draws it, so it stays crisp;
     // all of them at once, each on a thread of its own, as they share nothing.
-    struct drawn {
-        surface_ptr pixels;
-        std::string error;
-    };
-    std::vector<std::future<drawn>> drawing;
+    std::vector<std::future<result<surface_ptr>>> drawing;
     for (const sprite_info& s : all_sprites()) {
         const double k = scale * s.raster_scale;
         const int w = std::max(1, static_cast<int>(std::ceil(s.width * s.subimages * k)));
         const int h = std::max(1, static_cast<int>(std::ceil(s.height * k)));
         drawing.push_back(
             std::async(std::launch::async, [file = art_dir / (std::string(s.name) + ".svg"), w, h] {
-                drawn d;
-                d.pixels = rasterise_svg(file, w, h, d.error);
-                return d;
+                return rasterise_svg(file, w, h);
             }));
     }
     std::vector<piece> pieces;
     std::size_t next = 0;
     for (const sprite_info& s : all_sprites()) {
-        drawn d = drawing[next++].get();
-        if (!d.pixels) {
-            error = d.error;
-            // The others finish before their futures are dropped.
-            return false;
-        }
-        pieces.push_back({&s, std::move(d.pixels)});
+        auto drawn = drawing[next++].get();
+        // The others finish before their futures are dropped.
+        if (!drawn) return failure{drawn.error()};
+        pieces.push_back({&s, std::move(*drawn)});
     }
     // Small pieces first: the projectiles and hexagons then share the first page,
     // so the busiest part of the field is one batch.
@@ -111,10 +95,7 @@ bool art_atlas::build(SDL_Renderer* r, const std::filesystem::path& art_dir, dou
     for (const SDL_Point& e : extents) {
         surface_ptr sheet(
             SDL_CreateRGBSurfaceWithFormat(0, e.x, e.y, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!sheet) {
-            error = std::string("cannot make an atlas: ") + SDL_GetError();
-            return false;
-        }
+        if (!sheet) return sdl_failure("cannot make an atlas");
         SDL_FillRect(sheet.get(), nullptr, 0);
         for (const placed& p : layout) {
             if (p.page != static_cast<int>(sizes_.size())) continue;
@@ -124,10 +105,7 @@ bool art_atlas::build(SDL_Renderer* r, const std::filesystem::path& art_dir, dou
             SDL_BlitSurface(src, nullptr, sheet.get(), &dst);
         }
         texture_ptr t(SDL_CreateTextureFromSurface(r, sheet.get()));
-        if (!t) {
-            error = std::string("cannot make an atlas texture: ") + SDL_GetError();
-            return false;
-        }
+        if (!t) return sdl_failure("cannot make an atlas texture");
         SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
         pages_.push_back(std::move(t));
         sizes_.push_back(e);
@@ -141,7 +119,7 @@ bool art_atlas::build(SDL_Renderer* r, const std::filesystem::path& art_dir, dou
                                                 static_cast<float>(pc.pixels->h)},
                                       pc.s->subimages});
     }
-    return true;
+    return {};
 }
 
 const art_region* art_atlas::find(const sprite_info* s) const {

@@ -4,7 +4,6 @@
 #include "core/boxes.h"
 #include "platform/sdl_handles.h"
 #include <filesystem>
-#include <string>
 #include <vector>
 
 namespace gyre {
@@ -19,10 +18,9 @@ struct art_region {
 /// Every sprite of the sprite table, rasterised.
 class art_atlas {
   public:
-    /// Rasterises every sprite for `scale` display pixels per play-field pixel;
-    /// false with a reason when an SVG is missing or broken.
-    bool build(SDL_Renderer* r, const std::filesystem::path& art_dir, double scale,
-               std::string& error);
+    /// Rasterises every sprite for `scale` display pixels per play-field pixel; fails when an
+    /// SVG is missing or broken.
+    result<void> build(SDL_Renderer* r, const std::filesystem::path& art_dir, double scale);
     /// The region of a sprite, or null if it has none.
     const art_region* find(const sprite_info* s) const;
     /// An atlas texture.
@@ -40,7 +38,7 @@ class art_atlas {
     double scale_ = 0;
 };
 
-/// Rasterises one SVG file at a pixel size; null with a reason on failure.
-surface_ptr rasterise_svg(const std::filesystem::path& file, int w, int h, std::string& error);
+/// Rasterises one SVG file at a pixel size.
+result<surface_ptr> rasterise_svg(const std::filesystem::path& file, int w, int h);
 
 } // namespace gyre

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace gyre {
 
@@ -23,16 +24,23 @@ constexpr int device_rate = 44100;
 constexpr int device_buffer_frames = 1024;
 
 // The open mixer device, closed with its owner.
-struct mixer_device {
-    bool on;
-    explicit mixer_device(bool subsystem_on)
-        : on(subsystem_on &&
-             Mix_OpenAudio(device_rate, AUDIO_S16SYS, 2, device_buffer_frames) == 0) {}
-    mixer_device(const mixer_device&) = delete;
-    mixer_device& operator=(const mixer_device&) = delete;
-    ~mixer_device() {
-        if (on) Mix_CloseAudio();
+class mixer_device {
+  public:
+    // Opens the device; the failure is SDL's reason alone.
+    static result<mixer_device> open() {
+        if (Mix_OpenAudio(device_rate, AUDIO_S16SYS, 2, device_buffer_frames) != 0)
+            return failure{SDL_GetError()};
+        return mixer_device();
     }
+    mixer_device(mixer_device&& other) noexcept : held_(std::exchange(other.held_, false)) {}
+    mixer_device& operator=(mixer_device&&) = delete;
+    ~mixer_device() {
+        if (held_) Mix_CloseAudio();
+    }
+
+  private:
+    mixer_device() = default;
+    bool held_ = true;
 };
 
 // Every voice is mixed at half level, so SDL_mixer's own sum has room for two loud cues at
@@ -58,20 +66,18 @@ using chunk_ptr = std::unique_ptr<Mix_Chunk, chunk_deleter>;
 
 struct sdl_audio::device {
     // Declared in the order they open, so they close in the reverse.
-    sdl_subsystem subsystem{SDL_INIT_AUDIO}; // SDL's audio for as long as the player lives
-    mixer_device mixer{subsystem.ok()};
+    sdl_subsystem subsystem; // SDL's audio for as long as the player lives
+    mixer_device mixer;
     std::map<std::string, chunk_ptr, std::less<>> chunks;
     int volume = MIX_MAX_VOLUME;
 
-    device() = default;
+    device(sdl_subsystem&& s, mixer_device&& m) : subsystem(std::move(s)), mixer(std::move(m)) {}
     device(const device&) = delete;
     device& operator=(const device&) = delete;
     ~device() {
         // Silence every voice before its chunk is freed under it.
-        if (mixer.on) {
-            Mix_HaltChannel(-1);
-            Mix_SetPostMix(nullptr, nullptr);
-        }
+        Mix_HaltChannel(-1);
+        Mix_SetPostMix(nullptr, nullptr);
     }
 };
 
@@ -79,12 +85,12 @@ sdl_audio::sdl_audio(std::unique_ptr<device> d) : device_(std::move(d)) {}
 
 sdl_audio::~sdl_audio() = default;
 
-std::unique_ptr<sdl_audio> sdl_audio::open(const std::vector<sound_buffer>& sounds) {
-    auto d = std::make_unique<device>();
-    if (!d->mixer.on) {
-        std::cerr << "gyre: no audio device (" << SDL_GetError() << "); playing silently\n";
-        return nullptr;
-    }
+result<std::unique_ptr<sdl_audio>> sdl_audio::open(const std::vector<sound_buffer>& sounds) {
+    auto subsystem = sdl_subsystem::open(SDL_INIT_AUDIO);
+    if (!subsystem) return failure{"no audio device (" + subsystem.error() + ")"};
+    auto mixer = mixer_device::open();
+    if (!mixer) return failure{"no audio device (" + mixer.error() + ")"};
+    auto d = std::make_unique<device>(std::move(*subsystem), std::move(*mixer));
     Mix_AllocateChannels(mixer_channels);
     Mix_Volume(-1, d->volume);
     int rate = 0, channels = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Live playback of the game's sounds through SDL_mixer.
 #include "core/ports.h"
+#include "core/result.h"
 #include "platform/synth.h"
 #include <memory>
 #include <string_view>
@@ -11,9 +12,10 @@ namespace gyre {
 /// Plays the game's sounds through SDL_mixer under one master volume.
 class sdl_audio final : public sound_port {
   public:
-    /// Opens the audio device and loads the sounds; nullptr (after one line on stderr: "gyre:
-    /// no audio device (<SDL error>); playing silently") when no device can be opened.
-    static std::unique_ptr<sdl_audio> open(const std::vector<sound_buffer>& sounds);
+    /// Opens the audio device and loads the sounds; fails with "no audio device (<SDL error>)"
+    /// when no device can be opened. A sound that cannot be loaded is skipped with one line
+    /// on stderr.
+    static result<std::unique_ptr<sdl_audio>> open(const std::vector<sound_buffer>& sounds);
     /// Stops every voice, frees the sounds, closes the device and SDL's audio.
     ~sdl_audio() override;
     sdl_audio(const sdl_audio&) = delete;

@@ -1,12 +1,14 @@
 #include "platform/fonts.h"
 #include <cmath>
 #include <fontconfig/fontconfig.h>
+#include <optional>
 
 namespace gyre {
 
-std::optional<std::filesystem::path> find_bold_font() {
+result<std::filesystem::path> find_bold_font() {
+    const failure none{"cannot find a bold font (install fonts-dejavu-core)"};
     FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return std::nullopt;
+    if (!config) return none;
     std::optional<std::filesystem::path> found;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
     if (pattern) {
@@ -22,25 +24,24 @@ std::optional<std::filesystem::path> find_bold_font() {
         FcPatternDestroy(pattern);
     }
     FcConfigDestroy(config);
-    return found;
+    if (!found) return none;
+    return *found;
 }
 
 double font_size(font_id f) {
     return f == font_id::counter ? 110 : 44;
 }
 
-bool text_cache::open(const std::filesystem::path& face, double scale, std::string& error) {
+result<void> text_cache::open(const std::filesystem::path& face, double scale) {
     cache_.clear();
     const auto px = [scale](font_id f) {
         return std::max(6, static_cast<int>(std::lround(font_size(f) * scale)));
     };
     counter_.reset(TTF_OpenFont(face.c_str(), px(font_id::counter)));
     record_.reset(TTF_OpenFont(face.c_str(), px(font_id::record)));
-    if (!counter_ || !record_) {
-        error = "cannot open the font " + face.string() + ": " + TTF_GetError();
-        return false;
-    }
-    return true;
+    if (!counter_ || !record_)
+        return failure{"cannot open the font " + face.string() + ": " + TTF_GetError()};
+    return {};
 }
 
 const text_texture* text_cache::get(SDL_Renderer* r, font_id f, const std::string& text) {

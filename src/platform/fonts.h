@@ -2,16 +2,16 @@
 // The counter and record fonts: a bold face found through fontconfig, opened at
 // the current screen scale, with rendered texts kept until they change.
 #include "core/frame.h"
+#include "core/result.h"
 #include "platform/sdl_handles.h"
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <unordered_map>
 
 namespace gyre {
 
 /// The bold face the game writes with, found through fontconfig.
-std::optional<std::filesystem::path> find_bold_font();
+result<std::filesystem::path> find_bold_font();
 
 /// The size of each font in play-field pixels.
 double font_size(font_id f);
@@ -27,7 +27,7 @@ struct text_texture {
 class text_cache {
   public:
     /// Opens the face at the sizes for `scale` display pixels per play-field pixel.
-    bool open(const std::filesystem::path& face, double scale, std::string& error);
+    result<void> open(const std::filesystem::path& face, double scale);
     /// The texture of a text, rendered once per scale.
     const text_texture* get(SDL_Renderer* r, font_id f, const std::string& text);
 

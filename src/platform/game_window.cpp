@@ -1,17 +1,17 @@
 #include "platform/game_window.h"
 #include "core/world.h"
 #include "platform/audio.h"
+#include "platform/drawing_kit.h"
 #include "platform/input_collector.h"
-#include "platform/paths.h"
-#include "platform/renderer.h"
+#include "platform/screenshot.h"
 #include "platform/sdl_handles.h"
+#include "platform/step_clock.h"
 #include "presentation/blend.h"
 #include "presentation/field.h"
 #include "title/launch_field.h"
 #include "title/settings_file.h"
-#include <SDL_image.h>
+#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <iostream>
 
 namespace gyre {
@@ -33,35 +33,54 @@ class clock_seed final : public seed_port {
     std::optional<std::uint64_t> fixed_;
 };
 
-int fail(const std::string& what) {
-    std::cerr << "gyre: " << what << "\n";
-    return 1;
+// The window and everything that draws into it, declared in the order they open, so they
+// close in the reverse: the painter's fonts before the font engine, the window before video.
+struct window_session {
+    sdl_subsystem video;
+    drawing_kit kit;
+    window_ptr window;
+    renderer_ptr renderer;
+    frame_renderer painter;
+};
+
+void set_icon(SDL_Window* w, const std::filesystem::path& assets) {
+    if (auto icon = rasterise_svg(assets / "icon" / "gyre.svg", 128, 128))
+        SDL_SetWindowIcon(w, icon->get());
 }
 
-// The step period snaps onto whole refreshes of a steady display, so a 60 Hz
-// display runs exactly one step per frame, never two and never none.
-double snapped(double delta, double step) {
-    for (int n = 1; n <= 4; ++n)
-        if (std::fabs(delta - n * step) < 0.0008) return n * step;
-    return delta;
+// A renderer that waits for the display's refresh, or else whatever SDL can draw with.
+result<renderer_ptr> open_window_renderer(SDL_Window* w) {
+    renderer_ptr ren(SDL_CreateRenderer(
+        w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+    if (!ren)
+        ren.reset(SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+    if (!ren) return sdl_failure("cannot make a renderer");
+    return ren;
 }
 
-bool save_target(SDL_Renderer* r, int w, int h, const std::filesystem::path& png,
-                 std::string& error) {
-    surface_ptr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!shot ||
-        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) !=
-            0 ||
-        IMG_SavePNG(shot.get(), png.c_str()) != 0) {
-        error = std::string("cannot write ") + png.string() + ": " + SDL_GetError();
-        return false;
-    }
-    return true;
+result<window_session> open_window(bool fullscreen) {
+    auto video = sdl_subsystem::open(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!video) return failure{"cannot open a window: " + video.error()};
+    auto kit = open_drawing_kit();
+    if (!kit) return failure{kit.error()};
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ptr win(
+        SDL_CreateWindow("Gyre", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags));
+    if (!win) return sdl_failure("cannot open a window");
+    set_icon(win.get(), kit->assets);
+    auto ren = open_window_renderer(win.get());
+    if (!ren) return failure{ren.error()};
+    // The artwork is drawn for the window while the sounds are still being made.
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(ren->get(), &dw, &dh);
+    auto painter = open_painter(ren->get(), *kit, std::max(dw, 1), std::max(dh, 1));
+    if (!painter) return failure{painter.error()};
+    return window_session{std::move(*video), std::move(*kit), std::move(win), std::move(*ren),
+                          std::move(*painter)};
 }
 
-// Whether the window's display refreshes faster than the game steps: then the pictures
-// between steps glide from one step to the next. At 60 Hz every refresh shows a fresh step,
-// and gliding would only show it late.
+// Whether the window's display refreshes faster than the game steps.
 bool refreshes_faster_than_steps(SDL_Window* w) {
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(w);
@@ -69,151 +88,157 @@ bool refreshes_faster_than_steps(SDL_Window* w) {
     return mode.refresh_rate > steps_per_second * 1.1;
 }
 
-void set_icon(SDL_Window* w, const std::filesystem::path& assets) {
-    std::string ignored;
-    if (surface_ptr icon = rasterise_svg(assets / "icon" / "gyre.svg", 128, 128, ignored))
-        SDL_SetWindowIcon(w, icon.get());
+// On a display that refreshes faster than the game steps, the pictures between steps glide
+// from one step to the next. At 60 Hz every refresh shows a fresh step, and gliding would
+// only show it late.
+class frame_glide {
+  public:
+    // Looks at the window's display anew; a glide that starts now starts from the newest
+    // step, not from a long-gone one.
+    void check_display(SDL_Window* w, const frame& newest) {
+        const bool was = on_;
+        on_ = refreshes_faster_than_steps(w);
+        if (on_ && !was) before_ = newest;
+    }
+    // Keeps the picture of the step about to be left behind.
+    void before_step(const frame& current) {
+        if (on_) before_ = current;
+    }
+    // The picture `between` (0 to 1) of the way from the step before to the newest.
+    const frame& shown(const frame& newest, double between) {
+        if (!on_) return newest;
+        blend_frames(before_, newest, between, shown_);
+        return shown_;
+    }
+
+  private:
+    bool on_ = false;
+    frame before_, shown_;
+};
+
+// Moved to another display, or into fullscreen: its refresh may differ.
+bool display_may_have_changed(const SDL_Event& e) {
+    return e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_MOVED ||
+                                         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                         e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED);
 }
+
+bool toggles_fullscreen(const SDL_Event& e) {
+    return e.type == SDL_KEYDOWN && !e.key.repeat &&
+           (e.key.keysym.sym == SDLK_F11 ||
+            (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)));
+}
+
+// The audio device with the sounds loaded, or nothing: without a device the game plays on
+// silently, after saying so.
+std::unique_ptr<sdl_audio> open_audio(std::future<std::vector<sound_buffer>>& sounds) {
+    auto audio = sdl_audio::open(sounds.valid() ? sounds.get() : std::vector<sound_buffer>{});
+    if (audio) return std::move(*audio);
+    std::cerr << "gyre: " << audio.error() << "; playing silently\n";
+    return nullptr;
+}
+
+// One windowed game, frame by frame, from its first step until it quits.
+class window_game {
+  public:
+    window_game(window_session& s, sound_port& sound, const window_options& o)
+        : s_(s), o_(o), storage_(o.data_dir), seeds_(o.seed),
+          world_(services{sound, storage_, seeds_}, launch_field(o.only_attack)),
+          fullscreen_(o.fullscreen) {
+        world_.start();
+        glide_.check_display(s_.window.get(), world_.picture());
+    }
+
+    // Frames until the window closes or the game quits.
+    result<void> run() {
+        step_clock clock(steps_per_second, static_cast<double>(SDL_GetPerformanceFrequency()),
+                         SDL_GetPerformanceCounter());
+        for (;;) {
+            if (!take_events()) return {};
+            if (auto fitted = fit_display(); !fitted) return fitted;
+            clock.begin_frame(SDL_GetPerformanceCounter());
+            if (!run_due_steps(clock)) return {};
+            s_.painter.render(glide_.shown(world_.picture(), clock.between_steps()));
+            if (o_.exit_after_steps && world_.step_number() >= o_.exit_after_steps)
+                return leave_for_test();
+            SDL_RenderPresent(s_.renderer.get());
+        }
+    }
+
+  private:
+    // The events since the last frame; false when the window was closed.
+    bool take_events() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) return false;
+            if (display_may_have_changed(e))
+                glide_.check_display(s_.window.get(), world_.picture());
+            if (toggles_fullscreen(e)) {
+                fullscreen_ = !fullscreen_;
+                SDL_SetWindowFullscreen(s_.window.get(),
+                                        fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                continue;
+            }
+            input_.handle(e);
+        }
+        return true;
+    }
+
+    // Fits the picture to the display as it stands, drawing the artwork anew if it changed.
+    result<void> fit_display() {
+        SDL_GetRendererOutputSize(s_.renderer.get(), &display_w_, &display_h_);
+        return s_.painter.resize(std::max(display_w_, 1), std::max(display_h_, 1));
+    }
+
+    // The pointer in display pixels, which a high-density display counts apart from the
+    // window's own units.
+    vec2 pointer_px() const {
+        int mx = 0, my = 0, ww = 1, wh = 1;
+        SDL_GetMouseState(&mx, &my);
+        SDL_GetWindowSize(s_.window.get(), &ww, &wh);
+        return {mx * static_cast<double>(display_w_) / ww,
+                my * static_cast<double>(display_h_) / wh};
+    }
+
+    // The steps that fell due in this frame; false when the game quit in one.
+    bool run_due_steps(step_clock& clock) {
+        while (clock.next_step()) {
+            const vec2 px = pointer_px();
+            glide_.before_step(world_.picture());
+            world_.step(input_.take(world_.picture().view, s_.painter.fit(), px));
+            if (world_.quit_requested()) return false;
+        }
+        return true;
+    }
+
+    // The last step a test asked for: keeps the window's picture if asked, and ends.
+    result<void> leave_for_test() {
+        if (o_.window_shot.empty()) return {};
+        return save_target(s_.renderer.get(), display_w_, display_h_, o_.window_shot);
+    }
+
+    window_session& s_;
+    const window_options& o_;
+    settings_file storage_;
+    clock_seed seeds_;
+    world world_;
+    input_collector input_;
+    frame_glide glide_;
+    bool fullscreen_;
+    int display_w_ = 0;
+    int display_h_ = 0;
+};
 
 } // namespace
 
-int run_window(window_options o) {
-    sdl_subsystem video(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (!video.ok()) return fail(std::string("cannot open a window: ") + SDL_GetError());
-    if (TTF_Init() != 0)
-        return fail(std::string("cannot start the font engine: ") + TTF_GetError());
-    const auto assets = find_assets();
-    if (!assets) return fail("cannot find the game's artwork (assets/art)");
-    const auto font = find_bold_font();
-    if (!font) return fail("cannot find a bold font (install fonts-dejavu-core)");
-
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ptr win(
-        SDL_CreateWindow("Gyre", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags));
-    if (!win) return fail(std::string("cannot open a window: ") + SDL_GetError());
-    set_icon(win.get(), *assets);
-    renderer_ptr ren(SDL_CreateRenderer(win.get(), -1,
-                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                            SDL_RENDERER_TARGETTEXTURE));
-    if (!ren)
-        ren.reset(
-            SDL_CreateRenderer(win.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
-    if (!ren) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
-
-    // The artwork is drawn for the window while the sounds are still being made.
-    frame_renderer painter(ren.get(), *assets, *font);
-    std::string error;
-    {
-        int dw = 0, dh = 0;
-        SDL_GetRendererOutputSize(ren.get(), &dw, &dh);
-        if (!painter.resize(std::max(dw, 1), std::max(dh, 1), error)) return fail(error);
-    }
-
-    // Without an audio device the game plays on silently; opening it said so already.
-    const auto audio =
-        sdl_audio::open(o.sounds.valid() ? o.sounds.get() : std::vector<sound_buffer>{});
+result<void> run_window(window_options o) {
+    auto session = open_window(o.fullscreen);
+    if (!session) return failure{session.error()};
+    const auto audio = open_audio(o.sounds);
     silent_sound silence;
     sound_port& sound = audio ? static_cast<sound_port&>(*audio) : silence;
-    settings_file storage(o.data_dir);
-    clock_seed seeds(o.seed);
-    world w(services{sound, storage, seeds}, launch_field(o.only_attack));
-    w.start();
-
-    input_collector input;
-    const double step_seconds = 1.0 / steps_per_second;
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 previous = SDL_GetPerformanceCounter();
-    double pending = step_seconds; // the first frame runs the first step at once
-    bool fullscreen = o.fullscreen;
-    bool glide = refreshes_faster_than_steps(win.get());
-    frame before = w.picture(), shown;
-
-    for (;;) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) return 0;
-            // Moved to another display, or into fullscreen: its refresh may differ. A glide
-            // that starts now starts from the newest step, not from a long-gone one.
-            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_MOVED ||
-                                              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                              e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
-                const bool was = glide;
-                glide = refreshes_faster_than_steps(win.get());
-                if (glide && !was) before = w.picture();
-            }
-            if (e.type == SDL_KEYDOWN && !e.key.repeat &&
-                (e.key.keysym.sym == SDLK_F11 ||
-                 (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
-                fullscreen = !fullscreen;
-                SDL_SetWindowFullscreen(win.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                continue;
-            }
-            input.handle(e);
-        }
-        int dw = 0, dh = 0;
-        SDL_GetRendererOutputSize(ren.get(), &dw, &dh);
-        if (!painter.resize(std::max(dw, 1), std::max(dh, 1), error)) return fail(error);
-
-        const Uint64 now = SDL_GetPerformanceCounter();
-        pending += snapped(static_cast<double>(now - previous) / freq, step_seconds);
-        previous = now;
-        // Catch up at most a few steps after a stall, never spiralling.
-        constexpr int most_steps = 5;
-        int steps = 0;
-        while (pending >= step_seconds - 1e-6 && steps < most_steps) {
-            int mx = 0, my = 0, ww = 1, wh = 1;
-            SDL_GetMouseState(&mx, &my);
-            SDL_GetWindowSize(win.get(), &ww, &wh);
-            const vec2 px{mx * static_cast<double>(dw) / ww, my * static_cast<double>(dh) / wh};
-            if (glide) before = w.picture();
-            w.step(input.take(w.picture().view, painter.fit(), px));
-            if (w.quit_requested()) return 0;
-            pending -= step_seconds;
-            ++steps;
-        }
-        if (steps == most_steps) pending = std::min(pending, step_seconds);
-
-        if (glide) {
-            // The time not yet stepped says how far towards the newest step to show.
-            blend_frames(before, w.picture(), pending / step_seconds, shown);
-            painter.render(shown);
-        } else {
-            painter.render(w.picture());
-        }
-        if (o.exit_after_steps && w.step_number() >= o.exit_after_steps) {
-            if (!o.window_shot.empty() && !save_target(ren.get(), dw, dh, o.window_shot, error))
-                return fail(error);
-            return 0;
-        }
-        SDL_RenderPresent(ren.get());
-    }
-}
-
-int write_screenshot(const frame& f, int width, int height, const std::filesystem::path& png) {
-    if (TTF_Init() != 0)
-        return fail(std::string("cannot start the font engine: ") + TTF_GetError());
-    const auto assets = find_assets();
-    if (!assets) return fail("cannot find the game's artwork (assets/art)");
-    const auto font = find_bold_font();
-    if (!font) return fail("cannot find a bold font (install fonts-dejavu-core)");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    surface_ptr target(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!target) return fail(std::string("cannot make the picture: ") + SDL_GetError());
-    renderer_ptr ren(SDL_CreateSoftwareRenderer(target.get()));
-    if (!ren) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
-    std::string error;
-    {
-        frame_renderer painter(ren.get(), *assets, *font);
-        if (!painter.resize(width, height, error)) return fail(error);
-        painter.render(f);
-        SDL_RenderPresent(ren.get());
-    }
-    if (IMG_SavePNG(target.get(), png.c_str()) != 0)
-        return fail("cannot write " + png.string() + ": " + IMG_GetError());
-    return 0;
+    window_game game(*session, sound, o);
+    return game.run();
 }
 
 } // namespace gyre

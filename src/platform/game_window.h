@@ -1,6 +1,7 @@
 #pragma once
 // The windowed game: the fixed-step loop, input from SDL, and the picture.
 #include "core/ports.h"
+#include "core/result.h"
 #include "platform/synth.h"
 #include <cstdint>
 #include <filesystem>
@@ -22,11 +23,7 @@ struct window_options {
     std::future<std::vector<sound_buffer>> sounds;
 };
 
-/// Runs the game in a window until it quits; the exit status.
-int run_window(window_options o);
-
-/// Renders the last frame of a headless run offscreen to a PNG; the exit status.
-int write_screenshot(const struct frame& f, int width, int height,
-                     const std::filesystem::path& png);
+/// Runs the game in a window until it quits; fails when the window cannot be opened or drawn.
+result<void> run_window(window_options o);
 
 } // namespace gyre

@@ -10,8 +10,8 @@ frame_renderer::frame_renderer(SDL_Renderer* r, std::filesystem::path assets,
                                std::filesystem::path font)
     : r_(r), assets_(std::move(assets)), font_(std::move(font)) {}
 
-bool frame_renderer::resize(int display_w, int display_h, std::string& error) {
-    if (display_w == display_w_ && display_h == display_h_ && view_image_) return true;
+result<void> frame_renderer::resize(int display_w, int display_h) {
+    if (display_w == display_w_ && display_h == display_h_ && view_image_) return {};
     display_w_ = display_w;
     display_h_ = display_h;
     fit_ = screen_fit(view_width, view_height, display_w, display_h);
@@ -20,20 +20,17 @@ bool frame_renderer::resize(int display_w, int display_h, std::string& error) {
     const double scale = w / view_width;
     // Artwork and fonts are drawn anew for the new size, so they stay crisp.
     if (std::fabs(scale - atlas_.scale()) > 1e-9) {
-        if (!atlas_.build(r_, assets_ / "art", scale, error)) return false;
-        if (!texts_.open(font_, scale, error)) return false;
+        if (auto built = atlas_.build(r_, assets_ / "art", scale); !built) return built;
+        if (auto opened = texts_.open(font_, scale); !opened) return opened;
     }
     if (w != image_w_ || h != image_h_ || !view_image_) {
         view_image_.reset(
             SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-        if (!view_image_) {
-            error = std::string("cannot make the view image: ") + SDL_GetError();
-            return false;
-        }
+        if (!view_image_) return sdl_failure("cannot make the view image");
         image_w_ = w;
         image_h_ = h;
     }
-    return true;
+    return {};
 }
 
 void frame_renderer::flush(int page) {

@@ -6,7 +6,6 @@
 #include "platform/fonts.h"
 #include "presentation/view.h"
 #include <filesystem>
-#include <string>
 #include <vector>
 
 namespace gyre {
@@ -17,7 +16,7 @@ class frame_renderer {
     /// Uses the artwork under assets/art and the given font face.
     frame_renderer(SDL_Renderer* r, std::filesystem::path assets, std::filesystem::path font);
     /// Fits to a display size, rasterising artwork and fonts anew when the scale changes.
-    bool resize(int display_w, int display_h, std::string& error);
+    result<void> resize(int display_w, int display_h);
     /// Draws a frame into the renderer's target (the window or a surface); does not present.
     void render(const frame& f);
     /// Where the view image stands in the display.

@@ -1,8 +1,12 @@
 #pragma once
-// Owning handles for SDL objects: every one is released exactly once.
+// Owning handles for SDL objects and guards for the parts of SDL the game opens: every one is
+// released exactly once, in the reverse order of opening.
+#include "core/result.h"
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace gyre {
 
@@ -21,22 +25,50 @@ using texture_ptr = std::unique_ptr<SDL_Texture, sdl_deleter>;   ///< an owned t
 using surface_ptr = std::unique_ptr<SDL_Surface, sdl_deleter>;   ///< an owned surface
 using font_ptr = std::unique_ptr<TTF_Font, sdl_deleter>;         ///< an owned font
 
-/// Holds an SDL subsystem open for its lifetime.
+/// A failure that ends with SDL's own reason: "<what>: <SDL_GetError()>".
+inline failure sdl_failure(const std::string& what) {
+    return failure{what + ": " + SDL_GetError()};
+}
+
+/// Holds SDL subsystems (video, events, audio) open for its lifetime.
 class sdl_subsystem {
   public:
-    /// Initialises the flags; ok() tells whether it worked.
-    explicit sdl_subsystem(Uint32 flags) : flags_(flags), ok_(SDL_InitSubSystem(flags) == 0) {}
-    ~sdl_subsystem() {
-        if (ok_) SDL_QuitSubSystem(flags_);
+    /// Starts the subsystems of `flags`; the failure is SDL's reason alone.
+    static result<sdl_subsystem> open(Uint32 flags) {
+        if (SDL_InitSubSystem(flags) != 0) return failure{SDL_GetError()};
+        return sdl_subsystem(flags);
     }
-    sdl_subsystem(const sdl_subsystem&) = delete;
-    sdl_subsystem& operator=(const sdl_subsystem&) = delete;
-    /// Whether the subsystem came up.
-    bool ok() const { return ok_; }
+    /// Takes over the subsystems of `other`.
+    sdl_subsystem(sdl_subsystem&& other) noexcept : flags_(std::exchange(other.flags_, 0)) {}
+    sdl_subsystem& operator=(sdl_subsystem&&) = delete;
+    ~sdl_subsystem() {
+        if (flags_ != 0) SDL_QuitSubSystem(flags_);
+    }
 
   private:
+    explicit sdl_subsystem(Uint32 flags) : flags_(flags) {}
     Uint32 flags_;
-    bool ok_;
+};
+
+/// Holds SDL_ttf's font engine open for its lifetime; fonts close before it goes.
+class font_engine {
+  public:
+    /// Starts the engine; it counts its openings, so two holders may overlap.
+    static result<font_engine> open() {
+        if (TTF_Init() != 0)
+            return failure{std::string("cannot start the font engine: ") + TTF_GetError()};
+        return font_engine();
+    }
+    /// Takes over the engine of `other`.
+    font_engine(font_engine&& other) noexcept : held_(std::exchange(other.held_, false)) {}
+    font_engine& operator=(font_engine&&) = delete;
+    ~font_engine() {
+        if (held_) TTF_Quit();
+    }
+
+  private:
+    font_engine() = default;
+    bool held_ = true;
 };
 
 } // namespace gyre

@@ -2,6 +2,7 @@
 #include "presentation/palette.h"
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -149,6 +150,18 @@ TEST(pictures, a_real_window_runs_under_xvfb_and_shows_the_field) {
     // 1280x720 window: the picture fills it; the background is not the black of the bands.
     const SDL_Color c = commonest(p, 0, 0, p.s->w, p.s->h);
     EXPECT_FALSE(c.r == 0 && c.g == 0 && c.b == 0);
+}
+
+TEST(pictures, without_an_audio_device_the_window_plays_on_silently_after_one_line) {
+    if (std::system("command -v xvfb-run > /dev/null") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const auto dir = temp_dir("silent_window");
+    const auto r = run_gyre("--exit-after-steps 30 --seed 8 --data-dir " + dir.string(),
+                            "SDL_AUDIODRIVER=nonexistent xvfb-run -a -s '-screen 0 1280x800x24'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.rfind("gyre: no audio device (", 0), 0u) << r.output;
+    EXPECT_NE(r.output.find("); playing silently\n"), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
 }
 
 } // namespace
