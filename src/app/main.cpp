@@ -139,9 +139,7 @@ gyre::result<std::vector<gyre::script_event>> load_input_script(const std::strin
     if (!in) return gyre::failure{usage_text("cannot read the input script " + file)};
     std::ostringstream text;
     text << in.rdbuf();
-    auto parsed = gyre::parse_input_script(text.str());
-    if (!parsed.error.empty()) return gyre::failure{parsed.error};
-    return std::move(parsed.events);
+    return gyre::parse_input_script(text.str());
 }
 
 // The data folder: the one given, made if missing, or the per-user one.
@@ -161,9 +159,8 @@ std::vector<gyre::sound_buffer> make_sounds(const std::filesystem::path& data) {
 }
 
 int export_sound_files(const std::filesystem::path& dir, const std::filesystem::path& data) {
-    std::string error;
-    if (!gyre::export_sounds(dir, make_sounds(data), error)) return run_failure(error);
-    return 0;
+    const auto exported = gyre::export_sounds(dir, make_sounds(data));
+    return exported ? 0 : run_failure(exported.error());
 }
 
 // What a headless run or a screenshot starts from.
@@ -186,10 +183,8 @@ int run_headless_mode(const checked_command_line& c, const gyre::headless_option
                       const std::vector<gyre::sound_buffer>& sounds) {
     const auto r = gyre::run_headless(o);
     if (c.given.audio_out.empty()) return 0;
-    std::string error;
-    if (!gyre::render_audio(c.given.audio_out, r.sounds, sounds, r.steps_run, error))
-        return run_failure(error);
-    return 0;
+    const auto mixed = gyre::render_audio(c.given.audio_out, r.sounds, sounds, r.steps_run);
+    return mixed ? 0 : run_failure(mixed.error());
 }
 
 // Runs the steps and writes the picture of the last one.

@@ -32,8 +32,8 @@ bool parse_real(const std::string& word, double& out) {
 
 } // namespace
 
-parsed_script parse_input_script(const std::string& text) {
-    parsed_script out;
+result<std::vector<script_event>> parse_input_script(const std::string& text) {
+    std::vector<script_event> events;
     std::istringstream lines(text);
     std::string line;
     std::uint64_t last = 1;
@@ -43,10 +43,8 @@ parsed_script parse_input_script(const std::string& text) {
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);
         if (w.empty()) continue;
-        auto fail = [&](const std::string& why) {
-            out.events.clear();
-            out.error = "input script line " + std::to_string(number) + ": " + why;
-            return out;
+        auto fail = [number](const std::string& why) {
+            return failure{"input script line " + std::to_string(number) + ": " + why};
         };
         script_event e{script_event::type::pointer, 1, key::left, vec2{}, kind_id::count};
         if (!parse_step(w[0], e.step))
@@ -83,9 +81,9 @@ parsed_script parse_input_script(const std::string& text) {
         } else {
             return fail("unknown event '" + verb + "' (key, pointer, button, click)");
         }
-        out.events.push_back(e);
+        events.push_back(e);
     }
-    return out;
+    return events;
 }
 
 script_driver::script_driver(std::vector<script_event> events) : events_(std::move(events)) {}

@@ -10,6 +10,7 @@
 // Steps count from 1 and never decrease; `#` starts a comment.
 #include "core/input.h"
 #include "core/kinds.h"
+#include "core/result.h"
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,14 +30,9 @@ struct script_event {
     kind_id kind = kind_id::count; ///< for clicks
 };
 
-/// A parsed script, or the first error as "input script line N: reason".
-struct parsed_script {
-    std::vector<script_event> events; ///< in step order
-    std::string error;                ///< empty when the script is good
-};
-
-/// Parses a script's text.
-parsed_script parse_input_script(const std::string& text);
+/// Parses a script's text into its events in step order; the failure names the first bad
+/// line as "input script line N: reason".
+result<std::vector<script_event>> parse_input_script(const std::string& text);
 
 /// The key of a script name, if there is one.
 std::optional<key> key_from_name(const std::string& name);

@@ -63,15 +63,12 @@ struct wav_deleter {
     void operator()(Uint8* p) const { SDL_FreeWAV(p); }
 };
 
-std::optional<std::vector<float>> to_mono_float(const SDL_AudioSpec& source, const Uint8* data,
-                                                Uint32 length, std::string& error) {
+result<std::vector<float>> to_mono_float(const SDL_AudioSpec& source, const Uint8* data,
+                                         Uint32 length) {
     SDL_AudioCVT cvt;
     const int needed = SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq,
                                          AUDIO_F32SYS, 1, synth_sample_rate);
-    if (needed < 0) {
-        error = SDL_GetError();
-        return std::nullopt;
-    }
+    if (needed < 0) return failure{SDL_GetError()};
     std::vector<Uint8> work(static_cast<std::size_t>(length) *
                             static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
     std::memcpy(work.data(), data, length);
@@ -79,10 +76,7 @@ std::optional<std::vector<float>> to_mono_float(const SDL_AudioSpec& source, con
     if (needed > 0) {
         cvt.buf = work.data();
         cvt.len = static_cast<int>(length);
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            error = SDL_GetError();
-            return std::nullopt;
-        }
+        if (SDL_ConvertAudio(&cvt) != 0) return failure{SDL_GetError()};
         bytes = static_cast<std::size_t>(cvt.len_cvt);
     }
     std::vector<float> samples(bytes / sizeof(float));
@@ -100,12 +94,9 @@ std::vector<std::uint8_t> encode_wav(const sound_buffer& s) {
     return bytes;
 }
 
-bool write_wav(const std::filesystem::path& file, const sound_buffer& s, std::string& error) {
+result<void> write_wav(const std::filesystem::path& file, const sound_buffer& s) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot open " + file.string() + " for writing";
-        return false;
-    }
+    if (!out) return failure{"cannot open " + file.string() + " for writing"};
     const auto header = wav_header(s.samples.size(), s.sample_rate);
     out.write(reinterpret_cast<const char*>(header.data()), header.size());
     // In slices, so a long offline mix never needs a second copy of itself in memory.
@@ -119,35 +110,22 @@ bool write_wav(const std::filesystem::path& file, const sound_buffer& s, std::st
                   static_cast<std::streamsize>(bytes.size()));
     }
     out.close();
-    if (!out) {
-        error = "cannot write " + file.string();
-        return false;
-    }
-    return true;
+    if (!out) return failure{"cannot write " + file.string()};
+    return {};
 }
 
-std::optional<sound_buffer> read_wav(const std::filesystem::path& file, std::string name,
-                                     std::string& error) {
+result<sound_buffer> read_wav(const std::filesystem::path& file, std::string name) {
     SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-    if (!rw) {
-        error = SDL_GetError();
-        return std::nullopt;
-    }
+    if (!rw) return failure{SDL_GetError()};
     SDL_AudioSpec source{};
     Uint8* raw = nullptr;
     Uint32 length = 0;
     // freesrc = 1: SDL closes the file whether or not it could read it.
-    if (!SDL_LoadWAV_RW(rw, 1, &source, &raw, &length)) {
-        error = SDL_GetError();
-        return std::nullopt;
-    }
+    if (!SDL_LoadWAV_RW(rw, 1, &source, &raw, &length)) return failure{SDL_GetError()};
     const std::unique_ptr<Uint8, wav_deleter> data(raw);
-    auto samples = to_mono_float(source, data.get(), length, error);
-    if (!samples) return std::nullopt;
-    if (samples->empty()) {
-        error = "it holds no samples";
-        return std::nullopt;
-    }
+    auto samples = to_mono_float(source, data.get(), length);
+    if (!samples) return failure{samples.error()};
+    if (samples->empty()) return failure{"it holds no samples"};
     return sound_buffer{std::move(name), synth_sample_rate, std::move(*samples)};
 }
 
@@ -157,23 +135,21 @@ void apply_sound_overrides(std::vector<sound_buffer>& sounds,
         const auto file = data_dir / "sounds" / (s.name + ".wav");
         std::error_code ec;
         if (!std::filesystem::exists(file, ec)) continue;
-        std::string error;
-        if (auto replacement = read_wav(file, s.name, error))
+        if (auto replacement = read_wav(file, s.name))
             s = std::move(*replacement);
         else
-            std::cerr << "gyre: ignoring sounds/" << s.name << ".wav: " << error << '\n';
+            std::cerr << "gyre: ignoring sounds/" << s.name << ".wav: " << replacement.error()
+                      << '\n';
     }
 }
 
-bool render_audio(const std::filesystem::path& file, const std::vector<sound_event>& events,
-                  const std::vector<sound_buffer>& sounds, std::uint64_t total_steps,
-                  std::string& error) {
+result<void> render_audio(const std::filesystem::path& file, const std::vector<sound_event>& events,
+                          const std::vector<sound_buffer>& sounds, std::uint64_t total_steps) {
     std::unordered_map<std::string, const sound_buffer*> by_name;
     for (const auto& s : sounds) {
-        if (s.sample_rate != synth_sample_rate) {
-            error = "sound " + s.name + " is not at " + std::to_string(synth_sample_rate) + " Hz";
-            return false;
-        }
+        if (s.sample_rate != synth_sample_rate)
+            return failure{"sound " + s.name + " is not at " + std::to_string(synth_sample_rate) +
+                           " Hz"};
         by_name.emplace(s.name, &s);
     }
     constexpr double steps_per_second = 60.0;
@@ -194,20 +170,17 @@ bool render_audio(const std::filesystem::path& file, const std::vector<sound_eve
         for (std::size_t i = 0; i < count; ++i) mix.samples[start + i] += gain * voice[i];
     }
     for (float& x : mix.samples) x = soft_limit(x);
-    return write_wav(file, mix, error);
+    return write_wav(file, mix);
 }
 
-bool export_sounds(const std::filesystem::path& dir, const std::vector<sound_buffer>& sounds,
-                   std::string& error) {
+result<void> export_sounds(const std::filesystem::path& dir,
+                           const std::vector<sound_buffer>& sounds) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        error = "cannot create " + dir.string() + ": " + ec.message();
-        return false;
-    }
+    if (ec) return failure{"cannot create " + dir.string() + ": " + ec.message()};
     for (const auto& s : sounds)
-        if (!write_wav(dir / (s.name + ".wav"), s, error)) return false;
-    return true;
+        if (auto written = write_wav(dir / (s.name + ".wav"), s); !written) return written;
+    return {};
 }
 
 } // namespace gyre

@@ -54,17 +54,16 @@ sound_buffer tone(std::string name, double hz, double seconds, double level) {
 }
 
 std::vector<float> read_back(const fs::path& file) {
-    std::string error;
-    auto s = read_wav(file, "back", error);
-    EXPECT_TRUE(s.has_value()) << error;
+    auto s = read_wav(file, "back");
+    EXPECT_TRUE(s) << s.error();
     return s ? s->samples : std::vector<float>{};
 }
 
 TEST(sound_wav, a_written_sound_reads_back_within_half_a_step_of_16_bits) {
     scratch_dir dir;
     const auto original = tone("probe", 440.0, 0.25, 0.9);
-    std::string error;
-    ASSERT_TRUE(write_wav(dir.path() / "probe.wav", original, error)) << error;
+    const auto written = write_wav(dir.path() / "probe.wav", original);
+    ASSERT_TRUE(written) << written.error();
     const auto back = read_back(dir.path() / "probe.wav");
     ASSERT_EQ(back.size(), original.samples.size());
     for (std::size_t i = 0; i < back.size(); ++i)
@@ -76,8 +75,8 @@ TEST(sound_wav, a_written_sound_reads_back_within_half_a_step_of_16_bits) {
 TEST(sound_wav, samples_beyond_full_scale_are_clamped_not_wrapped) {
     scratch_dir dir;
     const sound_buffer loud{"loud", synth_sample_rate, {1.5f, -2.0f, 0.25f}};
-    std::string error;
-    ASSERT_TRUE(write_wav(dir.path() / "loud.wav", loud, error)) << error;
+    const auto written = write_wav(dir.path() / "loud.wav", loud);
+    ASSERT_TRUE(written) << written.error();
     const auto back = read_back(dir.path() / "loud.wav");
     ASSERT_EQ(back.size(), 3u);
     EXPECT_NEAR(back[0], 1.0, 1e-3);
@@ -123,9 +122,8 @@ void write_stereo_22k(const fs::path& file, std::size_t frames) {
 TEST(sound_wav, any_wav_is_read_as_mono_at_the_synth_rate) {
     scratch_dir dir;
     write_stereo_22k(dir.path() / "stereo.wav", 22050);
-    std::string error;
-    const auto s = read_wav(dir.path() / "stereo.wav", "stereo", error);
-    ASSERT_TRUE(s.has_value()) << error;
+    const auto s = read_wav(dir.path() / "stereo.wav", "stereo");
+    ASSERT_TRUE(s) << s.error();
     EXPECT_EQ(s->name, "stereo");
     EXPECT_EQ(s->sample_rate, synth_sample_rate);
     // One second at 22050 Hz becomes one second at 44100 Hz, the tone kept.
@@ -139,17 +137,17 @@ TEST(sound_wav, reading_garbage_or_a_missing_file_fails_with_a_reason) {
     std::ofstream(dir.path() / "junk.wav", std::ios::binary) << "this is not a sound at all";
     for (const auto& file : {dir.path() / "junk.wav", dir.path() / "missing.wav"}) {
         SCOPED_TRACE(file.string());
-        std::string error;
-        EXPECT_FALSE(read_wav(file, "x", error).has_value());
-        EXPECT_FALSE(error.empty());
+        const auto s = read_wav(file, "x");
+        ASSERT_FALSE(s);
+        EXPECT_FALSE(s.error().empty());
     }
 }
 
 TEST(sound_wav, writing_where_no_folder_exists_fails_with_a_reason) {
     scratch_dir dir;
-    std::string error;
-    EXPECT_FALSE(write_wav(dir.path() / "no" / "such" / "x.wav", tone("x", 100, 0.01, 0.5), error));
-    EXPECT_FALSE(error.empty());
+    const auto written = write_wav(dir.path() / "no" / "such" / "x.wav", tone("x", 100, 0.01, 0.5));
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().find("x.wav"), std::string::npos) << written.error();
 }
 
 TEST(sound_overrides, a_valid_file_replaces_the_sound_and_a_broken_one_is_ignored_aloud) {
@@ -158,8 +156,8 @@ TEST(sound_overrides, a_valid_file_replaces_the_sound_and_a_broken_one_is_ignore
     auto sounds = synthesised;
     fs::create_directories(dir.path() / "sounds");
     const auto replacement = tone("kick", 1000.0, 0.1, 0.3);
-    std::string error;
-    ASSERT_TRUE(write_wav(dir.path() / "sounds" / "kick.wav", replacement, error)) << error;
+    const auto written = write_wav(dir.path() / "sounds" / "kick.wav", replacement);
+    ASSERT_TRUE(written) << written.error();
     std::ofstream(dir.path() / "sounds" / "snare.wav", std::ios::binary) << "\x01\x02garbage";
 
     testing::internal::CaptureStderr();
@@ -182,8 +180,8 @@ TEST(sound_overrides, a_valid_file_replaces_the_sound_and_a_broken_one_is_ignore
 TEST(sound_export, writes_every_sound_as_a_file_of_its_name) {
     scratch_dir dir;
     const auto sounds = synthesise_sounds();
-    std::string error;
-    ASSERT_TRUE(export_sounds(dir.path() / "out" / "sounds", sounds, error)) << error;
+    const auto exported = export_sounds(dir.path() / "out" / "sounds", sounds);
+    ASSERT_TRUE(exported) << exported.error();
     for (const auto& s : sounds) {
         SCOPED_TRACE(s.name);
         const auto back = read_back(dir.path() / "out" / "sounds" / (s.name + ".wav"));
@@ -195,8 +193,8 @@ TEST(sound_export, writes_every_sound_as_a_file_of_its_name) {
 class offline_render : public testing::Test {
   protected:
     std::vector<float> render(const std::vector<sound_event>& events, std::uint64_t steps) {
-        std::string error;
-        EXPECT_TRUE(render_audio(dir_.path() / "mix.wav", events, sounds_, steps, error)) << error;
+        const auto mixed = render_audio(dir_.path() / "mix.wav", events, sounds_, steps);
+        EXPECT_TRUE(mixed) << mixed.error();
         return read_back(dir_.path() / "mix.wav");
     }
     static std::size_t sample_of_step(std::uint64_t step) {
@@ -255,10 +253,10 @@ TEST_F(offline_render, the_same_events_give_the_same_bytes) {
                                           {13, "snare", 0.8},
                                           {26, "dubstep_growl_1", 0.8},
                                           {30, "long_screech_2", 0.6}};
-    std::string error;
-    ASSERT_TRUE(render_audio(dir_.path() / "a.wav", events, sounds_, 300, error)) << error;
-    ASSERT_TRUE(render_audio(dir_.path() / "b.wav", events, synthesise_sounds(), 300, error))
-        << error;
+    const auto a_mixed = render_audio(dir_.path() / "a.wav", events, sounds_, 300);
+    ASSERT_TRUE(a_mixed) << a_mixed.error();
+    const auto b_mixed = render_audio(dir_.path() / "b.wav", events, synthesise_sounds(), 300);
+    ASSERT_TRUE(b_mixed) << b_mixed.error();
     const auto a = bytes_of(dir_.path() / "a.wav");
     EXPECT_GT(a.size(), 44u);
     EXPECT_TRUE(a == bytes_of(dir_.path() / "b.wav"));
