@@ -1,10 +1,9 @@
 #pragma once
-// STK's band-limited saw and square with their two sin() calls a sample replaced by rotating
-// phasors, the optimisation STK's own notes suggest. The bass and chords run a dozen of these
-// at once, and this is what keeps start-up synthesis quick.
+// Band-limited saw and square oscillators whose two sines a sample come from rotating
+// phasors instead of sin() calls. The bass and chords run a dozen of these at once, and this
+// is what keeps start-up synthesis quick.
+#include "platform/synth.h"
 #include <cmath>
-#include <stk/BlitSaw.h>
-#include <stk/BlitSquare.h>
 
 namespace gyre::synth_parts {
 
@@ -67,24 +66,31 @@ struct blit_phasors {
     }
 };
 
-/// stk::BlitSaw, the same waveform, with the sines of its phase taken from phasors.
-class fast_saw : public stk::BlitSaw {
+// Pi as the oscillators have always turned by it: 15 digits, 3.2e-15 short of the double
+// nearest pi. Kept, so every sound stays sample for sample what it has been.
+inline constexpr double oscillator_pi = 3.14159265358979;
+
+/// A band-limited sawtooth: Stilson and Smith's closed form of a train of band-limited pulses,
+/// leakily integrated, with every harmonic up to half the sample rate.
+class fast_saw {
   public:
     /// A saw at `hz`.
-    explicit fast_saw(double hz = 220.0) : stk::BlitSaw(hz) { resync(); }
+    explicit fast_saw(double hz = 220.0) {
+        tune(hz);
+        resync();
+    }
     /// Moves to `fraction` (0 to 1) of the way through a cycle, so voices of a chord or a
     /// detuned pair do not all spike together on their first sample.
     void set_phase(double fraction) {
-        phase_ = stk::PI * (fraction - std::floor(fraction));
+        phase_ = oscillator_pi * (fraction - std::floor(fraction));
         resync();
     }
     /// Retunes, keeping the phase.
     void setFrequency(double hz) {
         const unsigned harmonics = m_;
-        stk::BlitSaw::setFrequency(hz);
-        retune(harmonics);
+        tune(hz);
+        sines_.retune(harmonics, phase_, rate_, m_);
     }
-    using stk::BlitSaw::tick; // the buffer forms stay as STK has them
     /// One sample.
     double tick() {
         // Both sines change sign when the phase wraps at pi (m_ is odd), so their ratio, the
@@ -92,59 +98,88 @@ class fast_saw : public stk::BlitSaw {
         const double denominator = sines_.base.sine();
         double out =
             std::abs(denominator) <= 1e-9 ? a_ : sines_.harmonic.sine() / (p_ * denominator);
-        out += state_ - C2_;
+        out += state_ - c2_;
         state_ = out * 0.995;
         phase_ += rate_;
-        if (phase_ >= stk::PI) phase_ -= stk::PI;
+        if (phase_ >= oscillator_pi) phase_ -= oscillator_pi;
         sines_.advance(phase_, rate_, m_);
-        lastFrame_[0] = out;
         return out;
     }
 
   private:
+    // The pulse train's period p_ in samples, its rate in radians a sample, and m_, the odd
+    // count of harmonics that fit under half the sample rate.
+    void tune(double hz) {
+        p_ = synth_sample_rate / hz;
+        c2_ = 1 / p_;
+        rate_ = oscillator_pi * c2_;
+        m_ = 2 * static_cast<unsigned>(std::floor(0.5 * p_)) + 1;
+        a_ = m_ / p_;
+    }
     void resync() { sines_.sync(phase_, rate_, m_); }
-    void retune(unsigned harmonics_before) { sines_.retune(harmonics_before, phase_, rate_, m_); }
+
+    double p_ = 0, c2_ = 0, rate_ = 0, a_ = 0;
+    unsigned m_ = 1;
+    double phase_ = 0;
+    double state_ = 0; // the leaky integrator that turns pulses into a ramp
     blit_phasors sines_;
 };
 
-/// stk::BlitSquare, the same waveform, with the sines of its phase taken from phasors.
-class fast_square : public stk::BlitSquare {
+/// A band-limited square: a bipolar train of band-limited pulses at twice the frequency,
+/// integrated, with its DC blocked.
+class fast_square {
   public:
     /// A square at `hz`.
-    explicit fast_square(double hz = 220.0) : stk::BlitSquare(hz) { resync(); }
+    explicit fast_square(double hz = 220.0) {
+        tune(hz);
+        resync();
+    }
     /// Moves to `fraction` (0 to 1) of the way through a cycle.
     void set_phase(double fraction) {
-        setPhase(2.0 * (fraction - std::floor(fraction)));
+        phase_ = oscillator_pi * (2.0 * (fraction - std::floor(fraction)));
         resync();
     }
     /// Retunes, keeping the phase.
     void setFrequency(double hz) {
         const unsigned harmonics = m_;
-        stk::BlitSquare::setFrequency(hz);
-        retune(harmonics);
+        tune(hz);
+        sines_.retune(harmonics, phase_, rate_, m_);
     }
-    using stk::BlitSquare::tick; // the buffer forms stay as STK has them
     /// One sample.
     double tick() {
-        const double previous = lastBlitOutput_;
+        const double previous = pulses_;
         const double denominator = sines_.base.sine();
         if (std::abs(denominator) <= 1e-9)
-            lastBlitOutput_ = (phase_ < 0.1 || phase_ > stk::TWO_PI - 0.1) ? a_ : -a_;
+            pulses_ = (phase_ < 0.1 || phase_ > 2 * oscillator_pi - 0.1) ? a_ : -a_;
         else
-            lastBlitOutput_ = sines_.harmonic.sine() / (p_ * denominator);
-        lastBlitOutput_ += previous;
-        // STK's DC blocker, as in the original.
-        lastFrame_[0] = lastBlitOutput_ - dcbState_ + 0.999 * lastFrame_[0];
-        dcbState_ = lastBlitOutput_;
+            pulses_ = sines_.harmonic.sine() / (p_ * denominator);
+        pulses_ += previous;
+        // A one-pole DC blocker, so the integrated pulses swing around zero.
+        out_ = pulses_ - dc_state_ + 0.999 * out_;
+        dc_state_ = pulses_;
         phase_ += rate_;
-        if (phase_ >= stk::TWO_PI) phase_ -= stk::TWO_PI;
+        if (phase_ >= 2 * oscillator_pi) phase_ -= 2 * oscillator_pi;
         sines_.advance(phase_, rate_, m_);
-        return lastFrame_[0];
+        return out_;
     }
 
   private:
+    // Pulses of alternating sign at twice the frequency give the square, so the period p_ is
+    // half the square's; m_, the harmonics that fit, is even.
+    void tune(double hz) {
+        p_ = 0.5 * synth_sample_rate / hz;
+        rate_ = oscillator_pi / p_;
+        m_ = 2 * (static_cast<unsigned>(std::floor(0.5 * p_)) + 1);
+        a_ = m_ / p_;
+    }
     void resync() { sines_.sync(phase_, rate_, m_); }
-    void retune(unsigned harmonics_before) { sines_.retune(harmonics_before, phase_, rate_, m_); }
+
+    double p_ = 0, rate_ = 0, a_ = 0;
+    unsigned m_ = 2;
+    double phase_ = 0;
+    double pulses_ = 0;   // the integrated pulse train
+    double dc_state_ = 0; // the blocker's last input
+    double out_ = 0;      // the blocker's last output
     blit_phasors sines_;
 };
 
