@@ -3,8 +3,8 @@
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
             libsdl2-mixer-dev libstk-dev libsimpleini-dev libcli11-dev libfontconfig-dev \
-            fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox clang-format \
-            desktop-file-utils
+            fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
+            xvfb xauth sox clang-format desktop-file-utils
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 ARGS ?=

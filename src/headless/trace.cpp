@@ -22,14 +22,86 @@ void append_json_number(std::string& out, double v) {
 
 namespace {
 
-void append_string(std::string& out, std::string_view s) {
+// The length of the well-formed UTF-8 sequence at the start of `s`, or 0 when it is not one:
+// no overlong forms, no surrogates, nothing past U+10FFFF.
+std::size_t utf8_sequence(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (s.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    return length;
+}
+
+} // namespace
+
+void append_json_string(std::string& out, std::string_view s) {
+    static constexpr char hex[] = "0123456789abcdef";
     out += '"';
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            if (const std::size_t n = utf8_sequence(s.substr(i))) {
+                out.append(s.substr(i, n));
+                i += n;
+            } else {
+                out += "\\ufffd";
+                ++i;
+            }
+            continue;
+        }
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        ++i;
     }
     out += '"';
 }
+
+namespace {
 
 // Writes "name":value pairs after an opening brace.
 class json_fields final : public field_sink {
@@ -37,7 +109,7 @@ class json_fields final : public field_sink {
     explicit json_fields(std::string& out) : out_(out) {}
     void field(std::string_view name, double value) override {
         out_ += ',';
-        append_string(out_, name);
+        append_json_string(out_, name);
         out_ += ':';
         append_json_number(out_, value);
     }
@@ -48,7 +120,7 @@ class json_fields final : public field_sink {
 
 void key_number(std::string& out, std::string_view name, double v, bool comma = true) {
     if (comma) out += ',';
-    append_string(out, name);
+    append_json_string(out, name);
     out += ':';
     append_json_number(out, v);
 }
@@ -83,7 +155,7 @@ void trace_writer::write_step(world& w, const recording_sound& sound) {
         key_number(o, "can_attack", s->can_attack);
         o += ",\"attack\":";
         if (const attack* a = s->current_attack())
-            append_string(o, a->name);
+            append_json_string(o, a->name);
         else
             o += "null";
         key_number(o, "attack_position", s->attack_position);
@@ -110,7 +182,7 @@ void trace_writer::write_step(world& w, const recording_sound& sound) {
     o += "},\"sounds\":[";
     for (std::size_t i = 0; i < sound.step_count(); ++i) {
         if (i > 0) o += ',';
-        append_string(o, sound.step_name(i));
+        append_json_string(o, sound.step_name(i));
     }
     o += ']';
     key_number(o, "master_volume", sound.master_volume());
@@ -122,7 +194,7 @@ void trace_writer::write_step(world& w, const recording_sound& sound) {
             if (!first) o += ',';
             first = false;
             o += "{\"kind\":";
-            append_string(o, kind_name(e->kind));
+            append_json_string(o, kind_name(e->kind));
             key_number(o, "id", static_cast<double>(e->id));
             key_number(o, "x", e->x);
             key_number(o, "y", e->y);

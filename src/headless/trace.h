@@ -2,6 +2,7 @@
 // The JSON-lines trace of a headless run: one object per step.
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace gyre {
 
@@ -24,5 +25,9 @@ class trace_writer {
 
 /// A real as JSON: the shortest text that reads back the same, null when not finite.
 void append_json_number(std::string& out, double v);
+
+/// A text as a JSON string: quotes, backslashes and control characters escaped, and any byte
+/// that is not part of well-formed UTF-8 written as U+FFFD, so every line is valid JSON.
+void append_json_string(std::string& out, std::string_view s);
 
 } // namespace gyre

@@ -44,7 +44,7 @@ std::vector<json> read_trace(const std::filesystem::path& p) {
     std::vector<json> out;
     std::ifstream in(p);
     for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(parse_json(line));
+        if (!line.empty()) out.push_back(json::parse(line));
     return out;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // Running the real program from tests: its exit status, output and trace.
-#include "support/json.h"
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace gyre::testing {
+
+/// A trace line, parsed.
+using json = nlohmann::json;
 
 /// What a run of the program gave.
 struct run_result {

@@ -22,21 +22,24 @@ TEST(headless, trace_shows_the_marker_steered_after_the_start_click) {
     const auto trace = read_trace(dir / "t.jsonl");
     ASSERT_EQ(trace.size(), 120u);
     auto angle = [&](int step) {
-        return trace[static_cast<std::size_t>(step - 1)]["player"]["angle_offset"].num();
+        return trace[static_cast<std::size_t>(step - 1)]
+            .at("player")
+            .at("angle_offset")
+            .get<double>();
     };
-    EXPECT_EQ(trace[0]["step"].num(), 1);
+    EXPECT_EQ(trace[0].at("step").get<double>(), 1);
     EXPECT_DOUBLE_EQ(angle(30), 90);
     EXPECT_DOUBLE_EQ(angle(89), 120);
     EXPECT_DOUBLE_EQ(angle(99), 120);
     EXPECT_DOUBLE_EQ(angle(110), 115);
-    EXPECT_EQ(trace[1]["timer0"].num(), 60); // the click started the clock
-    EXPECT_EQ(trace[1]["phase"].num(), 1);
+    EXPECT_EQ(trace[1].at("timer0").get<double>(), 60); // the click started the clock
+    EXPECT_EQ(trace[1].at("phase").get<double>(), 1);
     for (const char* key :
          {"seconds", "hiscore", "cheatmode", "current_palette", "counts", "created", "sounds",
           "master_volume", "sphere", "attack", "attack_position", "attack_running", "can_attack"})
-        EXPECT_TRUE(trace[0].has(key)) << key;
-    EXPECT_EQ(trace[0]["counts"]["camera"].num(), 1);
-    EXPECT_EQ(trace[0]["counts"]["hexagon_particle"].num(), 96);
+        EXPECT_TRUE(trace[0].contains(key)) << key;
+    EXPECT_EQ(trace[0].at("counts").at("camera").get<double>(), 1);
+    EXPECT_EQ(trace[0].at("counts").at("hexagon_particle").get<double>(), 96);
 }
 
 TEST(headless, same_seed_and_input_give_the_same_trace) {
@@ -60,8 +63,8 @@ TEST(headless, same_seed_and_input_give_the_same_trace) {
 // The step in which the run of a trace ended (the sphere back in phase 0), or 0.
 std::size_t death_step(const std::vector<json>& trace) {
     for (std::size_t i = 1; i < trace.size(); ++i)
-        if (trace[i - 1]["phase"].num() > 0 && trace[i]["phase"].num() == 0)
-            return static_cast<std::size_t>(trace[i]["step"].num());
+        if (trace[i - 1].at("phase").get<double>() > 0 && trace[i].at("phase").get<double>() == 0)
+            return static_cast<std::size_t>(trace[i].at("step").get<double>());
     return 0;
 }
 
@@ -80,11 +83,11 @@ TEST(headless, a_run_survives_under_c_dies_without_it_and_saves_its_record) {
     const std::size_t died = death_step(trace);
     ASSERT_GT(died, 601u) << "the run ended while C was on";
     const auto& at_death = trace[died - 1];
-    const double score = at_death["seconds"].num();
+    const double score = at_death.at("seconds").get<double>();
     EXPECT_GE(score, 10);
-    EXPECT_EQ(at_death["hiscore"].num(), score);
-    EXPECT_EQ(trace[died]["timer0"].num(), -1) << "the clock stopped";
-    EXPECT_EQ(trace[died]["counts"]["play_button"].num(), 1);
+    EXPECT_EQ(at_death.at("hiscore").get<double>(), score);
+    EXPECT_EQ(trace[died].at("timer0").get<double>(), -1) << "the clock stopped";
+    EXPECT_EQ(trace[died].at("counts").at("play_button").get<double>(), 1);
     // The record went into the settings file in the steps after the death.
     const std::string saved = read_file(dir / "a" / "gamedata.ini");
     EXPECT_NE(saved.find("hiscore"), std::string::npos) << saved;
@@ -103,14 +106,14 @@ TEST(headless, a_run_survives_under_c_dies_without_it_and_saves_its_record) {
     EXPECT_EQ(trace2.size(), died + 90) << "Backspace ends the program in its step";
     // After R the field is the launch field again, the record read back from the file.
     const auto& restarted = trace2[died + 31];
-    EXPECT_EQ(restarted["seconds"].num(), 0);
-    EXPECT_EQ(restarted["hiscore"].num(), score);
-    EXPECT_EQ(restarted["phase"].num(), 0);
+    EXPECT_EQ(restarted.at("seconds").get<double>(), 0);
+    EXPECT_EQ(restarted.at("hiscore").get<double>(), score);
+    EXPECT_EQ(restarted.at("phase").get<double>(), 0);
     for (const char* kind :
          {"camera", "evilsphere", "player", "sound_option", "play_button", "playbutton_bg"})
-        EXPECT_EQ(restarted["counts"][kind].num(), 1) << kind;
-    EXPECT_EQ(restarted["counts"]["hexagon_particle"].num(), 96);
-    EXPECT_EQ(restarted["player"]["angle_offset"].num(), 90);
+        EXPECT_EQ(restarted.at("counts").at(kind).get<double>(), 1) << kind;
+    EXPECT_EQ(restarted.at("counts").at("hexagon_particle").get<double>(), 96);
+    EXPECT_EQ(restarted.at("player").at("angle_offset").get<double>(), 90);
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST(pictures, screenshot_background_is_the_palettes_first_slot) {
     const std::string common = " --steps 30 --seed 5 --data-dir " + dir.string();
     ASSERT_EQ(run_gyre("--headless --trace " + (dir / "t.jsonl").string() + common).status, 0);
     const auto trace = read_trace(dir / "t.jsonl");
-    const int palette = static_cast<int>(trace.back()["current_palette"].num());
+    const int palette = static_cast<int>(trace.back().at("current_palette").get<double>());
     const auto r =
         run_gyre("--screenshot " + (dir / "s.png").string() + " --size 1280x720" + common);
     ASSERT_EQ(r.status, 0) << r.output;
@@ -84,8 +84,8 @@ TEST(pictures, every_window_shape_shows_the_whole_view_centred_between_equal_ban
                        " --data-dir " + dir.string())
                   .status,
               0);
-    const auto palette =
-        static_cast<std::size_t>(read_trace(dir / "t.jsonl").back()["current_palette"].num());
+    const auto palette = static_cast<std::size_t>(
+        read_trace(dir / "t.jsonl").back().at("current_palette").get<double>());
     const colour slot1 = make_palette_table()[palette][1];
     const auto is_slot1 = [&](SDL_Color c) {
         return std::abs(c.r - channel_byte(slot1.r)) <= 3 &&
