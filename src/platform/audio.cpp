@@ -24,24 +24,14 @@ constexpr int device_rate = 44100;
 constexpr int device_buffer_frames = 1024;
 
 // The open mixer device, closed with its owner.
-class mixer_device {
-  public:
-    // Opens the device; the failure is SDL's reason alone.
-    static result<mixer_device> open() {
-        if (Mix_OpenAudio(device_rate, AUDIO_S16SYS, 2, device_buffer_frames) != 0)
-            return failure{SDL_GetError()};
-        return mixer_device();
-    }
-    mixer_device(mixer_device&& other) noexcept : held_(std::exchange(other.held_, false)) {}
-    mixer_device& operator=(mixer_device&&) = delete;
-    ~mixer_device() {
-        if (held_) Mix_CloseAudio();
-    }
+using mixer_device = held_open<Mix_CloseAudio>;
 
-  private:
-    mixer_device() = default;
-    bool held_ = true;
-};
+// Opens the device; the failure is SDL's reason alone.
+result<mixer_device> open_mixer_device() {
+    if (Mix_OpenAudio(device_rate, AUDIO_S16SYS, 2, device_buffer_frames) != 0)
+        return failure{SDL_GetError()};
+    return mixer_device();
+}
 
 // Every voice is mixed at half level, so SDL_mixer's own sum has room for two loud cues at
 // once before it would clip; the post-mix pass doubles the sum back under the soft ceiling.
@@ -88,7 +78,7 @@ sdl_audio::~sdl_audio() = default;
 result<std::unique_ptr<sdl_audio>> sdl_audio::open(const std::vector<sound_buffer>& sounds) {
     auto subsystem = sdl_subsystem::open(SDL_INIT_AUDIO);
     if (!subsystem) return failure{"no audio device (" + subsystem.error() + ")"};
-    auto mixer = mixer_device::open();
+    auto mixer = open_mixer_device();
     if (!mixer) return failure{"no audio device (" + mixer.error() + ")"};
     auto d = std::make_unique<device>(std::move(*subsystem), std::move(*mixer));
     Mix_AllocateChannels(mixer_channels);

@@ -5,7 +5,7 @@
 namespace gyre {
 
 result<drawing_kit> open_drawing_kit() {
-    auto fonts = font_engine::open();
+    auto fonts = open_font_engine();
     if (!fonts) return failure{fonts.error()};
     const auto assets = find_assets();
     if (!assets) return failure{"cannot find the game's artwork (assets/art)"};

@@ -50,25 +50,31 @@ class sdl_subsystem {
     Uint32 flags_;
 };
 
-/// Holds SDL_ttf's font engine open for its lifetime; fonts close before it goes.
-class font_engine {
+/// Holds open something of SDL's that has a close function and no handle (SDL_ttf, the
+/// mixer's device), and closes it once, when the holder goes.
+template <void (*close)()> class held_open {
   public:
-    /// Starts the engine; it counts its openings, so two holders may overlap.
-    static result<font_engine> open() {
-        if (TTF_Init() != 0)
-            return failure{std::string("cannot start the font engine: ") + TTF_GetError()};
-        return font_engine();
-    }
-    /// Takes over the engine of `other`.
-    font_engine(font_engine&& other) noexcept : held_(std::exchange(other.held_, false)) {}
-    font_engine& operator=(font_engine&&) = delete;
-    ~font_engine() {
-        if (held_) TTF_Quit();
+    /// Takes charge of what was just opened.
+    held_open() = default;
+    /// Takes over what `other` held.
+    held_open(held_open&& other) noexcept : held_(std::exchange(other.held_, false)) {}
+    held_open& operator=(held_open&&) = delete;
+    ~held_open() {
+        if (held_) close();
     }
 
   private:
-    font_engine() = default;
     bool held_ = true;
 };
+
+/// SDL_ttf's font engine, open while it is held; the fonts close before it goes.
+using font_engine = held_open<TTF_Quit>;
+
+/// Starts the font engine. It counts its openings, so two holders may overlap.
+inline result<font_engine> open_font_engine() {
+    if (TTF_Init() != 0)
+        return failure{std::string("cannot start the font engine: ") + TTF_GetError()};
+    return font_engine();
+}
 
 } // namespace gyre
