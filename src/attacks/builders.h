@@ -1,7 +1,8 @@
 #pragma once
 // Short words for writing attack tables.
 #include "attacks/vocabulary.h"
-#include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace gyre::words {
 
@@ -60,13 +61,32 @@ inline operation ring(const angle_list& l, double speed, base_angle b = base_ang
 
 /// A polar launch of kind over a list at distance with the given fields.
 inline operation launch(kind_id kind, const angle_list& l, double distance,
-                        std::initializer_list<field_value> fields) {
-    return polar_launch{kind, angles_of(l), distance, fields};
+                        std::vector<field_value> fields) {
+    return polar_launch{kind, angles_of(l), distance, std::move(fields)};
+}
+
+/// The operations of two lists, one list after the other.
+inline std::vector<operation> join(std::vector<operation> first,
+                                   const std::vector<operation>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+/// The operations of three lists, one list after the other.
+inline std::vector<operation> join(std::vector<operation> first,
+                                   const std::vector<operation>& second,
+                                   const std::vector<operation>& third) {
+    return join(join(std::move(first), second), third);
+}
+
+/// Emissions measured from polar angle 0: the sphere's offset is set to 0 first,
+/// so nothing an earlier attack left there moves them.
+inline std::vector<operation> from_zero(const std::vector<operation>& emissions) {
+    return join({offset(0)}, emissions);
 }
 
 /// A moment at a step offset.
-inline moment at(int offset, std::initializer_list<operation> ops) {
-    return moment{offset, ops};
+inline moment at(int offset, std::vector<operation> ops) {
+    return moment{offset, std::move(ops)};
 }
 
 } // namespace gyre::words

@@ -10,36 +10,39 @@ namespace {
 
 using lf = launch_field;
 
-// The fields every launch of one attack gives its emitters.
-std::vector<field_value> emitter_fields(int number) {
-    switch (number) {
-    case 17:
-        return {{lf::d_speed, 4}, {lf::a_speed, 0}, {lf::ftr, -1},
-                {lf::btr, -1},    {lf::facc, 0},    {lf::bacc, 0}};
-    case 18:
-        return {{lf::d_speed, 4},    {lf::a_speed, 0.3},    {lf::ftr, -1},
-                {lf::btr, -1},       {lf::facc, 0},         {lf::bacc, 0},
-                {lf::sh_offset, 90}, {lf::sh_interval, 40}, {lf::sh_speed, 8}};
-    case 19:
-        return {{lf::d_speed, 4},   {lf::a_speed, 0.1},    {lf::ftr, 8},
-                {lf::btr, -1.4},    {lf::facc, 0.4},       {lf::bacc, -0.2},
-                {lf::sh_offset, 0}, {lf::sh_interval, 50}, {lf::sh_speed, 8}};
-    default:
-        return {{lf::d_speed, 4},    {lf::a_speed, 0.1},     {lf::cwtr, 0.6},
-                {lf::cctr, -0.6},    {lf::cwacc, 0.1},       {lf::ccacc, -0.1},
-                {lf::sh_offset, 90}, {lf::sh_interval, 100}, {lf::sh_speed, 6}};
-    }
+// The emitters' fields, one set for every launch of an attack.
+
+// Straight out, never turning, with an emitter's own bursts: slow, sideways, every 100 steps.
+std::vector<field_value> drift() {
+    return {{lf::d_speed, 4}, {lf::a_speed, 0}, {lf::ftr, -1},
+            {lf::btr, -1},    {lf::facc, 0},    {lf::bacc, 0}};
+}
+// Out on a steady clockwise turn, bursting in and out along the line to the sphere every 40 steps.
+std::vector<field_value> spiral() {
+    return {{lf::d_speed, 4},    {lf::a_speed, 0.3},    {lf::ftr, -1},
+            {lf::btr, -1},       {lf::facc, 0},         {lf::bacc, 0},
+            {lf::sh_offset, 90}, {lf::sh_interval, 40}, {lf::sh_speed, 8}};
+}
+// Radial speed swinging between 8 and -1.4, bursting sideways every 50 steps.
+std::vector<field_value> surge() {
+    return {{lf::d_speed, 4},   {lf::a_speed, 0.1},    {lf::ftr, 8},
+            {lf::btr, -1.4},    {lf::facc, 0.4},       {lf::bacc, -0.2},
+            {lf::sh_offset, 0}, {lf::sh_interval, 50}, {lf::sh_speed, 8}};
+}
+// Angular speed swinging between 0.6 and -0.6, bursting in and out every 100 steps.
+std::vector<field_value> sway() {
+    return {{lf::d_speed, 4},    {lf::a_speed, 0.1},     {lf::cwtr, 0.6},
+            {lf::cctr, -0.6},    {lf::cwacc, 0.1},       {lf::ccacc, -0.1},
+            {lf::sh_offset, 90}, {lf::sh_interval, 100}, {lf::sh_speed, 6}};
 }
 
-// A ring of emitters from offset 0, then the cues that follow it.
-moment emit(int offset_steps, int number, const angle_list& l,
-            std::initializer_list<operation> before, std::initializer_list<operation> after) {
-    std::vector<operation> ops(before);
-    ops.push_back(offset(0));
-    ops.push_back(polar_launch{kind_id::projectile_generator_1, angles_of(l), emission_radius,
-                               emitter_fields(number)});
-    ops.insert(ops.end(), after);
-    return moment{offset_steps, std::move(ops)};
+// A ring of emitters with these fields from polar angle 0, between the cues before and after it.
+moment emit(int offset_steps, const std::vector<field_value>& fields, const angle_list& l,
+            const std::vector<operation>& before, const std::vector<operation>& after) {
+    return at(offset_steps,
+              join(before,
+                   from_zero({launch(kind_id::projectile_generator_1, l, emission_radius, fields)}),
+                   after));
 }
 
 attack galaxy_1() {
@@ -48,12 +51,12 @@ attack galaxy_1() {
     return {"att_galaxy_1",
             17,
             {
-                emit(0, 17, j, {sound("dubstep_growl_3")}, {particle()}),
+                emit(0, drift(), j, {sound("dubstep_growl_3")}, {particle()}),
                 at(2 * beat, {sound("snare"), sound("dubstep_growl_4")}),
-                emit(3 * beat, 17, k, {}, {particle()}),
-                emit(4 * beat, 17, j, {sound("dubstep_growl_3")}, {particle()}),
+                emit(3 * beat, drift(), k, {}, {particle()}),
+                emit(4 * beat, drift(), j, {sound("dubstep_growl_3")}, {particle()}),
                 at(6 * beat, {sound("snare")}),
-                emit(7 * beat, 17, k, {}, {particle()}),
+                emit(7 * beat, drift(), k, {}, {particle()}),
                 at(8 * beat, {sound("machine_hydraulics")}),
             }};
 }
@@ -63,12 +66,12 @@ attack galaxy_2() {
     return {"att_galaxy_2",
             18,
             {
-                emit(0, 18, l, {sound("dubstep_growl_3")}, {particle()}),
+                emit(0, spiral(), l, {sound("dubstep_growl_3")}, {particle()}),
                 at(2 * beat, {sound("dubstep_growl_4"), sound("snare")}),
-                emit(3 * beat, 18, l, {}, {particle()}),
-                emit(4 * beat, 18, l, {sound("dubstep_growl_3")}, {particle()}),
+                emit(3 * beat, spiral(), l, {}, {particle()}),
+                emit(4 * beat, spiral(), l, {sound("dubstep_growl_3")}, {particle()}),
                 at(6 * beat, {sound("snare")}),
-                emit(7 * beat, 18, l, {}, {particle()}),
+                emit(7 * beat, spiral(), l, {}, {particle()}),
                 at(8 * beat, {sound("machine_hydraulics")}),
             }};
 }
@@ -79,18 +82,18 @@ attack galaxy_3() {
     return {"att_galaxy_3",
             19,
             {
-                emit(0, 19, m, {sound("dubstep_growl_3")}, {particle()}),
+                emit(0, surge(), m, {sound("dubstep_growl_3")}, {particle()}),
                 at(eighth(1), {soft_particle(), growl}),
                 at(eighth(2), {soft_particle(), growl}),
                 at(eighth(4), {sound("snare")}),
-                emit(eighth(6), 19, m, {}, {particle()}),
+                emit(eighth(6), surge(), m, {}, {particle()}),
                 at(eighth(7), {soft_particle(), growl}),
                 at(eighth(7) + 6, {soft_particle(), sound("machine_hydraulics")}),
-                emit(bar, 19, m, {sound("kick")}, {particle()}),
+                emit(bar, surge(), m, {sound("kick")}, {particle()}),
                 at(bar + eighth(1), {soft_particle(), growl}),
                 at(bar + eighth(2), {soft_particle(), growl}),
                 at(bar + eighth(4), {sound("snare")}),
-                emit(bar + eighth(6), 19, m, {}, {particle()}),
+                emit(bar + eighth(6), surge(), m, {}, {particle()}),
                 at(bar + eighth(7), {soft_particle(), growl}),
             }};
 }
@@ -100,12 +103,12 @@ attack galaxy_4() {
     return {"att_galaxy_4",
             20,
             {
-                emit(0, 20, n, {sound("kick")}, {particle()}),
+                emit(0, sway(), n, {sound("kick")}, {particle()}),
                 at(2 * beat, {sound("snare")}),
-                emit(3 * beat, 20, n, {sound("dubstep_growl_4")}, {particle()}),
-                emit(4 * beat, 20, n, {sound("kick")}, {particle()}),
+                emit(3 * beat, sway(), n, {sound("dubstep_growl_4")}, {particle()}),
+                emit(4 * beat, sway(), n, {sound("kick")}, {particle()}),
                 at(6 * beat, {sound("snare")}),
-                emit(7 * beat, 20, n, {sound("dubstep_growl_5")}, {particle()}),
+                emit(7 * beat, sway(), n, {sound("dubstep_growl_5")}, {particle()}),
             }};
 }
 

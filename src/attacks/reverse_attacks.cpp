@@ -52,26 +52,20 @@ operation outward(const angle_list& l, double a_speed) {
                   {{lf::d_speed, 4}, {lf::a_speed, a_speed}});
 }
 
-// The common beat: kick with a launch, snare, launch, kick with a launch, snare, launch.
-attack six(std::string_view name, int number, std::vector<operation> l0, std::vector<operation> l2,
-           std::vector<operation> l3, std::vector<operation> l5) {
-    auto join = [](std::initializer_list<operation> head, std::vector<operation> tail,
-                   std::initializer_list<operation> after) {
-        std::vector<operation> ops(head);
-        ops.push_back(offset(0));
-        ops.insert(ops.end(), tail.begin(), tail.end());
-        ops.insert(ops.end(), after.begin(), after.end());
-        return ops;
-    };
+// The common beat: kick with a launch, snare, launch, kick with a launch, snare, launch;
+// every launch from polar angle 0.
+attack six(std::string_view name, int number, const std::vector<operation>& l0,
+           const std::vector<operation>& l2, const std::vector<operation>& l3,
+           const std::vector<operation>& l5) {
     return {name,
             number,
             {
-                moment{0, join({sound("kick"), particle()}, std::move(l0), {})},
+                at(0, join({sound("kick"), particle()}, from_zero(l0))),
                 at(2 * beat, {sound("snare")}),
-                moment{3 * beat, join({}, std::move(l2), {particle()})},
-                moment{4 * beat, join({sound("kick")}, std::move(l3), {particle()})},
+                at(3 * beat, join(from_zero(l2), {particle()})),
+                at(4 * beat, join({sound("kick")}, from_zero(l3), {particle()})),
                 at(6 * beat, {sound("snare")}),
-                moment{7 * beat, join({}, std::move(l5), {particle()})},
+                at(7 * beat, join(from_zero(l5), {particle()})),
             }};
 }
 
@@ -80,12 +74,12 @@ attack reverse_4() {
     std::vector<moment> m;
     for (int half = 0; half < 2; ++half) {
         const int o = half * bar;
-        m.push_back(at(
-            o, {sound("kick"), particle(), offset(0), inward(list_g(), 0), slow_inward(list_h())}));
+        m.push_back(at(o, join({sound("kick"), particle()},
+                               from_zero({inward(list_g(), 0), slow_inward(list_h())}))));
         m.push_back(at(o + eighth(1), {soft_particle(), growl}));
         m.push_back(at(o + eighth(2), {soft_particle(), growl}));
         m.push_back(at(o + eighth(4), {sound("snare")}));
-        m.push_back(at(o + eighth(6), {offset(0), inward(list_i(), 0), particle()}));
+        m.push_back(at(o + eighth(6), join(from_zero({inward(list_i(), 0)}), {particle()})));
         m.push_back(at(o + eighth(7), {soft_particle(), growl}));
         if (half == 0) m.push_back(at(o + eighth(7) + 6, {sound("machine_hydraulics")}));
     }
@@ -94,26 +88,20 @@ attack reverse_4() {
 
 attack hybrid() {
     const operation growl = sound("dubstep_growl_short");
-    auto pair = [](double a) {
-        return std::vector<operation>{offset(0), inward(list_a(), 0), outward(list_a(), a)};
-    };
-    auto cat = [](std::initializer_list<operation> head, std::vector<operation> tail) {
-        std::vector<operation> ops(head);
-        ops.insert(ops.end(), tail.begin(), tail.end());
-        return ops;
-    };
+    // An inward and an outward ring at the same angles, the outward one spinning.
+    auto pair = [](double a) { return from_zero({inward(list_a(), 0), outward(list_a(), a)}); };
     return {"att_flower_hybrid_1",
             16,
             {
-                moment{0, cat({sound("kick"), particle()}, pair(0.2))},
+                at(0, join({sound("kick"), particle()}, pair(0.2))),
                 at(beat, {soft_particle(), growl}),
                 at(2 * beat, {sound("snare")}),
-                moment{3 * beat, cat({particle()}, pair(-0.2))},
+                at(3 * beat, join({particle()}, pair(-0.2))),
                 at(eighth(7), {soft_particle(), growl}),
-                moment{4 * beat, cat({sound("kick"), particle()}, pair(0.2))},
+                at(4 * beat, join({sound("kick"), particle()}, pair(0.2))),
                 at(5 * beat, {soft_particle(), growl}),
                 at(6 * beat, {sound("snare")}),
-                moment{7 * beat, cat({particle()}, pair(-0.2))},
+                at(7 * beat, join({particle()}, pair(-0.2))),
                 at(eighth(15), {soft_particle(), growl}),
             }};
 }
