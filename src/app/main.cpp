@@ -112,7 +112,7 @@ gyre::result<checked_command_line> check_command_line(command_line c) {
     checked_command_line checked;
     if (!c.only_attack.empty()) {
         const gyre::attack* a = gyre::attack_by_name(c.only_attack);
-        if (!a || a->moments.empty() || a->number == 23)
+        if (!a || a->moments.empty() || a->name == gyre::title_heartbeat)
             return gyre::failure{
                 usage_text("unknown attack '" + c.only_attack + "' for --only-attack")};
         checked.practice = a->number;

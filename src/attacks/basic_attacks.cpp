@@ -47,7 +47,7 @@ attack split() {
 }
 
 attack menu() {
-    return {"att_menu", 23, {at(0, {sound("muffled_bass_1"), particle()})}};
+    return {title_heartbeat, 23, {at(0, {sound("muffled_bass_1"), particle()})}};
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 namespace gyre {
 
+/// The title screen's heartbeat: the attack of phase 0, which no run draws.
+inline constexpr std::string_view title_heartbeat = "att_menu";
+
 /// All attacks, in number order.
 std::span<const attack> attack_catalogue();
 /// The attack of that number, or null.

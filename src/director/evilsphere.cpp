@@ -21,6 +21,11 @@ void evilsphere::start_attack(int k) {
     next_moment_ = 0;
 }
 
+void evilsphere::start_by_name(std::string_view name) {
+    // Every name of the director's tables is in the catalogue; the tests hold it so.
+    if (const attack* a = attack_by_name(name)) start_attack(a->number);
+}
+
 const attack* evilsphere::current_attack() const {
     return attack_by_number(attack_index);
 }
@@ -45,10 +50,13 @@ void evilsphere::step(world& w) {
     can_attack -= 1;
     if (can_attack < 1) {
         if (phase == 0) {
-            start_attack(att_menu_number);
+            start_by_name(title_heartbeat);
             can_attack = menu_cooldown;
         } else {
-            start_attack(only_attack ? *only_attack : choose_attack(w.rng(), phase));
+            if (only_attack)
+                start_attack(*only_attack);
+            else
+                start_by_name(choose_attack(w.rng(), phase));
             can_attack = run_cooldown;
         }
     }

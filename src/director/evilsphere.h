@@ -2,6 +2,7 @@
 // The sphere: the fixed centre, the attack director and the runner of attacks.
 #include "core/entity.h"
 #include <optional>
+#include <string_view>
 
 namespace gyre {
 
@@ -33,6 +34,8 @@ class evilsphere final : public entity {
 
     /// Starts attack k from its first moment, abandoning the current one.
     void start_attack(int k);
+    /// Starts the attack of that name, as start_attack does.
+    void start_by_name(std::string_view name);
     /// Stops the current attack: none of its remaining moments run.
     void stop_attack() { attack_running = false; }
     /// The current attack, or null.

@@ -1,7 +1,11 @@
+#include "attacks/builders.h"
 #include "attacks/catalogue.h"
 #include "core/sounds.h"
+#include "director/director.h"
+#include "presentation/field.h"
 #include <gtest/gtest.h>
-#include <map>
+#include <set>
+#include <string>
 
 namespace gyre {
 namespace {
@@ -37,63 +41,101 @@ TEST(angle_lists, rules_give_their_values_in_order) {
         EXPECT_FALSE((m >= -16 && m <= -2.5) || (m >= 2 && m <= 15.5)) << m;
 }
 
-TEST(catalogue, every_attack_is_a_well_formed_table) {
-    const std::map<int, std::pair<std::string_view, std::size_t>> expected{
-        {0, {"att_basic_wall_spam", 8}},
-        {2, {"att_basic_split", 6}},
-        {3, {"att_flower_1", 6}},
-        {4, {"att_flower_2", 6}},
-        {5, {"att_flower_3", 6}},
-        {6, {"att_flower_4", 6}},
-        {7, {"att_flower_5", 6}},
-        {8, {"att_flower_6", 10}},
-        {9, {"att_flower_7", 10}},
-        {10, {"att_flower_8", 6}},
-        {11, {"att_flower_9", 18}},
-        {12, {"att_flower_reverse_1", 6}},
-        {13, {"att_flower_reverse_2", 6}},
-        {14, {"att_flower_reverse_3", 6}},
-        {15, {"att_flower_reverse_4", 13}},
-        {16, {"att_flower_hybrid_1", 10}},
-        {17, {"att_galaxy_1", 7}},
-        {18, {"att_galaxy_2", 7}},
-        {19, {"att_galaxy_3", 13}},
-        {20, {"att_galaxy_4", 6}},
-        {21, {"att_star_01", 63}},
-        {22, {"att_star_02", 63}},
-        {23, {"att_menu", 1}},
-    };
-    ASSERT_EQ(attack_catalogue().size(), expected.size());
+TEST(catalogue, names_and_numbers_are_unique_and_find_their_attack) {
+    std::set<std::string_view> names;
+    std::set<int> numbers;
+    int last = -1;
     for (const attack& a : attack_catalogue()) {
-        const auto it = expected.find(a.number);
-        ASSERT_NE(it, expected.end()) << a.name;
-        EXPECT_EQ(a.name, it->second.first);
-        EXPECT_EQ(a.moments.size(), it->second.second) << a.name;
+        EXPECT_EQ(a.name.substr(0, 4), "att_") << a.name;
+        EXPECT_TRUE(names.insert(a.name).second) << a.name << " twice";
+        EXPECT_TRUE(numbers.insert(a.number).second) << a.number << " twice";
+        EXPECT_GT(a.number, last) << a.name << ": the catalogue goes in number order";
+        last = a.number;
         EXPECT_EQ(attack_by_name(a.name), &a);
+        EXPECT_EQ(attack_by_number(a.number), &a);
+    }
+    ASSERT_NE(attack_by_name(title_heartbeat), nullptr);
+    EXPECT_EQ(attack_by_name("att_nothing"), nullptr);
+    EXPECT_EQ(attack_by_number(-1), nullptr);
+    EXPECT_EQ(attack_by_number(last + 1), nullptr);
+    for (int n = 0; n < last; ++n)
+        if (!numbers.count(n)) {
+            EXPECT_EQ(attack_by_number(n), nullptr) << n;
+        }
+}
+
+// Whether a launch word belongs to an emitter alone.
+bool emitter_word(enum launch_field f) {
+    return f == launch_field::sh_offset || f == launch_field::sh_interval ||
+           f == launch_field::sh_speed;
+}
+
+TEST(catalogue, every_table_keeps_its_moments_in_the_window_and_its_words_in_their_place) {
+    for (const attack& a : attack_catalogue()) {
+        ASSERT_FALSE(a.moments.empty()) << a.name;
+        // The heartbeat sounds before the next one starts; a run attack leaves a beat of
+        // quiet before the director starts the next.
+        const int last_offset =
+            a.name == title_heartbeat ? menu_cooldown - 1 : run_cooldown - words::beat;
         int last = -1;
-        for (const moment& m : a.moments) {
-            // Every moment runs before the next attack starts 400 steps later.
-            EXPECT_GT(m.offset, last) << a.name;
-            EXPECT_GE(m.offset, 0) << a.name;
-            EXPECT_LE(m.offset, 375) << a.name;
+        // Nothing an earlier attack left in the sphere's working fields may reach this one.
+        bool offset_set = false, off_mod_set = false;
+        for (std::size_t i = 0; i < a.moments.size(); ++i) {
+            const moment& m = a.moments[i];
+            const std::string at = std::string(a.name) + " moment " + std::to_string(i);
+            EXPECT_GT(m.offset, last) << at << ": offsets rise";
+            EXPECT_GE(m.offset, 0) << at;
+            EXPECT_LE(m.offset, last_offset) << at;
             last = m.offset;
             for (const operation& op : m.ops) {
                 if (const auto* s = std::get_if<sound_cue>(&op)) {
-                    EXPECT_TRUE(is_sound_name(s->name)) << s->name;
+                    EXPECT_TRUE(is_sound_name(s->name)) << at << ": " << s->name;
+                }
+                if (const auto* f = std::get_if<set_field>(&op))
+                    (f->field == sphere_field::offset ? offset_set : off_mod_set) = true;
+                if (std::holds_alternative<turn_offset>(op)) {
+                    EXPECT_TRUE(offset_set && off_mod_set) << at << ": turns a leftover";
+                }
+                if (const auto* r = std::get_if<ring_emission>(&op)) {
+                    EXPECT_FALSE(r->angles.empty()) << at;
+                    EXPECT_GT(r->speed, 0) << at;
+                    if (r->base == base_angle::sphere_offset) {
+                        EXPECT_TRUE(offset_set) << at << ": a ring from a leftover offset";
+                    }
                 }
                 if (const auto* l = std::get_if<polar_launch>(&op)) {
-                    EXPECT_TRUE(l->kind == kind_id::projectile_rotator ||
-                                l->kind == kind_id::projectile_reverse ||
-                                l->kind == kind_id::projectile_generator_1)
-                        << a.name;
-                    EXPECT_FALSE(l->angles.empty()) << a.name;
+                    EXPECT_TRUE(offset_set) << at << ": a launch from a leftover offset";
+                    EXPECT_FALSE(l->angles.empty()) << at;
+                    std::set<enum launch_field> given;
+                    double d_speed = 0;
+                    for (const field_value& f : l->fields) {
+                        EXPECT_TRUE(given.insert(f.field).second) << at << ": a field twice";
+                        if (f.field == launch_field::d_speed) d_speed = f.value;
+                        if (emitter_word(f.field)) {
+                            EXPECT_EQ(l->kind, kind_id::projectile_generator_1) << at;
+                        }
+                    }
+                    EXPECT_TRUE(given.count(launch_field::d_speed)) << at;
+                    EXPECT_TRUE(given.count(launch_field::a_speed)) << at;
+                    switch (l->kind) {
+                    case kind_id::projectile_rotator:
+                    case kind_id::projectile_generator_1:
+                        // Out from the emission points.
+                        EXPECT_EQ(l->distance, emission_radius) << at;
+                        EXPECT_GT(d_speed, 0) << at;
+                        break;
+                    case kind_id::projectile_reverse:
+                        // In from beyond the orbit.
+                        EXPECT_GT(l->distance, orbit_radius) << at;
+                        EXPECT_LT(d_speed, 0) << at;
+                        break;
+                    default:
+                        ADD_FAILURE() << at << ": no polar kind";
+                    }
                 }
             }
         }
     }
-    EXPECT_EQ(attack_by_number(1), nullptr);
-    EXPECT_EQ(attack_by_name("att_nothing"), nullptr);
-    EXPECT_EQ(attack_by_number(23)->moments[0].offset, 0);
 }
 
 } // namespace

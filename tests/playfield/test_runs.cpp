@@ -1,5 +1,4 @@
 #include "attacks/catalogue.h"
-#include "director/director.h"
 #include "director/evilsphere.h"
 #include "playfield/camera.h"
 #include "playfield/player.h"
@@ -228,7 +227,7 @@ TEST_F(runs, the_heartbeat_returns_within_100_steps_of_the_hit) {
         if (sphere().attack_running && sphere().attack_position == 0) started = g.w.step_number();
     }
     EXPECT_EQ(started - hit_step, 98u);
-    EXPECT_EQ(sphere().attack_index, att_menu_number);
+    EXPECT_EQ(sphere().attack_index, attack_by_name(title_heartbeat)->number);
     g.run(1);
     EXPECT_EQ(g.sound.step_names(), std::vector<std::string>{"muffled_bass_1"});
 }
