@@ -8,6 +8,7 @@
 #include "projectiles/projectile_generator.h"
 #include "projectiles/projectile_reverse.h"
 #include "support/attack_run.h"
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -257,6 +258,74 @@ TEST(moments, the_sphere_runs_each_moment_once_at_its_offset_and_none_after_the_
             ASSERT_EQ(created_by_moments(run.g.w, !emitters), made) << at;
         }
         EXPECT_EQ(run.sphere().attack_position, 400) << a.name;
+    }
+}
+
+// How far an entity stands from the sphere: by its polar fields where it has them, since a
+// reverse projectile is created at an emission point and placed only in its first step.
+double distance_of(const entity& e) {
+    switch (e.kind) {
+    case kind_id::projectile_rotator:
+        return static_cast<const projectile_rotator&>(e).polar.central_distance;
+    case kind_id::projectile_reverse:
+        return static_cast<const projectile_reverse&>(e).polar.central_distance;
+    case kind_id::projectile_generator_1:
+        return static_cast<const projectile_generator_1&>(e).polar.central_distance;
+    default:
+        return std::hypot(e.x - sphere_position.x, e.y - sphere_position.y);
+    }
+}
+
+TEST(moments, every_projectile_a_run_attack_launches_passes_the_orbit_before_it_goes) {
+    for (const attack& a : attack_catalogue()) {
+        if (a.name == title_heartbeat) continue;
+        bool emitters = false;
+        for (const moment& m : a.moments)
+            for (const operation& op : m.ops)
+                if (const auto* l = std::get_if<polar_launch>(&op))
+                    emitters = emitters || l->kind == kind_id::projectile_generator_1;
+        attack_run run;
+        world& w = run.g.w;
+        struct tracked {
+            double first = -1; // the distance after its first step
+            bool passed = false;
+        };
+        std::map<std::uint64_t, tracked> flying;
+        const auto watch = [&](const entity& e) {
+            // An emitter's bursts are its own; only what the moments launch is followed.
+            const bool launched = e.kind == kind_id::projectile_rotator ||
+                                  e.kind == kind_id::projectile_reverse ||
+                                  e.kind == kind_id::projectile_generator_1 ||
+                                  (e.kind == kind_id::projectile_basic && !emitters);
+            if (launched) flying.emplace(e.id, tracked{});
+        };
+        run.sphere().start_attack(a.number);
+        int launched = 0;
+        for (int step = 0; step < 3000; ++step) {
+            const std::size_t before = w.entities().size();
+            run.g.run(1);
+            for (std::size_t k = before; k < w.entities().size(); ++k) watch(*w.entities()[k]);
+            std::map<std::uint64_t, const entity*> alive;
+            for (const entity* e : w.entities())
+                if (!e->dead) alive[e->id] = e;
+            for (auto it = flying.begin(); it != flying.end();) {
+                tracked& t = it->second;
+                const auto found = alive.find(it->first);
+                if (found == alive.end()) {
+                    EXPECT_TRUE(t.passed) << a.name << ": a projectile went without passing";
+                    ++launched;
+                    it = flying.erase(it);
+                    continue;
+                }
+                const double d = distance_of(*found->second);
+                if (t.first < 0) t.first = d;
+                t.passed = t.passed || (t.first < orbit_radius) != (d < orbit_radius);
+                ++it;
+            }
+            if (flying.empty() && run.sphere().attack_position > a.moments.back().offset) break;
+        }
+        EXPECT_TRUE(flying.empty()) << a.name << ": " << flying.size() << " still flying";
+        EXPECT_GT(launched, 0) << a.name;
     }
 }
 
