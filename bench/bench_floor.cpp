@@ -3,9 +3,9 @@
 // and their pictures written into a frame. No entities, lists or handlers. The world's
 // benchmarks of the same fields, less these, are what the entities themselves add.
 #include "core/angles.h"
+#include "core/field.h"
 #include "core/frame.h"
 #include "field_layouts.h"
-#include "presentation/field.h"
 #include "presentation/sprites.h"
 #include "projectiles/polar.h"
 #include "projectiles/projectile_basic.h"

@@ -1,6 +1,7 @@
 // What one step of the world costs per entity on the field: straight and polar
 // projectiles by the thousand, the wall spam at its busiest, and a late run's mix.
 #include "attacks/catalogue.h"
+#include "core/field.h"
 #include "core/ports.h"
 #include "core/sounds.h"
 #include "core/world.h"
@@ -9,7 +10,6 @@
 #include "field_layouts.h"
 #include "heap_count.h"
 #include "playfield/camera.h"
-#include "presentation/field.h"
 #include "projectiles/polar.h"
 #include "projectiles/projectile_basic.h"
 #include "projectiles/projectile_generator.h"

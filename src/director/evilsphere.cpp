@@ -4,7 +4,7 @@
 #include "core/world.h"
 #include "director/director.h"
 #include "playfield/camera.h"
-#include "presentation/hexagon.h"
+#include "playfield/hexagon.h"
 #include "presentation/sprites.h"
 
 namespace gyre {

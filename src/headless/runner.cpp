@@ -2,8 +2,8 @@
 #include "core/world.h"
 #include "headless/input_script.h"
 #include "headless/trace.h"
+#include "settings/settings_file.h"
 #include "title/launch_field.h"
-#include "title/settings_file.h"
 
 namespace gyre {
 

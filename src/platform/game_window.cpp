@@ -1,4 +1,5 @@
 #include "platform/game_window.h"
+#include "core/field.h"
 #include "core/world.h"
 #include "platform/audio.h"
 #include "platform/drawing_kit.h"
@@ -7,9 +8,8 @@
 #include "platform/sdl_handles.h"
 #include "platform/step_clock.h"
 #include "presentation/blend.h"
-#include "presentation/field.h"
+#include "settings/settings_file.h"
 #include "title/launch_field.h"
-#include "title/settings_file.h"
 #include <algorithm>
 #include <chrono>
 #include <iostream>

@@ -1,5 +1,5 @@
 #include "platform/renderer.h"
-#include "presentation/field.h"
+#include "core/field.h"
 #include "presentation/sprites.h"
 #include <algorithm>
 #include <cmath>

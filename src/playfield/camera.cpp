@@ -1,8 +1,9 @@
 #include "playfield/camera.h"
+#include "core/field.h"
 #include "core/numbers.h"
 #include "core/world.h"
 #include "playfield/player.h"
-#include "presentation/field.h"
+#include "settings/keys.h"
 #include <cmath>
 #include <cstdio>
 #include <string>

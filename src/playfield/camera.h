@@ -46,11 +46,6 @@ class camera final : public entity {
     void fields(field_sink& out) const override;
 };
 
-/// The settings file's section and keys.
-inline constexpr const char* settings_section = "general";
-inline constexpr const char* hiscore_key = "hiscore";
-inline constexpr const char* sound_key = "sound";
-
 /// A stored record as the game honours it: 0 for a value that is not a finite,
 /// non-negative number.
 double sanitise_record(std::optional<double> stored);

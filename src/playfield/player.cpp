@@ -1,8 +1,8 @@
 #include "playfield/player.h"
+#include "core/field.h"
 #include "core/world.h"
 #include "playfield/camera.h"
 #include "playfield/run_end.h"
-#include "presentation/field.h"
 #include "presentation/sprites.h"
 
 namespace gyre {

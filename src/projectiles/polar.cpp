@@ -1,7 +1,7 @@
 #include "projectiles/polar.h"
+#include "core/field.h"
 #include "core/numbers.h"
 #include "core/world.h"
-#include "presentation/field.h"
 #include "presentation/sprites.h"
 #include "projectiles/projectile_basic.h"
 #include <array>

@@ -1,7 +1,7 @@
 #include "projectiles/projectile_basic.h"
+#include "core/field.h"
 #include "core/world.h"
 #include "playfield/camera.h"
-#include "presentation/field.h"
 #include "presentation/sprites.h"
 
 namespace gyre {

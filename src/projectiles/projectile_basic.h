@@ -1,8 +1,9 @@
 #pragma once
 // The straight projectile: flies at the heading and speed its creator gives it.
 #include "core/entity.h"
-#include "presentation/field.h"
+#include "core/field.h"
 #include "presentation/palette.h"
+#include "presentation/sphere_gap.h"
 
 namespace gyre {
 

@@ -1,8 +1,8 @@
 #include "projectiles/projectile_reverse.h"
+#include "core/field.h"
 #include "core/numbers.h"
 #include "core/world.h"
 #include "playfield/camera.h"
-#include "presentation/field.h"
 #include "presentation/sprites.h"
 #include "projectiles/projectile_basic.h"
 #include <algorithm>

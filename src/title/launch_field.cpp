@@ -1,10 +1,10 @@
 #include "title/launch_field.h"
+#include "core/field.h"
 #include "core/world.h"
 #include "director/evilsphere.h"
 #include "playfield/camera.h"
 #include "playfield/player.h"
 #include "presentation/draw_order.h"
-#include "presentation/field.h"
 #include "title/play_button.h"
 #include "title/sound_option.h"
 

@@ -1,10 +1,10 @@
 #include "title/play_button.h"
+#include "core/field.h"
 #include "core/numbers.h"
 #include "core/world.h"
 #include "director/evilsphere.h"
 #include "playfield/camera.h"
 #include "playfield/player.h"
-#include "presentation/field.h"
 #include "presentation/sprites.h"
 
 namespace gyre {

@@ -2,6 +2,7 @@
 #include "core/world.h"
 #include "playfield/camera.h"
 #include "presentation/sprites.h"
+#include "settings/keys.h"
 #include "title/play_button.h"
 
 namespace gyre {

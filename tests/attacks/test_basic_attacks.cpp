@@ -1,5 +1,5 @@
 #include "attacks/runtime.h"
-#include "presentation/field.h"
+#include "core/field.h"
 #include "projectiles/projectile_basic.h"
 #include "support/attack_run.h"
 #include <algorithm>

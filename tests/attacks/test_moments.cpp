@@ -2,7 +2,7 @@
 // operations mean: what each moment creates, where and with which fields, the sounds it
 // plays and the flashes it gives; and, through the sphere, when each moment runs.
 #include "attacks/runtime.h"
-#include "presentation/field.h"
+#include "core/field.h"
 #include "presentation/palette.h"
 #include "projectiles/projectile_basic.h"
 #include "projectiles/projectile_generator.h"

@@ -1,6 +1,6 @@
 #include "attacks/runtime.h"
+#include "core/field.h"
 #include "core/handle.h"
-#include "presentation/field.h"
 #include "projectiles/polar.h"
 #include "projectiles/projectile_generator.h"
 #include "projectiles/projectile_reverse.h"

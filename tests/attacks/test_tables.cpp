@@ -1,8 +1,8 @@
 #include "attacks/builders.h"
 #include "attacks/catalogue.h"
+#include "core/field.h"
 #include "core/sounds.h"
 #include "director/director.h"
-#include "presentation/field.h"
 #include <gtest/gtest.h>
 #include <set>
 #include <string>

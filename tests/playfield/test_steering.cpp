@@ -1,7 +1,7 @@
+#include "core/field.h"
 #include "director/evilsphere.h"
 #include "playfield/camera.h"
 #include "playfield/player.h"
-#include "presentation/field.h"
 #include "support/fixture.h"
 #include "title/play_button.h"
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "presentation/field.h"
+#include "core/field.h"
 #include "presentation/palette.h"
 #include "presentation/view.h"
 #include <gtest/gtest.h>

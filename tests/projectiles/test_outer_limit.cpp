@@ -1,7 +1,8 @@
 #include "core/boxes.h"
+#include "core/field.h"
 #include "core/numbers.h"
-#include "presentation/field.h"
-#include "presentation/hexagon.h"
+#include "playfield/hexagon.h"
+#include "presentation/sphere_gap.h"
 #include "presentation/sprites.h"
 #include "projectiles/projectile_basic.h"
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "core/field.h"
 #include "core/handle.h"
 #include "playfield/camera.h"
-#include "presentation/field.h"
 #include "presentation/palette.h"
 #include "presentation/sprites.h"
 #include "projectiles/polar.h"

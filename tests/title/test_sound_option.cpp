@@ -1,5 +1,6 @@
 #include "playfield/camera.h"
 #include "playfield/player.h"
+#include "settings/keys.h"
 #include "support/clicks.h"
 #include "support/fixture.h"
 #include "title/sound_option.h"

@@ -1,4 +1,4 @@
-#include "title/settings_file.h"
+#include "settings/settings_file.h"
 // Settings are plain UTF-8 text; no wide-character conversion is needed.
 #define SI_NO_CONVERSION
 #define SI_IMPLEMENTATION // this file holds the library's code for the whole program

@@ -1,6 +1,7 @@
-#include "presentation/field.h"
+#include "presentation/sphere_gap.h"
 #include "core/boxes.h"
 #include "core/entity.h"
+#include "core/field.h"
 #include "core/numbers.h"
 #include "presentation/sprites.h"
 #include <algorithm>

@@ -1,7 +1,8 @@
-#include "presentation/hexagon.h"
+#include "playfield/hexagon.h"
+#include "core/field.h"
 #include "core/world.h"
 #include "playfield/camera.h"
-#include "presentation/field.h"
+#include "presentation/sphere_gap.h"
 #include "presentation/sprites.h"
 
 namespace gyre {

@@ -4,8 +4,6 @@
 
 namespace gyre {
 
-class entity;
-
 /// Steps of the fixed-rate loop in one second.
 inline constexpr int steps_per_second = 60;
 /// The play field's width in pixels; it is wide enough for the hexagons' wrap circle.
@@ -20,9 +18,5 @@ inline constexpr double view_width = 2560;
 inline constexpr double view_height = 1440;
 /// The marker's orbit radius.
 inline constexpr double orbit_radius = 1250;
-
-/// Whether the gap between an entity's box and the sphere's box is above `limit`
-/// (a tolerant comparison). Far from that limit it is decided without a box.
-bool gap_to_sphere_above(const entity& e, double limit);
 
 } // namespace gyre

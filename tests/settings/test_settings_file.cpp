@@ -2,9 +2,10 @@
 #include "core/world.h"
 #include "director/evilsphere.h"
 #include "playfield/camera.h"
+#include "settings/keys.h"
+#include "settings/settings_file.h"
 #include "support/clicks.h"
 #include "title/launch_field.h"
-#include "title/settings_file.h"
 #include "title/sound_option.h"
 #include <algorithm>
 #include <filesystem>
