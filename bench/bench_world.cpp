@@ -35,7 +35,7 @@ struct bench_field {
     recording_sound sound;
     no_storage storage;
     fixed_seed seeds{12345};
-    world w{services{sound, storage, seeds}, launch_field()};
+    world w{services{sound, storage, seeds}, launch_field_builder()};
 
     bench_field() { w.start(); }
     void step(const input_frame& in = {}) {

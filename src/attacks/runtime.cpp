@@ -1,7 +1,6 @@
 #include "attacks/runtime.h"
 #include "core/field.h"
 #include "core/world.h"
-#include "director/evilsphere.h"
 #include "playfield/player.h"
 #include "presentation/palette.h"
 #include "projectiles/polar.h"
@@ -13,7 +12,7 @@ namespace gyre {
 
 namespace {
 
-double base_of(world& w, const evilsphere& sphere, base_angle base) {
+double base_of(world& w, const working_fields& sphere, base_angle base) {
     if (base == base_angle::marker) {
         const player* p = w.first<player>();
         return p ? p->angle_offset : 0;
@@ -91,7 +90,7 @@ template <class T> T& launch_one(world& w, const polar_launch& l, double p) {
 
 struct operation_runner {
     world& w;
-    evilsphere& sphere;
+    working_fields& sphere;
 
     void operator()(const sound_cue& c) const { w.ports().sound.play(c.name); }
     void operator()(const flash_cue& c) const { apply_flash(w, c.which); }
@@ -163,7 +162,7 @@ void apply_flash(world& w, flash_kind which) {
     }
 }
 
-void run_moment(world& w, evilsphere& sphere, const moment& m) {
+void run_moment(world& w, working_fields& sphere, const moment& m) {
     const operation_runner run{w, sphere};
     for (const operation& op : m.ops) std::visit(run, op);
 }

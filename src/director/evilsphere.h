@@ -1,15 +1,15 @@
 #pragma once
 // The sphere: the fixed centre, the attack director and the runner of attacks.
+#include "attacks/runtime.h"
 #include "core/entity.h"
 #include <optional>
 #include <string_view>
 
 namespace gyre {
 
-struct attack;
-
-/// One for the whole life of the program.
-class evilsphere final : public entity {
+/// One for the whole life of the program; it runs the attacks' moments, so it carries
+/// their working fields (offset, modifier, shoot_speed, shoot, off_mod).
+class evilsphere final : public entity, public working_fields {
   public:
     static constexpr kind_id kind_of = kind_id::evilsphere;             ///< its kind
     static constexpr std::uint16_t handler_mask = on_step | on_advance; ///< its handlers
@@ -21,13 +21,6 @@ class evilsphere final : public entity {
     int attack_index = -1;       ///< number of the current attack; -1 before the first start
     int attack_position = 0;     ///< steps since the current attack was started
     bool attack_running = false; ///< whether it advances
-
-    // The working fields of the moments.
-    double offset = 0;       ///< base angle of the attacks that do not aim
-    double modifier = 0;     ///< running angle of the current angle list
-    double shoot_speed = 0;  ///< speed of the current ring emission
-    std::uint64_t shoot = 0; ///< id of the entity just created by an emission
-    double off_mod = 0;      ///< turn of offset between star rings
 
     /// Practice mode: every draw of phases 1 to 4 gives this attack.
     std::optional<int> only_attack;

@@ -13,7 +13,7 @@ headless_result run_headless(const headless_options& o, void (*after_step)(world
     sound.keep_log(o.keep_sound_log);
     settings_file storage(o.data_dir);
     fixed_seed seeds(o.seed);
-    world w(services{sound, storage, seeds}, launch_field(o.only_attack));
+    world w(services{sound, storage, seeds}, launch_field_builder(o.only_attack));
     w.start();
     script_driver driver(o.input);
     std::optional<trace_writer> trace;

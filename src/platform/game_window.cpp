@@ -143,7 +143,7 @@ class window_game {
   public:
     window_game(window_session& s, sound_port& sound, const window_options& o)
         : s_(s), o_(o), storage_(o.data_dir), seeds_(o.seed),
-          world_(services{sound, storage_, seeds_}, launch_field(o.only_attack)),
+          world_(services{sound, storage_, seeds_}, launch_field_builder(o.only_attack)),
           fullscreen_(o.fullscreen) {
         world_.start();
         glide_.check_display(s_.window.get(), world_.picture());

@@ -3,6 +3,7 @@
 // the background, the turning view and the score text.
 #include "core/entity.h"
 #include "presentation/palette.h"
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,10 @@ class camera final : public entity {
     double cam_dist = 0.2;   ///< share of the way from the marker to the sphere of the camera point
     double view_angle = 0;   ///< the view's turn, unreduced
     colour background = white; ///< the field's colour this step
+
+    /// What the end of a run does beyond the play field, given by whoever builds the
+    /// field: the title screen comes back.
+    std::function<void(world&)> on_run_end;
 
     /// The colour of a slot of the current palette.
     colour slot(int s) const {

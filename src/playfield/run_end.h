@@ -4,7 +4,9 @@ namespace gyre {
 
 class world;
 
-/// Ends the running run, unless cheat mode is on or a play button already stands.
+/// Ends the running run, unless cheat mode is on or a play button already stands: the
+/// camera's run-end hook brings the title back, the clock stops, the field flashes white
+/// into a new palette.
 void end_run(world& w);
 
 } // namespace gyre

@@ -10,11 +10,11 @@
 
 namespace gyre {
 
-std::function<void(world&)> launch_field(std::optional<int> only_attack) {
+std::function<void(world&)> launch_field_builder(std::optional<int> only_attack) {
     return [only_attack](world& w) {
         w.set_draw_order(draw_order());
         // The camera comes first: it seeds the random draws and picks the palette.
-        w.create<camera>(0, 0);
+        w.create<camera>(0, 0).on_run_end = return_to_title;
         auto& sphere = w.create<evilsphere>(sphere_position.x, sphere_position.y);
         sphere.only_attack = only_attack;
         w.create<player>(sphere_position.x, sphere_position.y + orbit_radius);

@@ -2,6 +2,7 @@
 #include "core/field.h"
 #include "core/numbers.h"
 #include "core/world.h"
+#include "director/director.h"
 #include "director/evilsphere.h"
 #include "playfield/camera.h"
 #include "playfield/player.h"
@@ -24,6 +25,18 @@ void tint_title(world& w, entity& e) {
     fade(e.fill);
 }
 } // namespace
+
+void return_to_title(world& w) {
+    evilsphere* sphere = w.first<evilsphere>();
+    if (sphere) sphere->phase = 0;
+    w.create<play_button>(0, 0);
+    w.create<hint>(0, 0);
+    if (sphere) {
+        sphere->stop_attack();
+        // So the heartbeat resumes within one title cooldown.
+        while (sphere->can_attack > menu_cooldown) sphere->can_attack -= menu_cooldown;
+    }
+}
 
 void play_button::create(world& w) {
     sprite = &sprite_of(sprite_id::play_button);

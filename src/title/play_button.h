@@ -8,6 +8,11 @@ namespace gyre {
 /// marker to the sphere, turned upright on the turning view.
 void title_place(world& w, entity& e, double cam_dist);
 
+/// Brings the title screen back at the end of a run: the sphere returns to phase 0 with
+/// its attack stopped and its cooldown cut to at most 100 steps, and a new play button
+/// and hint appear.
+void return_to_title(world& w);
+
 /// Starts a run on a click; fades out once the run has started.
 class play_button final : public entity {
   public:

@@ -74,7 +74,7 @@ struct game_on_file {
     world w;
 
     explicit game_on_file(const fs::path& folder)
-        : storage(folder), w(services{sound, storage, seeds}, launch_field()) {
+        : storage(folder), w(services{sound, storage, seeds}, launch_field_builder()) {
         w.start();
     }
     void run(int n, const input_frame& in = {}) {

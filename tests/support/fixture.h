@@ -39,7 +39,7 @@ struct game {
 
     /// A launched game; with only_attack, practice mode.
     explicit game(std::optional<int> only_attack = std::nullopt, bool launch = true)
-        : w(services{sound, storage, seeds}, launch_field(only_attack)) {
+        : w(services{sound, storage, seeds}, launch_field_builder(only_attack)) {
         if (launch) w.start();
     }
     /// Runs n steps with the same input.
