@@ -200,6 +200,35 @@ TEST(run_end, three_hits_in_one_step_draw_one_palette_like_a_single_hit) {
     EXPECT_EQ(next_draw[0], next_draw[1]);
 }
 
+TEST(run_end, the_play_field_ends_a_run_alone_and_hands_the_rest_to_its_hook) {
+    // A field of the play field's own kinds: whatever else a run's end does comes
+    // through the camera's hook.
+    for (bool hooked : {false, true}) {
+        recording_sound sound;
+        testing::memory_storage storage;
+        fixed_seed seeds{3};
+        int calls = 0;
+        world w(services{sound, storage, seeds}, [&](world& f) {
+            camera& c = f.create<camera>(0, 0);
+            if (hooked) c.on_run_end = [&calls](world&) { ++calls; };
+            f.create<player>(sphere_position.x, sphere_position.y + orbit_radius);
+        });
+        w.start();
+        camera& c = *w.first<camera>();
+        c.start_clock();
+        end_run(w);
+        end_run(w); // no play button comes to stop the second: the hook is called again
+        EXPECT_EQ(calls, hooked ? 2 : 0);
+        EXPECT_EQ(c.timer0, -1) << hooked;
+        EXPECT_EQ(c.fill, death_flash) << hooked;
+        EXPECT_EQ(w.first<player>()->fill, death_flash) << hooked;
+        EXPECT_FALSE(w.exists(kind_id::play_button)) << hooked;
+        c.cheatmode = 1;
+        end_run(w);
+        EXPECT_EQ(calls, hooked ? 2 : 0) << "cheat mode ends nothing";
+    }
+}
+
 TEST_F(runs, the_hit_cuts_the_cooldown_into_1_to_100) {
     g.w.start();
     g.run(1);
