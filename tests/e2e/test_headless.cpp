@@ -48,8 +48,9 @@ TEST(headless, same_seed_and_input_give_the_same_trace) {
     std::string traces[2];
     for (int i = 0; i < 2; ++i) {
         // A fresh settings folder each: a record saved by the first run must not reach the second.
-        const auto data = dir / ("data" + std::to_string(i));
-        const auto file = dir / ("t" + std::to_string(i) + ".jsonl");
+        const std::string n = std::to_string(i);
+        const auto data = dir / ("data" + n);
+        const auto file = dir / ("t" + n + ".jsonl");
         const auto r = run_gyre("--headless --steps 600 --seed 99 --trace-entities --data-dir " +
                                 data.string() + " --input " + (dir / "in.txt").string() +
                                 " --trace " + file.string());
