@@ -1,15 +1,16 @@
 # Gyre: `make play` builds and starts the game, `make test` runs the whole suite.
-# Both first install any Debian package the build, the game or the tests need.
+# Both first install any Debian package the build, the game, the tests or the packaging need.
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
             libsdl2-mixer-dev libstk-dev libsimpleini-dev libcli11-dev libfontconfig-dev \
             fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
-            xvfb xauth sox clang-format desktop-file-utils
+            xvfb xauth sox clang-format desktop-file-utils appstream groff-base dpkg-dev file \
+            lintian clang
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 ARGS ?=
 
-.PHONY: setup play build test bench install format clean
+.PHONY: setup play build test plain-builds bench install package screenshots format clean
 
 setup:
 	@missing=""; for p in $(PACKAGES); do \
@@ -36,6 +37,15 @@ test: setup
 	cmake --build --preset test -j $(JOBS)
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
 
+# A user's build as the README gives it, with no preset and the tests on, by each compiler;
+# warnings are errors here as in the presets. CI runs it after `make test`.
+plain-builds: setup
+	for c in gcc:g++ clang:clang++; do dir=build/plain-$${c%%:*}; \
+	  CXX=$${c#*:} cmake -S . -B $$dir -DCMAKE_BUILD_TYPE=Release -DGYRE_WERROR=ON && \
+	  cmake --build $$dir -j $(JOBS) && \
+	  ctest --test-dir $$dir --output-on-failure -j $(JOBS) || exit 1; \
+	done
+
 bench: setup
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
@@ -43,6 +53,23 @@ bench: setup
 
 install: build
 	cmake --install build/release --prefix $(PREFIX)
+
+# The Debian package, in build/release/package.
+package: build
+	cmake --build --preset release --target package
+
+# The pictures the AppStream metadata shows, rendered by the game itself into build/screenshots.
+SHOTS := build/screenshots
+screenshots: build
+	mkdir -p $(SHOTS)
+	printf '2 click play_button\n3 key c down\n4 key c up\n' >$(SHOTS)/invulnerable.txt
+	./build/release/gyre --screenshot $(SHOTS)/title.png --steps 60 --seed 3 --data-dir $(SHOTS)/data
+	./build/release/gyre --screenshot $(SHOTS)/walls.png --steps 900 --seed 3 --data-dir $(SHOTS)/data \
+	  --input $(SHOTS)/invulnerable.txt --only-attack att_basic_wall_spam
+	./build/release/gyre --screenshot $(SHOTS)/petals.png --steps 900 --seed 3 --data-dir $(SHOTS)/data \
+	  --input $(SHOTS)/invulnerable.txt --only-attack att_flower_6
+	./build/release/gyre --screenshot $(SHOTS)/emitters.png --steps 1500 --seed 3 --data-dir $(SHOTS)/data \
+	  --input $(SHOTS)/invulnerable.txt --only-attack att_galaxy_3
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -52,14 +52,16 @@ int run_failure(const std::string& reason) {
     return 1;
 }
 
-// The options, or the exit status when the program stops here: after --help, or after
-// saying what was wrong.
+// The options, or the exit status when the program stops here: after --help or --version, or
+// after saying what was wrong.
 std::variant<command_line, int> parse_command_line(int argc, char** argv) {
-    CLI::App app{"Gyre: survive the sphere's attacks on your orbit for as long as you can.\n"
+    CLI::App app{"gyre " GYRE_VERSION ": survive the sphere's attacks on your orbit for as long as "
+                 "you can.\n"
                  "Left/Right or a mouse drag steer; R restarts, Backspace quits, C toggles "
                  "invulnerability,\n"
                  "F11 or Alt+Enter toggles fullscreen.",
                  "gyre"};
+    app.set_version_flag("--version", "gyre " GYRE_VERSION, "Print the version and exit");
     command_line c;
     app.add_option("--seed", c.seed, "The random seed instead of the clock");
     app.add_option("--data-dir", c.data_dir,
@@ -90,7 +92,7 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
                    "Testing aid: with --exit-after-steps, save the window's picture");
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
+    } catch (const CLI::Success& e) { // --help or --version
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         return usage_failure(usage_text(e.what()));

@@ -1,7 +1,6 @@
 #include "platform/paths.h"
 #include <SDL.h>
 #include <system_error>
-#include <vector>
 
 namespace gyre {
 
@@ -12,19 +11,21 @@ bool has_art(const std::filesystem::path& p) {
 }
 } // namespace
 
-std::optional<std::filesystem::path> find_assets() {
-    std::vector<std::filesystem::path> candidates;
-    if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path exe_dir(base);
-        SDL_free(base);
-        candidates.push_back(exe_dir / ".." / "share" / "gyre");
-        candidates.push_back(exe_dir / "assets");
-    }
-    candidates.emplace_back(GYRE_INSTALL_ASSETS);
-    candidates.emplace_back(GYRE_BUILD_ASSETS);
-    for (const auto& c : candidates)
+std::optional<std::filesystem::path> find_assets_beside(const std::filesystem::path& program_dir) {
+    // Installed, the artwork is in the prefix's data folder, as far from the program under every
+    // prefix; a build tree keeps a copy beside the program. Nothing names a folder of the
+    // machine that built it, so the program can be moved and packaged.
+    for (const auto& c : {program_dir / GYRE_ASSETS_FROM_PROGRAM, program_dir / "assets"})
         if (has_art(c)) return std::filesystem::weakly_canonical(c);
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> find_assets() {
+    char* base = SDL_GetBasePath();
+    if (!base) return std::nullopt;
+    const std::filesystem::path program_dir(base);
+    SDL_free(base);
+    return find_assets_beside(program_dir);
 }
 
 std::filesystem::path default_data_dir() {

@@ -5,7 +5,10 @@
 
 namespace gyre {
 
-/// The assets folder: beside the program when installed, the source tree's in a build.
+/// The assets folder of the program in this folder: under its install prefix, or a build's copy.
+std::optional<std::filesystem::path> find_assets_beside(const std::filesystem::path& program_dir);
+
+/// The assets folder of the running program, found from where the program itself lies.
 std::optional<std::filesystem::path> find_assets();
 
 /// The folder the game may write its settings to for this user.

@@ -1,16 +1,44 @@
 #!/bin/sh
-# Installs the build under a scratch prefix and checks that the installed game finds its
-# artwork there, and that the menu entry and icon land where desktops look for them.
+# Installs the build under a scratch prefix, moves the prefix elsewhere and checks that the
+# game runs from there alone: it finds its artwork under its own prefix, and without it fails
+# with one clear line. The desktop's files, the manual page and the licence are where they are
+# looked for.
+# install_check.sh BUILD_DIR SOURCE_DIR
 set -eu
 build="$1"
-prefix="$(mktemp -d)"
-trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix" >/dev/null
-desktop-file-validate "$prefix/share/applications/gyre.desktop"
-test -s "$prefix/share/icons/hicolor/scalable/apps/gyre.svg"
-# Run from elsewhere, so nothing of the build tree is in reach.
-cd "$prefix"
-"$prefix/bin/gyre" --screenshot "$prefix/shot.png" --steps 3 \
-    --data-dir "$prefix/data" --size 320x180
-test -s "$prefix/shot.png"
-echo "installed game runs from $prefix"
+source="$2"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+cmake --install "$build" --prefix "$scratch/first" >/dev/null
+prefix="$scratch/moved"
+mv "$scratch/first" "$prefix"
+
+for f in bin/gyre share/gyre/art/spr_player.svg share/gyre/icon/gyre.svg \
+         share/applications/gyre.desktop share/icons/hicolor/scalable/apps/gyre.svg \
+         share/metainfo/io.github.gyre_game.gyre.metainfo.xml share/man/man6/gyre.6.gz \
+         share/doc/gyre/copyright share/doc/gyre/changelog.gz; do
+    test -s "$prefix/$f" || { echo "not installed: $f"; exit 1; }
+done
+gzip -dc "$prefix/share/man/man6/gyre.6.gz" | cmp - "$source/dist/gyre.6"
+gzip -dc "$prefix/share/doc/gyre/changelog.gz" | cmp - "$source/CHANGELOG.md"
+
+# Run from the scratch folder, so nothing of the build tree is in reach.
+cd "$scratch"
+"$prefix/bin/gyre" --screenshot "$scratch/shot.png" --steps 3 --data-dir "$scratch/data" \
+    --size 320x180
+test -s "$scratch/shot.png"
+
+rm -rf "$prefix/share/gyre"
+status=0
+"$prefix/bin/gyre" --screenshot "$scratch/none.png" --steps 3 --data-dir "$scratch/data" \
+    --size 320x180 >"$scratch/out" 2>&1 || status=$?
+if [ "$status" -ne 1 ]; then
+    echo "without its artwork the installed game exited with $status, not 1:"
+    cat "$scratch/out"
+    exit 1
+fi
+grep -q "^gyre: cannot find the game's artwork" "$scratch/out" ||
+    { echo "no clear message without the artwork:"; cat "$scratch/out"; exit 1; }
+test "$(wc -l <"$scratch/out")" -eq 1 || { echo "more than one line:"; cat "$scratch/out"; exit 1; }
+test ! -e "$scratch/none.png"
+echo "the installed game runs from a moved prefix, and says so when its artwork is gone"

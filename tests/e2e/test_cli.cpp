@@ -1,5 +1,7 @@
 #include "e2e/support.h"
 #include <gtest/gtest.h>
+#include <regex>
+#include <set>
 
 namespace gyre::testing {
 namespace {
@@ -11,6 +13,39 @@ TEST(command_line, help_documents_every_mode) {
          {"--headless", "--steps", "--seed", "--data-dir", "--input", "--trace", "--trace-entities",
           "--screenshot", "--size", "--fullscreen", "--only-attack"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
+}
+
+TEST(command_line, version_and_help_name_the_project_version) {
+    const auto version = run_gyre("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "gyre " GYRE_VERSION "\n");
+    const auto help = run_gyre("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("gyre " GYRE_VERSION), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("--version"), std::string::npos) << help.output;
+}
+
+// Every --long-option a text names.
+std::set<std::string> long_options(const std::string& text) {
+    static const std::regex option("--[a-z][a-z-]*[a-z]");
+    std::set<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
+         it != std::sregex_iterator(); ++it)
+        found.insert(it->str());
+    return found;
+}
+
+TEST(command_line, the_manual_page_documents_exactly_the_options_of_the_help) {
+    const auto help = run_gyre("--help");
+    ASSERT_EQ(help.status, 0);
+    const auto in_help = long_options(help.output);
+    ASSERT_TRUE(in_help.count("--headless")) << help.output;
+    // The page writes each hyphen of an option as roff's \-.
+    const std::string page =
+        std::regex_replace(read_file(GYRE_MANUAL_PAGE), std::regex(R"(\\-)"), "-");
+    const auto in_page = long_options(page);
+    for (const auto& o : in_help) EXPECT_TRUE(in_page.count(o)) << o << " is not in gyre.6";
+    for (const auto& o : in_page) EXPECT_TRUE(in_help.count(o)) << "gyre.6 names " << o;
 }
 
 TEST(command_line, bad_options_and_values_exit_with_2_and_say_why) {
