@@ -2,10 +2,11 @@
 # Builds the Debian package of the build with CPack, checks its fields and files, unpacks it
 # into a scratch root and runs the game from there headless and offscreen, and has lintian
 # look it over: any error fails, warnings are shown.
-# package_check.sh BUILD_DIR VERSION (the package's version is VERSION-1)
+# package_check.sh BUILD_DIR VERSION LINTIAN (the package's version is VERSION-1)
 set -eu
 build="$1"
 version="$2"
+lintian="$3"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
@@ -52,7 +53,7 @@ tail -n 1 trace.jsonl | grep -q '"step":300'
 "$game" --screenshot shot.png --steps 3 --size 320x180 --data-dir data
 test -s shot.png
 
-lintian --fail-on error --display-info --tag-display-limit 0 "$deb" >lintian.log 2>&1 ||
+"$lintian" --fail-on error --display-info --tag-display-limit 0 "$deb" >lintian.log 2>&1 ||
     { echo "lintian finds errors:"; cat lintian.log; exit 1; }
 echo "lintian finds no errors; what it says:"
 cat lintian.log
