@@ -14,6 +14,8 @@ struct colour {
 
 /// Pure white, the colour of a full flash.
 inline constexpr colour white{255, 255, 255};
+/// Pure black.
+inline constexpr colour black{0, 0, 0};
 
 /// (1 - t) * c1 + t * c2 per channel.
 inline colour blend(colour c1, colour c2, double t) {

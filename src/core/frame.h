@@ -5,6 +5,7 @@
 #include "core/colour.h"
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace gyre {
@@ -48,16 +49,76 @@ struct view_spec {
     double height = 0; ///< view height in play-field pixels
 };
 
+// The overlay: pictures drawn after the world, upright whatever the view's turn, in overlay
+// units. An overlay unit is one pixel of the unturned view image at play-field scale: the
+// overlay spans 0 to the view's width across and 0 to its height down, the same box the
+// screen fit places in the display, so it scales with the window.
+
+/// Where an overlay text stands across its position.
+enum class text_align : unsigned char {
+    left,   ///< starts at the position
+    centre, ///< centred on it
+    right   ///< ends at it
+};
+
+/// Where an overlay text stands up and down its position.
+enum class text_valign : unsigned char {
+    top,     ///< the top of the line at the position
+    middle,  ///< the middle of the line's height at it
+    baseline ///< the baseline at it, so texts of several sizes line up
+};
+
+/// A filled rectangle, optionally with rounded corners.
+struct overlay_rect {
+    double x = 0;        ///< left edge, overlay units
+    double y = 0;        ///< top edge
+    double width = 0;    ///< width
+    double height = 0;   ///< height
+    colour fill = black; ///< its colour
+    double alpha = 1;    ///< opacity
+    double corner = 0;   ///< radius of the rounded corners (0: square)
+};
+
+/// A line of text, rasterised at the display's scale so it stays crisp.
+struct overlay_text {
+    std::string text;                      ///< what it says (UTF-8)
+    vec2 pos;                              ///< where it stands, by the two alignments
+    double size = 40;                      ///< font size, overlay units
+    colour tint = white;                   ///< its colour
+    double alpha = 1;                      ///< opacity
+    text_align align = text_align::left;   ///< across
+    text_valign valign = text_valign::top; ///< up and down
+    colour outline = black;                ///< colour of the outline around the letters
+    double outline_width = 0;              ///< outline width, overlay units (0: none)
+};
+
+/// A piece of artwork, centred on a point, never turned.
+struct overlay_sprite {
+    const sprite_info* sprite = nullptr; ///< which artwork
+    int subimage = 0;                    ///< which sub-image of it
+    vec2 centre;                         ///< the centre of its box, overlay units
+    double scale = 1;                    ///< 1: its play-field size
+    colour tint = white;                 ///< multiplied into the white artwork
+    double alpha = 1;                    ///< opacity
+};
+
+/// One picture of the overlay.
+using overlay_item = std::variant<overlay_rect, overlay_text, overlay_sprite>;
+
 /// The whole picture of one step, in drawing order.
 struct frame {
-    colour background = white;     ///< the field's background colour
-    view_spec view;                ///< where the world is seen from
-    std::vector<world_item> items; ///< artwork, back to front
-    std::vector<text_item> texts;  ///< texts, drawn over the artwork
+    colour background = white;         ///< the field's background colour
+    view_spec view;                    ///< where the world is seen from
+    std::vector<world_item> items;     ///< artwork, back to front
+    std::vector<text_item> texts;      ///< texts, drawn over the artwork
+    std::vector<overlay_item> overlay; ///< upright pictures over the world, back to front
+    /// Adds a picture on top of the overlay.
+    void add(overlay_item item);
     /// Empties the lists, keeping their storage.
     void clear() {
         items.clear();
         texts.clear();
+        overlay.clear();
     }
 };
 

@@ -1,9 +1,20 @@
 #include "platform/fonts.h"
+#include <algorithm>
 #include <cmath>
 #include <fontconfig/fontconfig.h>
 #include <optional>
 
 namespace gyre {
+
+namespace {
+
+// More sizes than a picture uses: past this, fonts are opened again as they are needed.
+constexpr std::size_t most_fonts = 16;
+// Texts kept at most, and how many pictures a text may go undrawn before it is let go.
+constexpr std::size_t most_texts = 160;
+constexpr std::uint64_t undrawn_pictures = 120;
+
+} // namespace
 
 result<std::filesystem::path> find_bold_font() {
     const failure none{"cannot find a bold font (install fonts-dejavu-core)"};
@@ -33,22 +44,43 @@ double font_size(font_id f) {
 }
 
 result<void> text_cache::open(const std::filesystem::path& face, double scale) {
+    face_ = face;
+    scale_ = scale;
+    fonts_.clear();
     cache_.clear();
-    const auto px = [scale](font_id f) {
-        return std::max(6, static_cast<int>(std::lround(font_size(f) * scale)));
-    };
-    counter_.reset(TTF_OpenFont(face.c_str(), px(font_id::counter)));
-    record_.reset(TTF_OpenFont(face.c_str(), px(font_id::record)));
-    if (!counter_ || !record_)
+    if (!font(pixels(font_id::counter), 0))
         return failure{"cannot open the font " + face.string() + ": " + TTF_GetError()};
     return {};
 }
 
+int text_cache::pixels(font_id f) const {
+    return std::max(6, static_cast<int>(std::lround(font_size(f) * scale_)));
+}
+
+TTF_Font* text_cache::font(int px, int outline_px) {
+    const auto key = std::make_pair(px, outline_px);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+    if (fonts_.size() >= most_fonts) fonts_.clear();
+    font_ptr f(TTF_OpenFont(face_.c_str(), px));
+    if (!f) return nullptr;
+    if (outline_px > 0) TTF_SetFontOutline(f.get(), outline_px);
+    return fonts_.emplace(key, std::move(f)).first->second.get();
+}
+
 const text_texture* text_cache::get(SDL_Renderer* r, font_id f, const std::string& text) {
-    const std::string key = std::string(1, f == font_id::counter ? 'c' : 'r') + text;
-    if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
-    TTF_Font* font = f == font_id::counter ? counter_.get() : record_.get();
-    if (!font || text.empty()) return nullptr;
+    return get(r, pixels(f), 0, text);
+}
+
+const text_texture* text_cache::get(SDL_Renderer* r, int px, int outline_px,
+                                    const std::string& text) {
+    if (text.empty() || px <= 0) return nullptr;
+    std::string key = std::to_string(px) + '/' + std::to_string(outline_px) + '/' + text;
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        it->second.used = picture_;
+        return &it->second;
+    }
+    TTF_Font* font = this->font(px, std::max(0, outline_px));
+    if (!font) return nullptr;
     surface_ptr s(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
     if (!s) return nullptr;
     text_texture t;
@@ -56,9 +88,20 @@ const text_texture* text_cache::get(SDL_Renderer* r, font_id f, const std::strin
     if (!t.texture) return nullptr;
     t.w = s->w;
     t.h = s->h;
-    // The counter changes once a second; old texts are dropped now and then.
-    if (cache_.size() > 64) cache_.clear();
-    return &cache_.emplace(key, std::move(t)).first->second;
+    t.ascent = TTF_FontAscent(font);
+    t.used = picture_;
+    return &cache_.emplace(std::move(key), std::move(t)).first->second;
+}
+
+void text_cache::next_picture() {
+    ++picture_;
+    // The counter changes once a second and announcements come and go: texts long undrawn
+    // are dropped once there are many.
+    if (cache_.size() <= most_texts) return;
+    std::erase_if(cache_, [this](const auto& entry) {
+        return entry.second.used + undrawn_pictures < picture_;
+    });
+    if (cache_.size() > most_texts) cache_.clear();
 }
 
 } // namespace gyre

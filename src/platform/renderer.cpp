@@ -104,6 +104,7 @@ void frame_renderer::world_pass(const frame& f) {
 }
 
 void frame_renderer::render(const frame& f) {
+    texts_.next_picture();
     SDL_Texture* previous = SDL_GetRenderTarget(r_);
     SDL_SetRenderTarget(r_, view_image_.get());
     SDL_SetRenderDrawColor(r_, channel_byte(f.background.r), channel_byte(f.background.g),
@@ -116,6 +117,7 @@ void frame_renderer::render(const frame& f) {
     const SDL_FRect dst{static_cast<float>(fit_.x), static_cast<float>(fit_.y),
                         static_cast<float>(fit_.width), static_cast<float>(fit_.height)};
     SDL_RenderCopyF(r_, view_image_.get(), nullptr, &dst);
+    overlay_.draw(r_, atlas_, texts_, fit_, f.view.width, f.view.height, f.overlay);
 }
 
 } // namespace gyre

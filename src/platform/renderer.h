@@ -1,9 +1,10 @@
 #pragma once
 // Draws one frame: the world through the turned view into the view image, then
-// the view image fitted into the display with black bands.
+// the view image fitted into the display with black bands, then the overlay over it.
 #include "core/frame.h"
 #include "platform/art.h"
 #include "platform/fonts.h"
+#include "platform/overlay.h"
 #include "presentation/view.h"
 #include <filesystem>
 #include <vector>
@@ -31,6 +32,7 @@ class frame_renderer {
     std::filesystem::path font_;
     art_atlas atlas_;
     text_cache texts_;
+    overlay_painter overlay_;
     texture_ptr view_image_;
     int image_w_ = 0;
     int image_h_ = 0;

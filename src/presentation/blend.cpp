@@ -1,6 +1,7 @@
 #include "presentation/blend.h"
 #include <algorithm>
 #include <unordered_map>
+#include <variant>
 
 namespace gyre {
 
@@ -17,6 +18,37 @@ double mix(double a, double b, double t) {
 // Headings glide the short way round.
 double mix_angle(double a, double b, double t) {
     return a + angle_difference(b, a) * t;
+}
+
+vec2 mix(vec2 a, vec2 b, double t) {
+    return {mix(a.x, b.x, t), mix(a.y, b.y, t)};
+}
+
+// An overlay picture of the step before glides into the one at its place now when both are
+// the same kind of picture of the same thing: a rectangle, a text saying the same, artwork of
+// the same sprite.
+void glide(const overlay_item& before, overlay_item& now, double t) {
+    if (before.index() != now.index()) return;
+    if (auto* r = std::get_if<overlay_rect>(&now)) {
+        const auto& o = std::get<overlay_rect>(before);
+        r->x = mix(o.x, r->x, t);
+        r->y = mix(o.y, r->y, t);
+        r->width = mix(o.width, r->width, t);
+        r->height = mix(o.height, r->height, t);
+        r->alpha = mix(o.alpha, r->alpha, t);
+    } else if (auto* x = std::get_if<overlay_text>(&now)) {
+        const auto& o = std::get<overlay_text>(before);
+        if (o.text != x->text) return;
+        x->pos = mix(o.pos, x->pos, t);
+        x->size = mix(o.size, x->size, t);
+        x->alpha = mix(o.alpha, x->alpha, t);
+    } else if (auto* s = std::get_if<overlay_sprite>(&now)) {
+        const auto& o = std::get<overlay_sprite>(before);
+        if (o.sprite != s->sprite) return;
+        s->centre = mix(o.centre, s->centre, t);
+        s->scale = mix(o.scale, s->scale, t);
+        s->alpha = mix(o.alpha, s->alpha, t);
+    }
 }
 
 } // namespace
@@ -56,6 +88,10 @@ void blend_frames(const frame& before, const frame& after, double t, frame& out)
             now.anchor = {mix(old.anchor.x, now.anchor.x, t), mix(old.anchor.y, now.anchor.y, t)};
             now.angle = mix_angle(old.angle, now.angle, t);
         }
+    // The overlay: the same pictures in the same order from step to step, or none glide.
+    if (before.overlay.size() == out.overlay.size())
+        for (std::size_t i = 0; i < out.overlay.size(); ++i)
+            glide(before.overlay[i], out.overlay[i], t);
 }
 
 } // namespace gyre

@@ -63,5 +63,41 @@ TEST(blend, the_view_and_texts_glide_and_the_ends_are_the_steps_themselves) {
     }
 }
 
+TEST(blend, overlay_pictures_glide_only_into_the_same_picture_at_the_same_place) {
+    const sprite_info* ring = &sprite_of(sprite_id::projectile_marker);
+    frame before, after;
+    before.add(overlay_rect{0, 10, 100, 50, black, 1, 0});
+    before.add(overlay_text{.text = "PHASE 2", .pos = {0, 0}, .alpha = 0});
+    before.add(overlay_text{.text = "3", .pos = {0, 0}});
+    before.add(overlay_sprite{ring, 0, {0, 0}, 1, white, 1});
+    before.add(overlay_rect{0, 0, 10, 10, black, 1, 0});
+    after.add(overlay_rect{100, 30, 200, 50, black, 0.5, 0});
+    after.add(overlay_text{.text = "PHASE 2", .pos = {40, 20}, .alpha = 1});
+    after.add(overlay_text{.text = "4", .pos = {40, 20}}); // says something else now
+    after.add(overlay_sprite{ring, 0, {10, 0}, 3, white, 1});
+    after.add(overlay_text{.text = "in place of a rectangle", .pos = {40, 20}});
+    frame out;
+    blend_frames(before, after, 0.5, out);
+    ASSERT_EQ(out.overlay.size(), 5u);
+    const auto& r = std::get<overlay_rect>(out.overlay[0]);
+    EXPECT_DOUBLE_EQ(r.x, 50);
+    EXPECT_DOUBLE_EQ(r.y, 20);
+    EXPECT_DOUBLE_EQ(r.width, 150);
+    EXPECT_DOUBLE_EQ(r.alpha, 0.75);
+    const auto& fading = std::get<overlay_text>(out.overlay[1]);
+    EXPECT_DOUBLE_EQ(fading.alpha, 0.5);
+    EXPECT_DOUBLE_EQ(fading.pos.x, 20);
+    EXPECT_DOUBLE_EQ(std::get<overlay_text>(out.overlay[2]).pos.x, 40);
+    const auto& s = std::get<overlay_sprite>(out.overlay[3]);
+    EXPECT_DOUBLE_EQ(s.centre.x, 5);
+    EXPECT_DOUBLE_EQ(s.scale, 2);
+    EXPECT_DOUBLE_EQ(std::get<overlay_text>(out.overlay[4]).pos.x, 40);
+
+    // One picture more or less: each stands where its own step puts it.
+    after.add(overlay_rect{});
+    blend_frames(before, after, 0.5, out);
+    EXPECT_DOUBLE_EQ(std::get<overlay_rect>(out.overlay[0]).x, 100);
+}
+
 } // namespace
 } // namespace gyre
