@@ -35,6 +35,36 @@ bool separated_on(const std::array<vec2, 4>& a, const std::array<vec2, 4>& b, ve
     return amax < bmin || bmax < amin;
 }
 
+// Whether two turned rectangles, given by their corners, overlap (separating axes).
+bool corners_overlap(const std::array<vec2, 4>& ka, const std::array<vec2, 4>& kb) {
+    const vec2 axes[4] = {{ka[1].x - ka[0].x, ka[1].y - ka[0].y},
+                          {ka[3].x - ka[0].x, ka[3].y - ka[0].y},
+                          {kb[1].x - kb[0].x, kb[1].y - kb[0].y},
+                          {kb[3].x - kb[0].x, kb[3].y - kb[0].y}};
+    for (const auto& axis : axes) {
+        if (axis.x == 0 && axis.y == 0) continue;
+        if (separated_on(ka, kb, axis)) return false;
+    }
+    return true;
+}
+
+// The square of the smallest distance from the corners of a to the edges of b.
+double corners_to_edges2(const std::array<vec2, 4>& a, const std::array<vec2, 4>& b) {
+    double best = 1e300;
+    for (std::size_t j = 0; j < 4; ++j) {
+        const vec2 u = b[j], v = b[(j + 1) % 4];
+        const double dx = v.x - u.x, dy = v.y - u.y;
+        const double len2 = dx * dx + dy * dy;
+        const double per = len2 > 0 ? 1 / len2 : 0;
+        for (const vec2& q : a) {
+            const double t = std::clamp(((q.x - u.x) * dx + (q.y - u.y) * dy) * per, 0.0, 1.0);
+            const double ex = u.x + t * dx - q.x, ey = u.y + t * dy - q.y;
+            best = std::min(best, ex * ex + ey * ey);
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 turn turn_of(double angle) {
@@ -81,17 +111,16 @@ bool shapes_overlap(const local_rect& a, vec2 pa, double angle_a, double sxa, do
 
 bool shapes_overlap(const local_rect& a, vec2 pa, const turn& ta, double sxa, double sya,
                     const local_rect& b, vec2 pb, const turn& tb, double sxb, double syb) {
+    return corners_overlap(corners(a, pa, ta, sxa, sya), corners(b, pb, tb, sxb, syb));
+}
+
+double shapes_gap(const local_rect& a, vec2 pa, const turn& ta, double sxa, double sya,
+                  const local_rect& b, vec2 pb, const turn& tb, double sxb, double syb) {
     const auto ka = corners(a, pa, ta, sxa, sya);
     const auto kb = corners(b, pb, tb, sxb, syb);
-    const vec2 axes[4] = {{ka[1].x - ka[0].x, ka[1].y - ka[0].y},
-                          {ka[3].x - ka[0].x, ka[3].y - ka[0].y},
-                          {kb[1].x - kb[0].x, kb[1].y - kb[0].y},
-                          {kb[3].x - kb[0].x, kb[3].y - kb[0].y}};
-    for (const auto& axis : axes) {
-        if (axis.x == 0 && axis.y == 0) continue;
-        if (separated_on(ka, kb, axis)) return false;
-    }
-    return true;
+    if (corners_overlap(ka, kb)) return 0;
+    // Two convex outlines that do not touch are nearest at a corner of one of them.
+    return std::sqrt(std::min(corners_to_edges2(ka, kb), corners_to_edges2(kb, ka)));
 }
 
 bool shape_contains(const local_rect& r, vec2 p, double angle, double sx, double sy, vec2 q) {

@@ -79,6 +79,11 @@ bool shapes_overlap(const local_rect& a, vec2 pa, double angle_a, double sxa, do
 bool shapes_overlap(const local_rect& a, vec2 pa, const turn& ta, double sxa, double sya,
                     const local_rect& b, vec2 pb, const turn& tb, double sxb, double syb);
 
+/// The distance between the nearest points of two turned rectangles: 0 exactly when
+/// shapes_overlap says they touch, otherwise the gap between their outlines.
+double shapes_gap(const local_rect& a, vec2 pa, const turn& ta, double sxa, double sya,
+                  const local_rect& b, vec2 pb, const turn& tb, double sxb, double syb);
+
 /// Whether point q lies inside a turned rectangle.
 bool shape_contains(const local_rect& r, vec2 p, double angle, double sx, double sy, vec2 q);
 
