@@ -36,7 +36,8 @@ std::size_t aimed_state_hash::operator()(const aimed_state& s) const {
 
 double survival_search::impl::relative_table::at(int k, int d) const {
     if (k > last_age || d < -span || d > span) return clearance_horizon;
-    const std::size_t row = static_cast<std::size_t>(k + 1) * static_cast<std::size_t>(2 * span + 1);
+    const std::size_t row =
+        static_cast<std::size_t>(k + 1) * static_cast<std::size_t>(2 * span + 1);
     return v[row + static_cast<std::size_t>(d + span)];
 }
 
@@ -62,7 +63,8 @@ void survival_search::impl::set_up_rings() {
         int shape = -1;
         for (std::size_t k = 0; k < shape_of_table.size(); ++k) {
             const aimed_ring& other = field.rings[static_cast<std::size_t>(shape_of_table[k])];
-            if (other.angles == ring.angles && other.speed == ring.speed) shape = static_cast<int>(k);
+            if (other.angles == ring.angles && other.speed == ring.speed)
+                shape = static_cast<int>(k);
         }
         if (shape < 0) {
             shape = static_cast<int>(shape_of_table.size());
@@ -106,8 +108,9 @@ void survival_search::impl::set_up_rings() {
             for (int d = -std::min(table.span, k + 2); d <= std::min(table.span, k + 2); ++d) {
                 double best = 0;
                 for (int step : {-1, 0, 1}) best = std::max(best, table.at(k + 1, d + step));
-                const double c = k >= info.first_age ? clearance_from(rf, k, tables.marker(angle(d)))
-                                                     : clearance_horizon;
+                const double c = k >= info.first_age
+                                     ? clearance_from(rf, k, tables.marker(angle(d)))
+                                     : clearance_horizon;
                 table.v[static_cast<std::size_t>(k + 1) * width +
                         static_cast<std::size_t>(d + table.span)] = std::min(c, best);
             }
@@ -119,7 +122,8 @@ const ring_flights& survival_search::impl::flights(int ring, int aim) {
     const std::uint64_t key = ring_key(ring, aim);
     auto found = ring_cache.find(key);
     if (found == ring_cache.end()) {
-        const aimed_ring& r = field.rings[static_cast<std::size_t>(ring_index[static_cast<std::size_t>(ring)])];
+        const aimed_ring& r =
+            field.rings[static_cast<std::size_t>(ring_index[static_cast<std::size_t>(ring)])];
         found = ring_cache.emplace(key, flights_of(r, angle(aim), tables)).first;
     }
     return found->second;
@@ -272,8 +276,7 @@ std::vector<aimed_state> survival_search::impl::search_from(const aimed_state& f
 std::vector<int> survival_search::impl::path_aimed(int start, const search_limits& limits,
                                                    bool& proven) {
     bool reached = false;
-    const std::vector<aimed_state> states =
-        search_from(root(start), true, limits, reached, proven);
+    const std::vector<aimed_state> states = search_from(root(start), true, limits, reached, proven);
     // When no path lasts, the deepest one the search reached.
     std::vector<int> path;
     for (const aimed_state& s : states) path.push_back(s.i);

@@ -1,6 +1,5 @@
 #include "search/analysis.h"
 #include "attacks/catalogue.h"
-#include "director/director.h"
 #include "search/recorder.h"
 #include <algorithm>
 #include <cstdio>
@@ -94,7 +93,7 @@ attack_analysis analyse_attack(const attack& a, shape_tables& tables) {
 std::vector<attack_analysis> analyse_attacks() {
     std::vector<std::future<attack_analysis>> work;
     for (const attack& a : attack_catalogue()) {
-        if (a.number == att_menu_number) continue;
+        if (a.name == title_heartbeat) continue;
         work.push_back(std::async(std::launch::async, [&a] {
             shape_tables tables;
             return analyse_attack(a, tables);
@@ -131,8 +130,8 @@ std::string analysis_table(const std::vector<attack_analysis>& all) {
         else
             std::snprintf(idle, sizeof idle, "never");
         std::snprintf(line, sizeof line, "%-22s %-11s %-22s %-20s %s\n",
-                      std::string(a.name).c_str(), a.survivable ? "every start" : "NO",
-                      clearance, band, idle);
+                      std::string(a.name).c_str(), a.survivable ? "every start" : "NO", clearance,
+                      band, idle);
         out += line;
     }
     return out;

@@ -20,12 +20,12 @@ struct attack_analysis {
     double tightest = clearance_horizon;
     /// Whether that is the widest clearance there is (else: a path keeps at least so much).
     bool tightest_exact = true;
-    int tightest_start = 0;        ///< the start angle where it is
-    int tightest_step = 0;         ///< the step (from the first moment) where it is
-    int band = 360;                ///< the narrowest safe band those paths pass through, degrees
-    int band_start = 0;            ///< the start angle where it is
-    int band_step = 0;             ///< and the step
-    int idle_death = 0;            ///< when a marker that never moves from 90 is hit; 0: never
+    int tightest_start = 0; ///< the start angle where it is
+    int tightest_step = 0;  ///< the step (from the first moment) where it is
+    int band = 360;         ///< the narrowest safe band those paths pass through, degrees
+    int band_start = 0;     ///< the start angle where it is
+    int band_step = 0;      ///< and the step
+    int idle_death = 0;     ///< when a marker that never moves from 90 is hit; 0: never
     bool recorded_consistently = true; ///< every aimed ring's projectiles stood where it fires them
 };
 

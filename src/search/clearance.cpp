@@ -1,5 +1,5 @@
 #include "search/clearance.h"
-#include "presentation/field.h"
+#include "core/field.h"
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -35,8 +35,10 @@ double nearest(std::size_t n, double from, double inner, double reach, double li
         std::size_t a = 0, b = n;
         while (a < b) {
             const std::size_t m = (a + b) / 2;
-            if (offset(m) < from) a = m + 1;
-            else b = m;
+            if (offset(m) < from)
+                a = m + 1;
+            else
+                b = m;
         }
         first = a;
     }
@@ -106,8 +108,7 @@ ring_flights flights_of(const aimed_ring& r, double aim, shape_tables& tables) {
     return out;
 }
 
-double clearance_from(const ring_flights& r, int age, const hazard_shape& marker,
-                      double limit) {
+double clearance_from(const ring_flights& r, int age, const hazard_shape& marker, double limit) {
     // Every projectile of a ring flies at the same speed from the same radius, so at one
     // age they stand at one distance from the centre (to the last bits): any near one
     // tells it.

@@ -13,9 +13,10 @@ double clearance_from(const field_step& s, const hazard_shape& marker,
 
 /// An aimed ring fired at one aim, its projectiles' flights looked up.
 struct ring_flights {
-    std::vector<double> offsets;           ///< each projectile's polar angle past the aim, in [0, 360), rising
-    std::vector<const flight*> flights;    ///< the same projectiles' flights, in that order
-    double aim = 0;                        ///< the marker's angle it was fired at
+    std::vector<double>
+        offsets; ///< each projectile's polar angle past the aim, in [0, 360), rising
+    std::vector<const flight*> flights; ///< the same projectiles' flights, in that order
+    double aim = 0;                     ///< the marker's angle it was fired at
 };
 
 /// The flights of ring r fired at this aim.

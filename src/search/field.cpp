@@ -1,6 +1,6 @@
 #include "search/field.h"
 #include "core/entity.h"
-#include "presentation/field.h"
+#include "core/field.h"
 #include "presentation/sprites.h"
 #include <algorithm>
 #include <cmath>

@@ -61,8 +61,8 @@ struct aimed_ring {
 
 /// Everything the marker faces from step 1 to the last step of the field.
 struct hazard_field {
-    std::vector<field_step> steps;  ///< steps[0] is step 1: the hazards at its contact phase
-    std::vector<aimed_ring> rings;  ///< rings aimed at the marker, by fire step
+    std::vector<field_step> steps; ///< steps[0] is step 1: the hazards at its contact phase
+    std::vector<aimed_ring> rings; ///< rings aimed at the marker, by fire step
     int length() const { return static_cast<int>(steps.size()); } ///< its last step
 };
 

@@ -1,10 +1,9 @@
 #include "search/flights.h"
 #include "attacks/runtime.h"
+#include "core/field.h"
 #include "core/handle.h"
 #include "core/world.h"
-#include "director/evilsphere.h"
 #include "playfield/player.h"
-#include "presentation/field.h"
 #include "projectiles/projectile_basic.h"
 #include <algorithm>
 #include <bit>
@@ -75,10 +74,9 @@ void shape_tables::prepare_flights(std::span<const double> polar_angles, double 
     if (missing.empty()) return;
 
     // The sphere's own ring emission fires them, from an offset of 0 so that each flies at
-    // its polar angle exactly; they fly as in the game, where nothing else moves them. The
-    // emitter stands outside the world: only the ring's working fields are written to it.
+    // its polar angle exactly; they fly as in the game, where nothing else moves them.
     world w(services{silence_, nothing_stored_, seed_}, nullptr);
-    evilsphere emitter;
+    working_fields emitter;
     run_moment(w, emitter, moment{0, {ring_emission{missing, speed, base_angle::sphere_offset}}});
     std::vector<handle<projectile_basic>> shots;
     for (entity* e : w.entities())

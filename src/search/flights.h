@@ -19,15 +19,15 @@ class world;
 /// A straight projectile's flight from the emission ring: its shape at every age (0 is
 /// the step it is fired in) while it is near the orbit.
 struct flight {
-    int first_age = 0;              ///< the age of the first position kept
-    local_rect rect;                ///< its contact rectangle
-    turn t;                         ///< the turn it flies and is drawn at
-    double sx = 1;                  ///< horizontal scale
-    double sy = 1;                  ///< vertical scale
-    double reach = 0;               ///< the reach of its contact shape
-    std::vector<vec2> at;           ///< its origin at ages first_age, first_age + 1, ...
-    std::vector<double> distance;   ///< the origin's distance from the sphere's centre then
-    std::vector<double> angle;      ///< the origin's polar angle then, in [0, 360)
+    int first_age = 0;            ///< the age of the first position kept
+    local_rect rect;              ///< its contact rectangle
+    turn t;                       ///< the turn it flies and is drawn at
+    double sx = 1;                ///< horizontal scale
+    double sy = 1;                ///< vertical scale
+    double reach = 0;             ///< the reach of its contact shape
+    std::vector<vec2> at;         ///< its origin at ages first_age, first_age + 1, ...
+    std::vector<double> distance; ///< the origin's distance from the sphere's centre then
+    std::vector<double> angle;    ///< the origin's polar angle then, in [0, 360)
 
     /// Whether it is near the orbit at age k.
     bool near(int k) const { return k >= first_age && k - first_age < static_cast<int>(at.size()); }

@@ -70,7 +70,7 @@ hazard_field attack_field(const attack& a, bool* consistent) {
     silent_sound silence;
     no_storage nothing;
     fixed_seed seed(0);
-    world w(services{silence, nothing, seed}, launch_field());
+    world w(services{silence, nothing, seed}, launch_field_builder());
     w.start();
     // A field with no play button, a director that stays quiet and a marker that nothing
     // ends the run of: the attack's own hazards, and only they, fly as in any run.

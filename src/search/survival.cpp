@@ -5,8 +5,7 @@
 
 namespace gyre {
 
-survival_search::impl::impl(const hazard_field& f, shape_tables& t, double b, int first,
-                            int last)
+survival_search::impl::impl(const hazard_field& f, shape_tables& t, double b, int first, int last)
     : field(f), tables(t), base(b), first_start(first), last_start(last) {
     steps = f.length();
     set_up_rings();
@@ -35,7 +34,8 @@ int survival_search::impl::marker_class(int i) {
 }
 
 bool survival_search::impl::locked(int t) const {
-    return t >= 1 && t <= field.length() && field.steps[static_cast<std::size_t>(t - 1)].steering_locked;
+    return t >= 1 && t <= field.length() &&
+           field.steps[static_cast<std::size_t>(t - 1)].steering_locked;
 }
 
 double survival_search::impl::fixed_clearance(int t, int i, double limit) {
@@ -102,8 +102,7 @@ std::vector<int> survival_search::impl::path_fixed(int start) {
         int pick = i;
         if (!locked(t))
             for (int d : {1, -1})
-                if (within(i + d) && better(value(t, i + d), value(t, pick)))
-                    pick = i + d;
+                if (within(i + d) && better(value(t, i + d), value(t, pick))) pick = i + d;
         i = pick;
         path.push_back(i);
         if (value(t, i).death == t) break; // hit here: nothing after counts

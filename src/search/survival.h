@@ -23,8 +23,8 @@ struct survival_plan {
     std::vector<double> angles;    ///< the marker's angle after the keys of each step, from step 1
     std::vector<double> clearance; ///< the path's clearance at each step, up to the horizon
     double least_clearance = clearance_horizon; ///< the smallest of them, as large as can be
-    std::vector<int> tightest;     ///< steps (from 1) of the path's smallest clearances, tightest first
-    bool proven = true;            ///< false when a limit of work stopped the search short of proof
+    std::vector<int> tightest; ///< steps (from 1) of the path's smallest clearances, tightest first
+    bool proven = true;        ///< false when a limit of work stopped the search short of proof
     /// The least clearance is the largest any path can keep; false when the path only shows
     /// that at least so much can be kept (above the search's plateau).
     bool widest = true;

@@ -24,9 +24,9 @@ inline constexpr int most_live_rings = 8;
 
 /// A state of the best-first search: the step, the angle, and the aims that still matter.
 struct aimed_state {
-    int t = 0;                                 ///< the step just run (0 before the first)
-    int i = 0;                                 ///< the marker's angle, as base + i
-    std::array<int, most_live_rings> aims{};   ///< the aims of the rings live at t, as base + aim
+    int t = 0;                               ///< the step just run (0 before the first)
+    int i = 0;                               ///< the marker's angle, as base + i
+    std::array<int, most_live_rings> aims{}; ///< the aims of the rings live at t, as base + aim
     bool operator==(const aimed_state&) const = default;
 };
 
@@ -93,8 +93,8 @@ struct survival_search::impl {
         int last_age = -1; ///< the last
         int shape = 0;     ///< which relative table bounds it
     };
-    std::vector<ring_info> rings;        ///< the rings whose aims the path decides
-    std::vector<int> ring_index;         ///< each one's place among the field's rings
+    std::vector<ring_info> rings; ///< the rings whose aims the path decides
+    std::vector<int> ring_index;  ///< each one's place among the field's rings
     /// Rings fired already at a known aim: fixed hazards like the rest.
     struct known_ring {
         int fire = 1;
@@ -104,7 +104,8 @@ struct survival_search::impl {
     };
     std::vector<known_ring> known;
     std::vector<std::vector<int>> live; ///< per step from 0: the rings whose aim matters then
-    std::vector<std::vector<int>> carry; ///< per step from 1: where each live ring's aim was the step before, or -1
+    std::vector<std::vector<int>>
+        carry; ///< per step from 1: where each live ring's aim was the step before, or -1
     /// The best any path can do against one ring alone, from offset d past its aim at age k,
     /// worked out once for each different ring at the aim base.
     struct relative_table {
@@ -132,8 +133,7 @@ struct survival_search::impl {
     /// The best-first search from a state: the states of the path it finds (or of the
     /// deepest it reached), root excluded. Widest: by clearance; otherwise any survivor.
     std::vector<aimed_state> search_from(const aimed_state& from, bool widest,
-                                         const search_limits& limits, bool& reached,
-                                         bool& proven);
+                                         const search_limits& limits, bool& reached, bool& proven);
     /// For fields without aimed rings: per step, the width of the run of safe angles (round
     /// one turn) that each angle stands in, 0 where it is not safe.
     std::vector<std::vector<int>> band_widths;

@@ -15,7 +15,6 @@
 namespace gyre {
 namespace {
 
-
 TEST(guard, every_attack_is_survivable_by_the_keys_from_every_start) {
     const std::vector<attack_analysis> all = analyse_attacks();
     EXPECT_EQ(all.size(), 22u);

@@ -7,7 +7,6 @@
 #include "search/survival.h"
 #include "support/clicks.h"
 #include "support/fixture.h"
-#include "director/director.h"
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sstream>
@@ -33,7 +32,8 @@ idle_run run_idle(int number) {
     for (int k = 0; k < 4000 && r.ended == 0; ++k) {
         g.run(1);
         const evilsphere& s = *g.w.first<evilsphere>();
-        if (r.started == 0 && s.attack_index == number && s.attack_running && s.attack_position == 0)
+        if (r.started == 0 && s.attack_index == number && s.attack_running &&
+            s.attack_position == 0)
             r.started = g.w.step_number();
         // The end of a run stops the clock.
         if (r.started != 0 && g.w.first<camera>()->timer0 < 0) r.ended = g.w.step_number();
@@ -48,7 +48,7 @@ TEST(idle_death, the_search_predicts_the_step_an_idle_marker_is_hit_in_a_real_ru
     shape_tables tables;
     std::ostringstream table;
     for (const attack& a : attack_catalogue()) {
-        if (a.number == att_menu_number) continue;
+        if (a.name == title_heartbeat) continue;
         const hazard_field f = attack_field(a);
         survival_search search(f, tables, 0, 90, 90);
         const int predicted = search.idle_death(90);

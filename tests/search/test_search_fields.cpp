@@ -1,8 +1,8 @@
 // The survival search on small hand-built fields, where the answer can be worked out by hand.
-#include "presentation/field.h"
+#include "core/field.h"
 #include "search/survival.h"
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace gyre {
@@ -49,7 +49,7 @@ TEST(search_fields, a_gap_just_wide_enough_is_reached_if_and_only_if_it_closes_l
     // the whole angle 100 is clear of both its edges. Ten steps of the keys reach it.
     struct row {
         const char* name;
-        int wall_from;  // the step the wall closes round the gap
+        int wall_from; // the step the wall closes round the gap
         bool survives;
         int death_step; // when it does not
     };
@@ -68,7 +68,8 @@ TEST(search_fields, a_gap_just_wide_enough_is_reached_if_and_only_if_it_closes_l
         if (r.survives) {
             ASSERT_EQ(p.angles.size(), 30u) << r.name;
             for (int t = r.wall_from; t <= 20; ++t)
-                EXPECT_EQ(p.angles[static_cast<std::size_t>(t - 1)], 100) << r.name << " step " << t;
+                EXPECT_EQ(p.angles[static_cast<std::size_t>(t - 1)], 100)
+                    << r.name << " step " << t;
             // 1.5 degrees from the nearest squares, less the two half widths; the marker's
             // inner corners lean by the 0.75 degrees between that chord and its own edge.
             const double expect = 2 * orbit_radius * std::sin(rad(1.5) / 2) - 13 - 5;
@@ -98,7 +99,8 @@ TEST(search_fields, locked_keys_hold_the_marker_where_it_stands) {
     for (const auto& [locked_until, survives] :
          std::initializer_list<std::pair<int, bool>>{{0, true}, {2, true}, {3, false}}) {
         hazard_field f = field_of(30, 12, 20, 100, 1.25);
-        for (int t = 1; t <= locked_until; ++t) f.steps[static_cast<std::size_t>(t - 1)].steering_locked = true;
+        for (int t = 1; t <= locked_until; ++t)
+            f.steps[static_cast<std::size_t>(t - 1)].steering_locked = true;
         survival_search search(f, tables, 0, 90, 90);
         const survival_plan p = search.plan(90);
         EXPECT_EQ(p.survives, survives) << locked_until;
