@@ -9,6 +9,7 @@
 #include "platform/screenshot.h"
 #include "platform/synth.h"
 #include "platform/wav.h"
+#include "search/analysis.h"
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <fstream>
@@ -24,7 +25,8 @@ struct command_line {
     std::optional<std::uint64_t> seed;
     std::string data_dir, input_file, trace_file, screenshot, size = "1920x1080", only_attack,
                                                               window_shot, audio_out, export_dir;
-    bool fullscreen = false, headless = false, trace_entities = false;
+    bool fullscreen = false, headless = false, trace_entities = false, autopilot = false,
+         analyse_attacks = false;
     std::uint64_t steps = 0, exit_after = 0;
 };
 
@@ -69,6 +71,12 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
     app.add_flag("--fullscreen", c.fullscreen, "Start in fullscreen");
     app.add_option("--only-attack", c.only_attack,
                    "Practice mode: every attack of a run is this one (e.g. att_flower_1)");
+    app.add_flag("--autopilot", c.autopilot,
+                 "The survival search steers the marker, headless or in a window; runs are "
+                 "still started by the player or the input script");
+    app.add_flag("--analyse-attacks", c.analyse_attacks,
+                 "Print, for every attack, whether the arrow keys can survive it from every "
+                 "start, its tightest clearance and its narrowest safe band, and exit");
     app.add_flag("--headless", c.headless, "Run without window or audio for --steps N steps");
     app.add_option("--steps", c.steps, "Steps to run headless or before a --screenshot")
         ->check(CLI::PositiveNumber);
@@ -176,6 +184,7 @@ gyre::headless_options headless_start(const checked_command_line& c,
     o.input = std::move(events);
     o.trace_entities = c.given.trace_entities;
     o.only_attack = c.practice;
+    o.autopilot = c.given.autopilot;
     o.keep_sound_log = !c.given.audio_out.empty();
     return o;
 }
@@ -224,6 +233,7 @@ int play_in_window(const checked_command_line& c, const std::filesystem::path& d
     w.data_dir = data;
     w.fullscreen = c.given.fullscreen;
     w.only_attack = c.practice;
+    w.autopilot = c.given.autopilot;
     w.exit_after_steps = c.given.exit_after;
     w.window_shot = c.given.window_shot;
     // The sounds are made while the window opens and the artwork is drawn.
@@ -244,7 +254,12 @@ int main(int argc, char** argv) {
     if (!events) return usage_failure(events.error());
     const auto data = prepare_data_dir(given.data_dir);
 
-    // One job a run: the sound files, a run without a window, or the game itself.
+    // One job a run: the attacks' table, the sound files, a run without a window, or the
+    // game itself.
+    if (given.analyse_attacks) {
+        std::cout << gyre::analysis_table(gyre::analyse_attacks());
+        return 0;
+    }
     if (!given.export_dir.empty()) return export_sound_files(given.export_dir, data);
     if (given.headless || !given.screenshot.empty())
         return run_offscreen(*checked, data, std::move(*events));

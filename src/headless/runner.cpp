@@ -2,6 +2,7 @@
 #include "core/world.h"
 #include "headless/input_script.h"
 #include "headless/trace.h"
+#include "search/autopilot.h"
 #include "settings/settings_file.h"
 #include "title/launch_field.h"
 
@@ -12,15 +13,19 @@ headless_result run_headless(const headless_options& o, void (*after_step)(world
     recording_sound sound;
     sound.keep_log(o.keep_sound_log);
     settings_file storage(o.data_dir);
-    fixed_seed seeds(o.seed);
+    fixed_seed fixed(o.seed);
+    seed_log seeds(fixed);
     world w(services{sound, storage, seeds}, launch_field_builder(o.only_attack));
     w.start();
+    std::optional<autopilot> pilot;
+    if (o.autopilot) pilot.emplace(launch_field_builder(o.only_attack), seeds, storage);
     script_driver driver(o.input);
     std::optional<trace_writer> trace;
     if (o.trace) trace.emplace(*o.trace, o.trace_entities);
     headless_result r;
     for (std::uint64_t s = 1; s <= o.steps; ++s) {
-        const input_frame in = driver.next(s, w);
+        input_frame in = driver.next(s, w);
+        if (pilot) in = pilot->next(w, in);
         sound.begin_step(s);
         w.step(in);
         r.steps_run = s;

@@ -20,6 +20,7 @@ struct headless_options {
     std::ostream* trace = nullptr;          ///< where the trace goes, if anywhere
     bool trace_entities = false;            ///< every entity in every trace line
     std::optional<int> only_attack;         ///< practice mode
+    bool autopilot = false;                 ///< the survival search steers the marker
     bool keep_sound_log = false;            ///< keep every cue, for an offline render
     std::ostream* errors = nullptr;         ///< where warnings go
 };

@@ -8,6 +8,7 @@
 #include "platform/sdl_handles.h"
 #include "platform/step_clock.h"
 #include "presentation/blend.h"
+#include "search/autopilot.h"
 #include "settings/settings_file.h"
 #include "title/launch_field.h"
 #include <algorithm>
@@ -142,9 +143,12 @@ std::unique_ptr<sdl_audio> open_audio(std::future<std::vector<sound_buffer>>& so
 class window_game {
   public:
     window_game(window_session& s, sound_port& sound, const window_options& o)
-        : s_(s), o_(o), storage_(o.data_dir), seeds_(o.seed),
-          world_(services{sound, storage_, seeds_}, launch_field_builder(o.only_attack)),
+        : s_(s), o_(o), storage_(o.data_dir), seeds_(o.seed), logged_seeds_(seeds_),
+          world_(services{sound, storage_, logged_seeds_}, launch_field_builder(o.only_attack)),
           fullscreen_(o.fullscreen) {
+        if (o.autopilot)
+            pilot_ = std::make_unique<autopilot>(launch_field_builder(o.only_attack), logged_seeds_,
+                                                 storage_);
         world_.start();
         glide_.check_display(s_.window.get(), world_.picture());
     }
@@ -205,7 +209,9 @@ class window_game {
         while (clock.next_step()) {
             const vec2 px = pointer_px();
             glide_.before_step(world_.picture());
-            world_.step(input_.take(world_.picture().view, s_.painter.fit(), px));
+            const input_frame in = input_.take(world_.picture().view, s_.painter.fit(), px);
+            // The autopilot steers in place of the arrow keys.
+            world_.step(pilot_ ? pilot_->next(world_, in) : in);
             if (world_.quit_requested()) return false;
         }
         return true;
@@ -221,7 +227,9 @@ class window_game {
     const window_options& o_;
     settings_file storage_;
     clock_seed seeds_;
+    seed_log logged_seeds_; // so the autopilot can launch its copy with the same seeds
     world world_;
+    std::unique_ptr<autopilot> pilot_;
     input_collector input_;
     frame_glide glide_;
     bool fullscreen_;

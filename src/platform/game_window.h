@@ -17,6 +17,7 @@ struct window_options {
     std::filesystem::path data_dir;     ///< folder of the settings file
     bool fullscreen = false;            ///< start in fullscreen
     std::optional<int> only_attack;     ///< practice mode
+    bool autopilot = false;             ///< the survival search steers the marker
     std::uint64_t exit_after_steps = 0; ///< for tests: stop after this many steps (0: never)
     std::filesystem::path window_shot;  ///< for tests: the window's picture at the last step
     /// What the audio device plays, still being made while the window opens.

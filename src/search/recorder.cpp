@@ -24,7 +24,7 @@ void field_recorder::before_step(world& w) {
 }
 
 void field_recorder::after_step(world& w, hazard_field& out) {
-    const int step = out.length() + 1;
+    const int step = ++steps_;
     if (!due_.empty()) {
         // The attack phase comes first in a step, and a ring fires its projectiles in the
         // order of its angles: the straight projectiles made in this step begin with the

@@ -18,7 +18,8 @@ class field_recorder {
   public:
     /// Call before each step of w: notes which moments the sphere runs in it.
     void before_step(world& w);
-    /// Call after that step: appends what it left near the orbit to `out` as its next step.
+    /// Call after that step: appends what it left near the orbit to `out.steps`, and the
+    /// rings it aimed to `out.rings`, numbering the steps it has recorded from 1.
     void after_step(world& w, hazard_field& out);
     /// Whether every aimed ring's projectiles stood where the ring puts them.
     bool consistent() const { return consistent_; }
@@ -26,6 +27,7 @@ class field_recorder {
   private:
     std::vector<const moment*> due_; // the moments the sphere runs in this step
     double aim_ = 0;                 // the marker's angle they are aimed at
+    int steps_ = 0;                  // the steps recorded so far
     bool consistent_ = true;
 };
 

@@ -1,0 +1,213 @@
+#include "search/autopilot.h"
+#include "core/world.h"
+#include "director/evilsphere.h"
+#include "playfield/camera.h"
+#include "playfield/player.h"
+#include "search/recorder.h"
+#include "search/survival.h"
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace gyre {
+
+namespace {
+
+// How far ahead a plan looks, and how little of it may be left before the next.
+constexpr std::uint64_t horizon = 600;
+constexpr std::uint64_t plan_margin = 150;
+// The work one plan may take before it settles for any path that lasts.
+constexpr std::size_t plan_budget = 100000;
+
+// Hands out logged seeds again, in order.
+class replayed_seeds final : public seed_port {
+  public:
+    explicit replayed_seeds(std::vector<std::uint64_t> s) : seeds_(std::move(s)) {}
+    std::uint64_t seed() override {
+        if (seeds_.empty()) return 0;
+        return next_ < seeds_.size() ? seeds_[next_++] : seeds_.back();
+    }
+
+  private:
+    std::vector<std::uint64_t> seeds_;
+    std::size_t next_ = 0;
+};
+
+// Reads the game's settings and keeps its own writes to itself.
+class read_only_storage final : public storage_port {
+  public:
+    explicit read_only_storage(storage_port& from) : from_(from) {}
+    std::optional<double> read(std::string_view section, std::string_view key) override {
+        const auto kept = written_.find(std::string(section) + "/" + std::string(key));
+        if (kept != written_.end()) return kept->second;
+        return from_.read(section, key);
+    }
+    bool write(std::string_view section, std::string_view key, double value) override {
+        written_[std::string(section) + "/" + std::string(key)] = value;
+        return true;
+    }
+
+  private:
+    storage_port& from_;
+    std::map<std::string, double> written_;
+};
+
+// The input with the arrows set for a move of `step` degrees, the rest as given.
+input_frame steered(const input_frame& given, int step, const input_frame* before) {
+    const std::uint32_t arrows = input_frame::bit(key::left) | input_frame::bit(key::right);
+    input_frame in = given;
+    in.held &= ~arrows;
+    in.pressed &= ~arrows;
+    // Left turns the marker's angle up, right down.
+    if (step > 0) in.held |= input_frame::bit(key::left);
+    if (step < 0) in.held |= input_frame::bit(key::right);
+    in.pressed |= in.held & arrows & ~(before ? before->held : 0u);
+    return in;
+}
+
+} // namespace
+
+std::uint64_t seed_log::seed() {
+    seeds_.push_back(from_.seed());
+    return seeds_.back();
+}
+
+// The copy of the world: re-simulated from the launch with the frames fed so far, then run
+// on with no input and nothing that ends its run, recording what its hazards do. What the
+// marker does not change is the same in the copy as in the world, whatever the marker
+// does; the rings aimed at it are noted and taken off, to be aimed by the plan.
+struct autopilot::scout {
+    silent_sound sound;
+    read_only_storage storage;
+    replayed_seeds seeds;
+    world w;
+    field_recorder recorder;
+    std::uint64_t built_at = 0;       // the step the copy caught up with the world at
+    std::deque<field_step> steps;     // what each step after `first` holds near the orbit
+    std::uint64_t first = 0;          // the step of steps.front()
+    std::vector<aimed_ring> rings;    // aimed since built_at, fire steps counted from it
+
+    scout(const std::function<void(world&)>& launch, const std::vector<std::uint64_t>& logged,
+          storage_port& reads, const std::vector<input_frame>& frames)
+        : storage(reads), seeds(logged), w(services{sound, storage, seeds}, launch) {
+        w.start();
+        for (const input_frame& f : frames) w.step(f);
+        built_at = w.step_number();
+        first = built_at + 1;
+        if (camera* cam = w.first<camera>()) cam->cheatmode = 1;
+    }
+
+    // Runs the copy on until it has recorded step `last`.
+    void run_to(std::uint64_t last) {
+        while (w.step_number() < last) {
+            hazard_field one;
+            recorder.before_step(w);
+            w.step(input_frame{});
+            recorder.after_step(w, one);
+            steps.push_back(std::move(one.steps.front()));
+            for (aimed_ring& r : one.rings) rings.push_back(std::move(r));
+        }
+    }
+
+    // Forgets the steps before `step`.
+    void drop_before(std::uint64_t step) {
+        while (first < step && !steps.empty()) {
+            steps.pop_front();
+            ++first;
+        }
+    }
+};
+
+autopilot::autopilot(std::function<void(world&)> launch, const seed_log& seeds,
+                     storage_port& reads)
+    : launch_(std::move(launch)), seeds_(seeds), reads_(reads) {}
+
+autopilot::~autopilot() = default;
+
+void autopilot::observe(world& w) {
+    const std::uint64_t n = w.step_number();
+    const player* p = w.first<player>();
+    angles_.resize(n + 1, 0);
+    angles_[n] = p ? p->angle_offset : 0;
+    const camera* cam = w.first<camera>();
+    const bool running = cam && cam->timer0 >= 0;
+    // A restart, a start click or the end of a run: the copy, which saw none of them coming,
+    // no longer shows the world's future.
+    if (!cam || cam->id != camera_id_ || running != running_) {
+        scout_.reset();
+        plan_.clear();
+    }
+    camera_id_ = cam ? cam->id : 0;
+    running_ = running;
+}
+
+bool autopilot::plan_covers(std::uint64_t step) const {
+    return !plan_.empty() && step >= plan_from_ && step < plan_from_ + plan_.size();
+}
+
+void autopilot::plan(world& w) {
+    const std::uint64_t n = w.step_number();
+    if (!scout_) {
+        scout_ = std::make_unique<scout>(launch_, seeds_.seeds(), reads_, frames_);
+        ++counts_.rebuilds;
+    }
+    scout& s = *scout_;
+    s.drop_before(n + 1);
+    s.run_to(n + horizon);
+
+    hazard_field f;
+    f.steps.assign(s.steps.begin(), s.steps.end());
+    for (const aimed_ring& r : s.rings) {
+        const std::uint64_t fire = s.built_at + static_cast<std::uint64_t>(r.fire_step);
+        if (fire + horizon < n + 1) continue; // long flown past
+        aimed_ring here = r;
+        here.fire_step = static_cast<int>(static_cast<long long>(fire) - static_cast<long long>(n));
+        // Fired already: at the angle the marker stood at in the step before.
+        if (fire <= n) here.aim = angles_[fire - 1];
+        f.rings.push_back(std::move(here));
+    }
+    const double at = angles_[n];
+    survival_search search(f, tables_, at, 0, 0);
+    search_limits limits;
+    limits.max_expansions = plan_budget;
+    survival_plan p = search.plan(0, limits);
+    if (!p.survives && !p.proven) {
+        // Too much to prove the widest: any path that lasts will do.
+        limits.plateau = 0;
+        const survival_plan any = search.plan(0, limits);
+        if (any.angles.size() > p.angles.size() || any.survives) p = any;
+    }
+    ++counts_.plans;
+    if (!p.survives) ++counts_.doomed;
+    plan_ = p.angles;
+    plan_from_ = n + 1;
+    // Nothing planned: stand still for a step, and plan again.
+    if (plan_.empty()) plan_.push_back(at);
+}
+
+input_frame autopilot::next(world& w, const input_frame& given) {
+    const input_frame* before = frames_.empty() ? nullptr : &frames_.back();
+    // Fed from its first step on, or the copy could not follow it.
+    if (w.step_number() != frames_.size()) return steered(given, 0, before);
+    observe(w);
+    const std::uint64_t n = w.step_number();
+    int step = 0;
+    if (running_) {
+        const evilsphere* sphere = w.first<evilsphere>();
+        // An attack started in the last step: plan again with all it will do.
+        const bool attack_started =
+            sphere && sphere->attack_running && sphere->attack_position == 0;
+        const bool off_plan = plan_covers(n) && plan_[n - plan_from_] != angles_[n];
+        if (!plan_covers(n + 1) || attack_started || off_plan ||
+            plan_from_ + plan_.size() < n + 1 + plan_margin)
+            plan(w);
+        if (plan_covers(n + 1)) {
+            const double want = plan_[n + 1 - plan_from_];
+            step = want > angles_[n] ? 1 : want < angles_[n] ? -1 : 0;
+        }
+    }
+    frames_.push_back(steered(given, step, before));
+    return frames_.back();
+}
+
+} // namespace gyre
