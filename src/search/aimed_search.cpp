@@ -129,10 +129,13 @@ const ring_flights& survival_search::impl::flights(int ring, int aim) {
     return found->second;
 }
 
-double survival_search::impl::ring_clearance(int ring, int aim, int t, int i) {
+double survival_search::impl::ring_clearance(int ring, int aim, int t, int i, double limit) {
     const ring_info& info = rings[static_cast<std::size_t>(ring)];
     const int age = t - info.fire;
-    if (age < info.first_age || age > info.last_age) return clearance_horizon;
+    if (age < info.first_age || age > info.last_age) return std::min(limit, clearance_horizon);
+    if (limit < clearance_horizon)
+        return clearance_from(flights(ring, aim), age,
+                              within(i) ? marker(i) : tables.marker(angle(i)), limit);
     const std::uint64_t key = ring_key(ring, aim) |
                               (static_cast<std::uint64_t>(age & 0xfff) << 24) |
                               (static_cast<std::uint64_t>(static_cast<std::uint16_t>(i)) << 36);
@@ -163,11 +166,11 @@ aimed_state survival_search::impl::next(const aimed_state& s, int i) const {
     return n;
 }
 
-double survival_search::impl::clearance(const aimed_state& s) {
-    double c = fixed_clearance(s.t, s.i);
+double survival_search::impl::clearance(const aimed_state& s, double limit) {
+    double c = fixed_clearance(s.t, s.i, limit);
     const auto& rs = live[static_cast<std::size_t>(s.t)];
     for (std::size_t q = 0; q < rs.size() && c > 0; ++q)
-        c = std::min(c, ring_clearance(rs[q], s.aims[q], s.t, s.i));
+        c = std::min(c, ring_clearance(rs[q], s.aims[q], s.t, s.i, std::min(limit, c)));
     return c;
 }
 
@@ -194,7 +197,7 @@ double survival_search::impl::bound(const aimed_state& s) {
     return h;
 }
 
-std::vector<aimed_state> survival_search::impl::search_from(const aimed_state& from, bool widest,
+std::vector<aimed_state> survival_search::impl::search_from(const aimed_state& from,
                                                             const search_limits& limits,
                                                             bool& reached, bool& proven) {
     struct node {
@@ -222,7 +225,7 @@ std::vector<aimed_state> survival_search::impl::search_from(const aimed_state& f
     nodes.push_back({from, clearance_horizon, -1});
     // Above the cap every path counts the same, and the search dives for the end.
     const double cap = std::min(limits.plateau, clearance_horizon);
-    open.push({widest ? key_of(std::min(bound(from), cap)) : 0, from.t, 0, 0});
+    open.push({key_of(std::min(bound(from), cap)), from.t, 0, 0});
     best.emplace(from, clearance_horizon);
     reached = false;
     proven = true;
@@ -257,11 +260,11 @@ std::vector<aimed_state> survival_search::impl::search_from(const aimed_state& f
             const double g = std::min(n.g, c);
             const auto [it, fresh] = best.try_emplace(s, g);
             if (!fresh) {
-                if (!widest || it->second >= g) continue;
+                if (it->second >= g) continue;
                 it->second = g;
             }
             nodes.push_back({s, g, e.seq});
-            open.push({widest ? key_of(std::min({g, h, cap})) : 0, t, key_of(std::min(g, h)),
+            open.push({key_of(std::min({g, h, cap})), t, key_of(std::min(g, h)),
                        static_cast<int>(nodes.size() - 1)});
         }
     }
@@ -276,7 +279,7 @@ std::vector<aimed_state> survival_search::impl::search_from(const aimed_state& f
 std::vector<int> survival_search::impl::path_aimed(int start, const search_limits& limits,
                                                    bool& proven) {
     bool reached = false;
-    const std::vector<aimed_state> states = search_from(root(start), true, limits, reached, proven);
+    const std::vector<aimed_state> states = search_from(root(start), limits, reached, proven);
     // When no path lasts, the deepest one the search reached.
     std::vector<int> path;
     for (const aimed_state& s : states) path.push_back(s.i);

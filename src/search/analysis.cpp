@@ -70,7 +70,7 @@ attack_analysis analyse_attack(const attack& a, shape_tables& tables) {
         for (int start = 1; start < 360; ++start) {
             std::vector<int> turned = path;
             for (int& i : turned) i += start;
-            survival_plan p = search.follow(start, turned);
+            survival_plan p = search.follow(start, turned, true);
             // A turned path is the same path, as wide as the first to the last bits; and
             // the field's bands turn with it.
             p.widest = first.widest;

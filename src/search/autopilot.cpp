@@ -3,8 +3,10 @@
 #include "director/evilsphere.h"
 #include "playfield/camera.h"
 #include "playfield/player.h"
+#include "search/clearance.h"
 #include "search/recorder.h"
 #include "search/survival.h"
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -16,8 +18,10 @@ namespace {
 // How far ahead a plan looks, and how little of it may be left before the next.
 constexpr std::uint64_t horizon = 600;
 constexpr std::uint64_t plan_margin = 150;
-// The work one plan may take before it settles for any path that lasts.
-constexpr std::size_t plan_budget = 100000;
+// The work one plan may take before it settles for any path that lasts, and the clearance
+// above which against aimed walls any path will do.
+constexpr std::size_t plan_budget = 30000;
+constexpr double plan_plateau = 60;
 
 // Hands out logged seeds again, in order.
 class replayed_seeds final : public seed_port {
@@ -82,10 +86,11 @@ struct autopilot::scout {
     replayed_seeds seeds;
     world w;
     field_recorder recorder;
-    std::uint64_t built_at = 0;       // the step the copy caught up with the world at
-    std::deque<field_step> steps;     // what each step after `first` holds near the orbit
-    std::uint64_t first = 0;          // the step of steps.front()
-    std::vector<aimed_ring> rings;    // aimed since built_at, fire steps counted from it
+    std::uint64_t built_at = 0; // the step the copy caught up with the world at
+    /// What the steps from `first` on hold near the orbit, and the rings aimed in them,
+    /// their fire steps counted from the step before `first`.
+    hazard_field ahead;
+    std::uint64_t first = 0;
 
     scout(const std::function<void(world&)>& launch, const std::vector<std::uint64_t>& logged,
           storage_port& reads, const std::vector<input_frame>& frames)
@@ -97,29 +102,39 @@ struct autopilot::scout {
         if (camera* cam = w.first<camera>()) cam->cheatmode = 1;
     }
 
-    // Runs the copy on until it has recorded step `last`.
-    void run_to(std::uint64_t last) {
+    // Runs the copy on until it has recorded step `last`, measuring each step ahead round
+    // the orbit from `from` for the plans to come.
+    void run_to(std::uint64_t last, shape_tables& tables, double from) {
         while (w.step_number() < last) {
             hazard_field one;
             recorder.before_step(w);
             w.step(input_frame{});
             recorder.after_step(w, one);
-            steps.push_back(std::move(one.steps.front()));
-            for (aimed_ring& r : one.rings) rings.push_back(std::move(r));
+            ahead.steps.push_back(std::move(one.steps.front()));
+            measure_round(ahead.steps.back(), tables, from);
+            for (aimed_ring& r : one.rings) {
+                // The recorder counts from the step after built_at.
+                r.fire_step = static_cast<int>(built_at + static_cast<std::uint64_t>(r.fire_step) -
+                                               (first - 1));
+                ahead.rings.push_back(std::move(r));
+            }
         }
     }
 
-    // Forgets the steps before `step`.
+    // Forgets the steps before `step`, which becomes step 1 of what lies ahead.
     void drop_before(std::uint64_t step) {
-        while (first < step && !steps.empty()) {
-            steps.pop_front();
-            ++first;
-        }
+        const std::uint64_t gone = std::min<std::uint64_t>(step - first, ahead.steps.size());
+        ahead.steps.erase(ahead.steps.begin(),
+                          ahead.steps.begin() + static_cast<std::ptrdiff_t>(gone));
+        first += gone;
+        for (aimed_ring& r : ahead.rings) r.fire_step -= static_cast<int>(gone);
+        // A ring flies past the orbit within a few hundred steps.
+        std::erase_if(ahead.rings,
+                      [](const aimed_ring& r) { return r.fire_step < -static_cast<int>(horizon); });
     }
 };
 
-autopilot::autopilot(std::function<void(world&)> launch, const seed_log& seeds,
-                     storage_port& reads)
+autopilot::autopilot(std::function<void(world&)> launch, const seed_log& seeds, storage_port& reads)
     : launch_(std::move(launch)), seeds_(seeds), reads_(reads) {}
 
 autopilot::~autopilot() = default;
@@ -153,23 +168,17 @@ void autopilot::plan(world& w) {
     }
     scout& s = *scout_;
     s.drop_before(n + 1);
-    s.run_to(n + horizon);
+    s.run_to(n + horizon, tables_, angles_[n]);
+    // Rings fired already were aimed at the angle the marker stood at in the step before.
+    for (aimed_ring& r : s.ahead.rings)
+        if (r.fire_step <= 0 && !r.aim)
+            r.aim = angles_[static_cast<std::size_t>(static_cast<long long>(n) + r.fire_step - 1)];
 
-    hazard_field f;
-    f.steps.assign(s.steps.begin(), s.steps.end());
-    for (const aimed_ring& r : s.rings) {
-        const std::uint64_t fire = s.built_at + static_cast<std::uint64_t>(r.fire_step);
-        if (fire + horizon < n + 1) continue; // long flown past
-        aimed_ring here = r;
-        here.fire_step = static_cast<int>(static_cast<long long>(fire) - static_cast<long long>(n));
-        // Fired already: at the angle the marker stood at in the step before.
-        if (fire <= n) here.aim = angles_[fire - 1];
-        f.rings.push_back(std::move(here));
-    }
     const double at = angles_[n];
-    survival_search search(f, tables_, at, 0, 0);
+    survival_search search(s.ahead, tables_, at, 0, 0);
     search_limits limits;
     limits.max_expansions = plan_budget;
+    limits.plateau = plan_plateau;
     survival_plan p = search.plan(0, limits);
     if (!p.survives && !p.proven) {
         // Too much to prove the widest: any path that lasts will do.
@@ -192,6 +201,9 @@ input_frame autopilot::next(world& w, const input_frame& given) {
     observe(w);
     const std::uint64_t n = w.step_number();
     int step = 0;
+    // The copy runs on a step for every step of the world, so plans find the future
+    // recorded and measured already, and no frame waits on much of it.
+    if (running_ && scout_) scout_->run_to(n + horizon, tables_, angles_[n]);
     if (running_) {
         const evilsphere* sphere = w.first<evilsphere>();
         // An attack started in the last step: plan again with all it will do.

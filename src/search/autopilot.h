@@ -65,13 +65,13 @@ class autopilot {
     const seed_log& seeds_;
     storage_port& reads_;
     shape_tables tables_;
-    std::vector<input_frame> frames_;    // every frame fed so far: frames_[k] to step k + 1
-    std::vector<double> angles_;         // the marker's angle after each step, from step 0
-    std::unique_ptr<scout> scout_;       // the copy that looks ahead; null when stale
-    std::vector<double> plan_;           // the marker's angle wanted after each step...
-    std::uint64_t plan_from_ = 0;        // ...from this one
-    std::uint64_t camera_id_ = 0;        // the camera seen last: a restart makes a new one
-    bool running_ = false;               // whether the run's clock was running
+    std::vector<input_frame> frames_; // every frame fed so far: frames_[k] to step k + 1
+    std::vector<double> angles_;      // the marker's angle after each step, from step 0
+    std::unique_ptr<scout> scout_;    // the copy that looks ahead; null when stale
+    std::vector<double> plan_;        // the marker's angle wanted after each step...
+    std::uint64_t plan_from_ = 0;     // ...from this one
+    std::uint64_t camera_id_ = 0;     // the camera seen last: a restart makes a new one
+    bool running_ = false;            // whether the run's clock was running
     autopilot_counts counts_;
 };
 

@@ -89,6 +89,21 @@ double clearance_from(const field_step& s, const hazard_shape& marker, double li
         [&](std::size_t j, double best) { return gap_or_bound(marker, hs[j], best); });
 }
 
+void measure_round(const field_step& s, shape_tables& tables, double from) {
+    if (s.measured_with != &tables) {
+        s.measured.clear();
+        s.measured_with = &tables;
+    }
+    for (int k = 0; k < 360; ++k) {
+        const double a = from + k;
+        const std::size_t cls = static_cast<std::size_t>(tables.marker_class(a));
+        if (s.measured.size() <= cls) s.measured.resize(cls + 1);
+        measured_clearance& m = s.measured[cls];
+        if (m.limit < clearance_horizon)
+            m = {clearance_from(s, tables.marker(a), clearance_horizon), clearance_horizon};
+    }
+}
+
 ring_flights flights_of(const aimed_ring& r, double aim, shape_tables& tables) {
     std::vector<double> ps;
     ps.reserve(r.angles.size());

@@ -11,6 +11,10 @@ namespace gyre {
 double clearance_from(const field_step& s, const hazard_shape& marker,
                       double limit = clearance_horizon);
 
+/// Works out, and keeps with the step, the marker's clearance from its hazards at every
+/// whole angle of one turn from `from`: the work a search of the step would do, done ahead.
+void measure_round(const field_step& s, shape_tables& tables, double from);
+
 /// An aimed ring fired at one aim, its projectiles' flights looked up.
 struct ring_flights {
     std::vector<double>

@@ -39,12 +39,25 @@ double gap_between(const hazard_shape& a, const hazard_shape& b);
 /// within the clearance horizon of the marker's shape anywhere on the orbit.
 bool near_orbit(double distance, double reach);
 
+class shape_tables;
+
+/// A clearance worked out as far as a limit: exact when below it, else known to reach it.
+struct measured_clearance {
+    double value = 0;  ///< the clearance, or the limit it reaches
+    double limit = -1; ///< the limit it was worked out to; below 0 when it was not
+};
+
 /// The hazards of one step that can come near the orbit, and whether the keys steer.
 struct field_step {
     std::vector<hazard_shape> hazards; ///< sorted by polar angle, once finished
     bool steering_locked = false;      ///< a play button stands: the marker cannot move
     double inner = 0;                  ///< the smallest distance of a hazard from the centre
     double widest = 0;                 ///< the largest reach of a hazard
+    /// The marker's clearances from these hazards, by marker class of the shape tables
+    /// named, as far as searches have worked them out: kept with the step, so that every
+    /// later search of it starts from them.
+    mutable std::vector<measured_clearance> measured;
+    mutable const shape_tables* measured_with = nullptr; ///< whose marker classes they are
 
     /// Sorts the hazards and works out inner and widest, for the search's quick bounds.
     void finish();

@@ -38,28 +38,53 @@ bool survival_search::impl::locked(int t) const {
            field.steps[static_cast<std::size_t>(t - 1)].steering_locked;
 }
 
+namespace {
+
+// A clearance up to a limit from what is kept of it, or worked out by `compute(limit)` and
+// kept: a value below the limit it was worked out to is exact, one at it only a bound.
+template <class F> double measure(measured_clearance& m, double limit, F compute) {
+    if (m.limit >= 0 && (m.value < m.limit || m.limit >= limit)) return std::min(m.value, limit);
+    m = {compute(limit), limit};
+    return m.value;
+}
+
+// The entry of a marker class in a row, made if missing.
+measured_clearance& entry(std::vector<measured_clearance>& row, std::size_t cls) {
+    if (row.size() <= cls) row.resize(cls + 1);
+    return row[cls];
+}
+
+} // namespace
+
 double survival_search::impl::fixed_clearance(int t, int i, double limit) {
     limit = std::min(limit, clearance_horizon);
     if (t < 1 || t > steps) return limit;
-    if (fixed_cache.size() < static_cast<std::size_t>(steps))
-        fixed_cache.resize(static_cast<std::size_t>(steps));
     const std::size_t cls = static_cast<std::size_t>(marker_class(i));
-    std::vector<measured>& row = fixed_cache[static_cast<std::size_t>(t - 1)];
-    if (row.size() <= cls) row.resize(cls + 1);
-    measured& m = row[cls];
-    // Known exactly, or known to reach at least this limit.
-    if (m.limit >= 0 && (m.value < m.limit || m.limit >= limit)) return std::min(m.value, limit);
-    const hazard_shape& shape = i >= lo && i <= hi ? marker(i) : tables.marker(angle(i));
-    double c = t <= field.length()
-                   ? clearance_from(field.steps[static_cast<std::size_t>(t - 1)], shape, limit)
-                   : limit;
-    for (const known_ring& k : known) {
-        const int age = t - k.fire;
-        if (c > 0 && age >= k.first_age && age <= k.last_age)
-            c = std::min(c, clearance_from(k.flights, age, shape, c));
+    const hazard_shape& shape = within(i) ? marker(i) : tables.marker(angle(i));
+    double c = limit;
+    if (t <= field.length()) {
+        const field_step& step = field.steps[static_cast<std::size_t>(t - 1)];
+        if (step.measured_with != &tables) {
+            step.measured.clear();
+            step.measured_with = &tables;
+        }
+        c = measure(entry(step.measured, cls), limit,
+                    [&](double l) { return clearance_from(step, shape, l); });
     }
-    m = {c, limit};
-    return c;
+    if (known.empty() || c <= 0) return c;
+    if (known_cache.size() < static_cast<std::size_t>(steps))
+        known_cache.resize(static_cast<std::size_t>(steps));
+    const double k =
+        measure(entry(known_cache[static_cast<std::size_t>(t - 1)], cls), c, [&](double l) {
+            double r = l;
+            for (const known_ring& ring : known) {
+                const int age = t - ring.fire;
+                if (r > 0 && age >= ring.first_age && age <= ring.last_age)
+                    r = std::min(r, clearance_from(ring.flights, age, shape, r));
+            }
+            return r;
+        });
+    return std::min(c, k);
 }
 
 void survival_search::impl::work_out_values() {
@@ -110,12 +135,13 @@ std::vector<int> survival_search::impl::path_fixed(int start) {
     return path;
 }
 
-survival_plan survival_search::impl::finish(int start, const std::vector<int>& path) {
+survival_plan survival_search::impl::finish(int start, const std::vector<int>& path, bool quick) {
     survival_plan p;
     aimed_state s = root(start);
     for (int i : path) {
         s = next(s, i);
-        const double c = clearance(s);
+        // A limit a hair above the least so far still finds a step that comes as close.
+        const double c = clearance(s, quick ? p.least_clearance + 1e-9 : clearance_horizon);
         p.angles.push_back(angle(i));
         p.clearance.push_back(c);
         p.least_clearance = std::min(p.least_clearance, c);
@@ -165,8 +191,8 @@ survival_plan survival_search::plan(int start, const search_limits& limits) {
     return p;
 }
 
-survival_plan survival_search::follow(int start, const std::vector<int>& path) {
-    survival_plan p = impl_->finish(start, path);
+survival_plan survival_search::follow(int start, const std::vector<int>& path, bool quick) {
+    survival_plan p = impl_->finish(start, path, quick);
     p.widest = false;
     return p;
 }

@@ -60,8 +60,9 @@ class survival_search {
     /// The widest path from start i: the marker stands at base + i before step 1.
     survival_plan plan(int start, const search_limits& limits = {});
     /// The plan of one given path from start i: the marker's angle offset after each step's
-    /// keys, measured against the field exactly as a search's own path.
-    survival_plan follow(int start, const std::vector<int>& path);
+    /// keys, measured against the field exactly as a search's own path. Quick: only whether
+    /// it survives, its least clearance and the step of it are worked out in full.
+    survival_plan follow(int start, const std::vector<int>& path, bool quick = false);
     /// The narrowest safe band that a plan from this start passes through.
     safe_band narrowest_band(int start, const survival_plan& p);
     /// The first step in which a marker that never moves from base + i is hit; 0 if never.

@@ -61,12 +61,8 @@ struct survival_search::impl {
 
     // The fixed hazards' dynamic programme: value[t][i] is the best that a path standing at
     // offset i after step t's keys can do from step t on.
-    /// A clearance worked out up to a limit: exact when below it, else known to reach it.
-    struct measured {
-        double value = 0;
-        double limit = -1; // below 0: not worked out
-    };
-    std::vector<std::vector<measured>> fixed_cache; // per step, per marker class
+    /// The clearances from rings of known aim, per step, per marker class.
+    std::vector<std::vector<measured_clearance>> known_cache;
     std::vector<path_value> values;
     bool values_ready = false;
     /// Whether every angle a path can reach has the marker shape of the same angle a whole
@@ -119,9 +115,11 @@ struct survival_search::impl {
     std::unordered_map<std::uint64_t, double> ring_clearances;
 
     const ring_flights& flights(int ring, int aim);
-    double ring_clearance(int ring, int aim, int t, int i);
-    /// The marker's clearance in a state: the fixed hazards and every live ring.
-    double clearance(const aimed_state& s);
+    /// The marker's clearance from a ring in step t at offset i; kept for the searches
+    /// that come back to it, unless a limit below the horizon cuts it short.
+    double ring_clearance(int ring, int aim, int t, int i, double limit = clearance_horizon);
+    /// The marker's clearance in a state: the fixed hazards and every live ring, up to a limit.
+    double clearance(const aimed_state& s, double limit = clearance_horizon);
     /// An upper bound on the best clearance any path from s can keep to the end.
     double bound(const aimed_state& s);
     /// The state after s with the marker at offset i: the rings aimed in that step take it.
@@ -131,16 +129,18 @@ struct survival_search::impl {
     aimed_state root(int start) const;
     std::vector<int> path_aimed(int start, const search_limits& limits, bool& proven);
     /// The best-first search from a state: the states of the path it finds (or of the
-    /// deepest it reached), root excluded. Widest: by clearance; otherwise any survivor.
-    std::vector<aimed_state> search_from(const aimed_state& from, bool widest,
-                                         const search_limits& limits, bool& reached, bool& proven);
+    /// deepest it reached), root excluded.
+    std::vector<aimed_state> search_from(const aimed_state& from, const search_limits& limits,
+                                         bool& reached, bool& proven);
     /// For fields without aimed rings: per step, the width of the run of safe angles (round
     /// one turn) that each angle stands in, 0 where it is not safe.
     std::vector<std::vector<int>> band_widths;
     int fixed_band(int t, int i);
 
     /// The plan of a path of angle offsets from a start: its clearances and tightest steps.
-    survival_plan finish(int start, const std::vector<int>& path);
+    /// Quick: only its least clearance and where it falls are exact, every step's clearance
+    /// is measured only as far as the least so far.
+    survival_plan finish(int start, const std::vector<int>& path, bool quick = false);
 };
 
 } // namespace gyre

@@ -9,9 +9,9 @@ namespace {
 TEST(command_line, help_documents_every_mode) {
     const auto r = run_gyre("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* option :
-         {"--headless", "--steps", "--seed", "--data-dir", "--input", "--trace", "--trace-entities",
-          "--screenshot", "--size", "--fullscreen", "--only-attack"})
+    for (const char* option : {"--headless", "--steps", "--seed", "--data-dir", "--input",
+                               "--trace", "--trace-entities", "--screenshot", "--size",
+                               "--fullscreen", "--only-attack", "--autopilot", "--analyse-attacks"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 

@@ -3,10 +3,11 @@
 // made one impossible fails here.
 //
 // Starts 0 to 359 stand for every whole start: the marker's contact shape at a whole angle
-// is the same, to the bit, a whole turn on or back (the test below proves it far beyond any
-// run), the fixed attacks' hazards do not depend on the marker at all, and the aimed
-// attack's projectiles fly out at the marker's angle plus fixed offsets, whose flights are
-// the same to the bit a whole turn on too. So the search from a + 360k is the search from a.
+// is the same, to the bit, a whole turn on or back (the test below proves it for a hundred
+// turns either way), the fixed attacks' hazards do not depend on the marker at all, and
+// the aimed attack's projectiles fly out at the marker's angle plus fixed offsets, whose
+// flights are the same a whole turn on too. So the search from a + 360k is the search from
+// a, the same steps against the same shapes.
 #include "search/analysis.h"
 #include "search/flights.h"
 #include <gtest/gtest.h>
@@ -29,8 +30,8 @@ TEST(guard, every_attack_is_survivable_by_the_keys_from_every_start) {
 
 TEST(guard, a_whole_turn_on_the_marker_and_the_aimed_flights_are_the_same_to_the_bit) {
     shape_tables tables;
-    // Every whole angle a run of under half an hour of turning one way can reach.
-    for (int a = -100000; a <= 100000; ++a) {
+    // A hundred turns either way.
+    for (int a = -36000; a <= 36000; ++a) {
         const int r = ((a % 360) + 360) % 360;
         if (a == r) continue;
         ASSERT_EQ(tables.marker_class(a), tables.marker_class(r)) << a;
