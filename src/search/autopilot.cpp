@@ -209,7 +209,10 @@ input_frame autopilot::next(world& w, const input_frame& given) {
         // An attack started in the last step: plan again with all it will do.
         const bool attack_started =
             sphere && sphere->attack_running && sphere->attack_position == 0;
-        const bool off_plan = plan_covers(n) && plan_[n - plan_from_] != angles_[n];
+        // Dragged off the plan, say: to the last bits, as a marker dragged to an angle that is
+        // not whole may not come back to the sums of its plan.
+        const bool off_plan =
+            plan_covers(n) && std::fabs(plan_[n - plan_from_] - angles_[n]) > 1e-6;
         if (!plan_covers(n + 1) || attack_started || off_plan ||
             plan_from_ + plan_.size() < n + 1 + plan_margin)
             plan(w);

@@ -8,9 +8,9 @@ namespace {
 
 // What a trace says of the run its script started at step 2.
 struct run_seen {
-    std::size_t ended = 0;  // the step its clock stopped in, 0 if it never did
-    bool cheated = false;   // whether invulnerability was ever on
-    bool steered = false;   // whether the marker ever moved
+    std::size_t ended = 0; // the step its clock stopped in, 0 if it never did
+    bool cheated = false;  // whether invulnerability was ever on
+    bool steered = false;  // whether the marker ever moved
 };
 
 run_seen watch(const std::vector<json>& trace) {
@@ -29,10 +29,10 @@ run_seen watch(const std::vector<json>& trace) {
 std::vector<json> autopiloted(const std::string& name, const std::string& options, int steps) {
     const auto dir = temp_dir("autopilot-" + name);
     write_file(dir / "in.txt", "2 click play_button\n");
-    const auto r = run_gyre("--headless --autopilot --steps " + std::to_string(steps) +
-                            " --data-dir " + dir.string() + " --input " +
-                            (dir / "in.txt").string() + " --trace " + (dir / "t.jsonl").string() +
-                            " " + options);
+    const auto r =
+        run_gyre("--headless --autopilot --steps " + std::to_string(steps) + " --data-dir " +
+                 dir.string() + " --input " + (dir / "in.txt").string() + " --trace " +
+                 (dir / "t.jsonl").string() + " " + options);
     EXPECT_EQ(r.status, 0) << r.output;
     return read_trace(dir / "t.jsonl");
 }
@@ -40,8 +40,8 @@ std::vector<json> autopiloted(const std::string& name, const std::string& option
 class practice : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(practice, the_autopilot_survives_3000_steps_of_an_attack_without_invulnerability) {
-    const auto trace = autopiloted(GetParam(), "--seed 5 --only-attack " + std::string(GetParam()),
-                                   3000);
+    const auto trace =
+        autopiloted(GetParam(), "--seed 5 --only-attack " + std::string(GetParam()), 3000);
     ASSERT_EQ(trace.size(), 3000u);
     const run_seen seen = watch(trace);
     EXPECT_EQ(seen.ended, 0u) << "hit in step " << seen.ended;
@@ -81,9 +81,9 @@ TEST(autopilot, the_window_runs_with_it) {
     if (std::system("command -v xvfb-run > /dev/null") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
     const auto dir = temp_dir("autopilot-window");
-    const auto r = run_gyre("--autopilot --exit-after-steps 120 --seed 8 --data-dir " +
-                                dir.string(),
-                            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x800x24'");
+    const auto r =
+        run_gyre("--autopilot --exit-after-steps 120 --seed 8 --data-dir " + dir.string(),
+                 "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x800x24'");
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
