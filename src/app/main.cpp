@@ -128,6 +128,8 @@ gyre::result<checked_command_line> check_command_line(command_line c) {
         checked.practice = a->number;
     }
     const bool screenshot = !c.screenshot.empty();
+    if (c.analyse_attacks && (c.headless || screenshot || !c.export_dir.empty() || c.autopilot))
+        return gyre::failure{usage_text("--analyse-attacks goes alone")};
     if (c.headless && screenshot)
         return gyre::failure{usage_text("--headless and --screenshot do not go together")};
     if ((c.headless || screenshot) && c.steps == 0)

@@ -53,10 +53,17 @@ void note(attack_analysis& out, int start, const survival_plan& p, const safe_ba
 } // namespace
 
 attack_analysis analyse_attack(const attack& a, shape_tables& tables) {
+    bool consistent = true;
+    const hazard_field f = attack_field(a, &consistent);
+    attack_analysis out = analyse_field(a.name, f, tables);
+    out.recorded_consistently = consistent;
+    return out;
+}
+
+attack_analysis analyse_field(std::string_view name, const hazard_field& f, shape_tables& tables) {
     attack_analysis out;
-    out.name = a.name;
+    out.name = name;
     out.survivable = true;
-    hazard_field f = attack_field(a, &out.recorded_consistently);
     survival_search search(f, tables, 0, 0, 359);
     out.steps = search.length();
     out.idle_death = search.idle_death(90);
@@ -112,19 +119,20 @@ std::string analysis_table(const std::vector<attack_analysis>& all) {
     out += line;
     for (const attack_analysis& a : all) {
         char clearance[64], band[64], idle[32];
-        if (a.survivable) {
+        if (!a.survivable)
+            std::snprintf(clearance, sizeof clearance, "none from %d", a.impossible_start);
+        else if (a.tightest >= clearance_horizon) // nothing ever comes within the horizon
+            std::snprintf(clearance, sizeof clearance, ">=%.1f px", clearance_horizon);
+        else
             std::snprintf(clearance, sizeof clearance, "%s%.1f px (%d, %d)",
                           a.tightest_exact ? "" : ">=", a.tightest, a.tightest_start,
                           a.tightest_step);
-            if (a.band >= 360)
-                std::snprintf(band, sizeof band, "whole orbit");
-            else
-                std::snprintf(band, sizeof band, "%d deg (%d, %d)", a.band, a.band_start,
-                              a.band_step);
-        } else {
-            std::snprintf(clearance, sizeof clearance, "none from %d", a.impossible_start);
+        if (!a.survivable)
             std::snprintf(band, sizeof band, "-");
-        }
+        else if (a.band >= 360)
+            std::snprintf(band, sizeof band, "whole orbit");
+        else
+            std::snprintf(band, sizeof band, "%d deg (%d, %d)", a.band, a.band_start, a.band_step);
         if (a.idle_death > 0)
             std::snprintf(idle, sizeof idle, "step %d", a.idle_death);
         else

@@ -32,6 +32,9 @@ struct attack_analysis {
 /// The search over one attack from every whole start angle, 0 to 359.
 attack_analysis analyse_attack(const attack& a, shape_tables& tables);
 
+/// The same over a field of hazards recorded (or made) otherwise, by that name.
+attack_analysis analyse_field(std::string_view name, const hazard_field& f, shape_tables& tables);
+
 /// Every attack of the catalogue but the title heartbeat, in number order, worked out side
 /// by side on the machine's cores.
 std::vector<attack_analysis> analyse_attacks();

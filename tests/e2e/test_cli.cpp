@@ -65,6 +65,7 @@ TEST(command_line, bad_options_and_values_exit_with_2_and_say_why) {
          "input script line 2: unknown event"},
         {"--headless --steps 3 --input " + (dir / "back.txt").string(), "input script line 2:"},
         {"--headless --steps 3 --input " + (dir / "missing.txt").string(), "missing.txt"},
+        {"--analyse-attacks --headless --steps 3", "--analyse-attacks goes alone"},
     };
     for (const auto& r : rows) {
         const auto out = run_gyre(r.args + " --data-dir " + dir.string());
