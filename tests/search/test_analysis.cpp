@@ -46,7 +46,8 @@ TEST(analysis, the_table_shows_each_kind_of_figure) {
         {"att_c                  every start >=250.0 px             whole orbit          never"},
         {"att_d                  NO          none from 17           -                    step 5"},
     };
-    for (const auto& r : rows) EXPECT_NE(table.find(r.shown), std::string::npos) << r.shown << "\n" << table;
+    for (const auto& r : rows)
+        EXPECT_NE(table.find(r.shown), std::string::npos) << r.shown << "\n" << table;
 }
 
 } // namespace

@@ -42,6 +42,8 @@ TEST(search_fields, a_gap_just_wide_enough_is_reached_if_and_only_if_it_closes_l
             const double expect = 2 * orbit_radius * std::sin(rad(1.5) / 2) - 13 - 5;
             EXPECT_NEAR(p.least_clearance, expect, 0.25) << r.name;
             EXPECT_TRUE(p.widest) << r.name;
+            // Every step of the wall is as tight; they make one pass, told by its first step.
+            EXPECT_EQ(p.tightest, std::vector<int>{r.wall_from}) << r.name;
         } else {
             EXPECT_EQ(p.death_step, r.death_step) << r.name;
         }
