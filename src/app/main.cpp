@@ -5,13 +5,16 @@
 #include "headless/input_script.h"
 #include "headless/runner.h"
 #include "platform/game_window.h"
+#include "platform/offline_mix.h"
 #include "platform/paths.h"
 #include "platform/screenshot.h"
 #include "platform/synth.h"
+#include "platform/synth_music.h"
 #include "platform/wav.h"
 #include "search/analysis.h"
 #include <CLI/CLI.hpp>
 #include <SDL.h>
+#include <csignal>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -89,10 +92,10 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
                    "Run --steps N headless and write the last frame as a PNG");
     app.add_option("--size", c.size, "Screenshot size WxH (default 1920x1080)");
     app.add_option("--audio-out", c.audio_out,
-                   "Mix the sound of a headless run into this WAV file");
+                   "Mix the sound of a headless run, music included, into this WAV file");
     app.add_option("--export-sounds", c.export_dir,
-                   "Write the twelve sounds as DIR/NAME.wav (sound files in the data folder "
-                   "included) and exit");
+                   "Write the twelve sounds and the death sound as DIR/NAME.wav (sound files in "
+                   "the data folder included) and exit");
     app.add_option("--exit-after-steps", c.exit_after,
                    "Testing aid: close the window after N steps")
         ->check(CLI::PositiveNumber);
@@ -138,6 +141,9 @@ gyre::result<checked_command_line> check_command_line(command_line c) {
         return gyre::failure{usage_text("--trace needs --headless")};
     if (!c.headless && !c.audio_out.empty())
         return gyre::failure{usage_text("--audio-out needs --headless")};
+    if (!c.audio_out.empty() && c.steps > gyre::most_mixed_steps)
+        return gyre::failure{usage_text("--audio-out holds at most " +
+                                        std::to_string(gyre::most_mixed_steps) + " steps")};
     if (screenshot && !parse_size(c.size, checked.shot_w, checked.shot_h))
         return gyre::failure{usage_text("--size must be WxH, for example 1920x1080")};
     checked.given = std::move(c);
@@ -163,9 +169,10 @@ std::filesystem::path prepare_data_dir(const std::string& given) {
     return data;
 }
 
-// The sounds, synthesised or read from the data folder's own sound files.
+// The sounds and the death sound, synthesised or read from the data folder's own sound files.
 std::vector<gyre::sound_buffer> make_sounds(const std::filesystem::path& data) {
     auto made = gyre::synthesise_sounds();
+    made.push_back(gyre::synthesise_death());
     gyre::apply_sound_overrides(made, data);
     return made;
 }
@@ -187,17 +194,24 @@ gyre::headless_options headless_start(const checked_command_line& c,
     o.trace_entities = c.given.trace_entities;
     o.only_attack = c.practice;
     o.autopilot = c.given.autopilot;
-    o.keep_sound_log = !c.given.audio_out.empty();
     return o;
 }
 
-// Runs the steps and mixes their sound into the --audio-out file, if one is asked for.
-int run_headless_mode(const checked_command_line& c, const gyre::headless_options& o,
+// Runs the steps, mixing their sound into the --audio-out file as they go if one is asked for.
+int run_headless_mode(const checked_command_line& c, gyre::headless_options& o,
                       const std::vector<gyre::sound_buffer>& sounds) {
-    const auto r = gyre::run_headless(o);
-    if (c.given.audio_out.empty()) return 0;
-    const auto mixed = gyre::render_audio(c.given.audio_out, r.sounds, sounds, r.steps_run);
-    return mixed ? 0 : run_failure(mixed.error());
+    if (c.given.audio_out.empty()) {
+        gyre::run_headless(o);
+        return 0;
+    }
+    const auto bed = gyre::synthesise_bed();
+    gyre::offline_mix mix(sounds, &bed);
+    if (auto opened = mix.open(c.given.audio_out); !opened) return run_failure(opened.error());
+    gyre::run_recorder recorder(mix);
+    o.observer = &recorder;
+    if (gyre::run_headless(o).stopped) return run_failure(recorder.error());
+    const auto finished = mix.finish();
+    return finished ? 0 : run_failure(finished.error());
 }
 
 // Runs the steps and writes the picture of the last one.
@@ -238,8 +252,18 @@ int play_in_window(const checked_command_line& c, const std::filesystem::path& d
     w.autopilot = c.given.autopilot;
     w.exit_after_steps = c.given.exit_after;
     w.window_shot = c.given.window_shot;
-    // The sounds are made while the window opens and the artwork is drawn.
-    w.sounds = std::async(std::launch::async, [data] { return make_sounds(data); });
+    // The sounds are made while the window opens and the artwork is drawn, then the bed, on
+    // one thread: STK's generators and the drums' noise share state that allows no other.
+    std::promise<std::vector<gyre::sound_buffer>> sounds_made;
+    w.sounds = sounds_made.get_future();
+    w.bed = std::async(std::launch::async, [data, made = std::move(sounds_made)]() mutable {
+        try {
+            made.set_value(make_sounds(data));
+        } catch (...) {
+            made.set_exception(std::current_exception());
+        }
+        return gyre::synthesise_bed();
+    });
     const auto played = gyre::run_window(std::move(w));
     return played ? 0 : run_failure(played.error());
 }
@@ -255,6 +279,8 @@ int main(int argc, char** argv) {
     auto events = load_input_script(given.input_file);
     if (!events) return usage_failure(events.error());
     const auto data = prepare_data_dir(given.data_dir);
+    // A file size limit makes a write fail with a reason instead of ending the program.
+    if (!given.export_dir.empty() || !given.audio_out.empty()) std::signal(SIGXFSZ, SIG_IGN);
 
     // One job a run: the attacks' table, the sound files, a run without a window, or the
     // game itself.

@@ -8,7 +8,8 @@
 
 namespace gyre {
 
-/// Named sounds played once under one master volume.
+/// Named sounds played once under one master volume, and the music and effects volumes
+/// under it.
 class sound_port {
   public:
     virtual ~sound_port() = default;
@@ -16,6 +17,11 @@ class sound_port {
     virtual void play(std::string_view name) = 0;
     /// Sets the volume of all sound, 0 silent to 1 full, at once.
     virtual void set_master_volume(double v) = 0;
+    /// Sets the music bed's volume under the master volume, 0 silent to 1 full, at once.
+    virtual void set_music_volume(double v) = 0;
+    /// Sets the volume of the cues and the death sound under the master volume, 0 silent to
+    /// 1 full, at once for sounds already playing as well.
+    virtual void set_effects_volume(double v) = 0;
 };
 
 /// Numbers under a section and key of the settings file.
@@ -41,6 +47,8 @@ class silent_sound final : public sound_port {
   public:
     void play(std::string_view) override {}
     void set_master_volume(double) override {}
+    void set_music_volume(double) override {}
+    void set_effects_volume(double) override {}
 };
 
 /// Storage that holds nothing and writes nowhere.

@@ -57,6 +57,14 @@ class recording_sound final : public sound_port {
         volume_ = v;
         if (next_) next_->set_master_volume(v);
     }
+    void set_music_volume(double v) override {
+        music_volume_ = v;
+        if (next_) next_->set_music_volume(v);
+    }
+    void set_effects_volume(double v) override {
+        effects_volume_ = v;
+        if (next_) next_->set_effects_volume(v);
+    }
     /// Starts a new step: the per-step list empties.
     void begin_step(std::uint64_t step) {
         step_ = step;
@@ -77,11 +85,17 @@ class recording_sound final : public sound_port {
     const std::vector<sound_event>& log() const { return log_; }
     /// The master volume.
     double master_volume() const { return volume_; }
+    /// The music bed's volume under the master volume.
+    double music_volume() const { return music_volume_; }
+    /// The effects' volume under the master volume.
+    double effects_volume() const { return effects_volume_; }
 
   private:
     sound_port* next_;
     std::uint64_t step_ = 0;
     double volume_ = 1;
+    double music_volume_ = 1;
+    double effects_volume_ = 1;
     bool keep_log_ = false;
     std::vector<std::string> step_names_; // the first step_count_ are this step's
     std::size_t step_count_ = 0;

@@ -11,7 +11,6 @@ namespace gyre {
 headless_result run_headless(const headless_options& o, void (*after_step)(world&, void*),
                              void* context) {
     recording_sound sound;
-    sound.keep_log(o.keep_sound_log);
     settings_file storage(o.data_dir);
     fixed_seed fixed(o.seed);
     seed_log seeds(fixed);
@@ -31,9 +30,12 @@ headless_result run_headless(const headless_options& o, void (*after_step)(world
         r.steps_run = s;
         if (trace) trace->write_step(w, sound);
         if (after_step) after_step(w, context);
+        if (o.observer && !o.observer->after_step(w, sound)) {
+            r.stopped = true;
+            break;
+        }
         if (w.quit_requested()) break;
     }
-    r.sounds = sound.log();
     return r;
 }
 

@@ -11,6 +11,14 @@ namespace gyre {
 
 class world;
 
+/// Sees every step of a headless run: the world and the sound the step made.
+class step_observer {
+  public:
+    virtual ~step_observer() = default;
+    /// Called after each step; false ends the run there.
+    virtual bool after_step(world& w, const recording_sound& sound) = 0;
+};
+
 /// What a headless run is asked to do.
 struct headless_options {
     std::uint64_t steps = 0;                ///< steps to run (fewer if the game quits)
@@ -21,14 +29,14 @@ struct headless_options {
     bool trace_entities = false;            ///< every entity in every trace line
     std::optional<int> only_attack;         ///< practice mode
     bool autopilot = false;                 ///< the survival search steers the marker
-    bool keep_sound_log = false;            ///< keep every cue, for an offline render
+    step_observer* observer = nullptr;      ///< sees every step, if given
     std::ostream* errors = nullptr;         ///< where warnings go
 };
 
 /// What a headless run did.
 struct headless_result {
-    std::uint64_t steps_run = 0;     ///< steps actually run
-    std::vector<sound_event> sounds; ///< every cue, when kept
+    std::uint64_t steps_run = 0; ///< steps actually run
+    bool stopped = false;        ///< the observer ended the run early
 };
 
 /// Runs the simulation; `after_step` (if given) sees the world after each step.

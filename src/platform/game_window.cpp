@@ -1,6 +1,7 @@
 #include "platform/game_window.h"
 #include "core/field.h"
 #include "core/world.h"
+#include "music/music_director.h"
 #include "platform/audio.h"
 #include "platform/drawing_kit.h"
 #include "platform/input_collector.h"
@@ -142,8 +143,9 @@ std::unique_ptr<sdl_audio> open_audio(std::future<std::vector<sound_buffer>>& so
 // One windowed game, frame by frame, from its first step until it quits.
 class window_game {
   public:
-    window_game(window_session& s, sound_port& sound, const window_options& o)
-        : s_(s), o_(o), storage_(o.data_dir), seeds_(o.seed), logged_seeds_(seeds_),
+    window_game(window_session& s, sound_port& sound, sdl_audio* audio, window_options& o)
+        : s_(s), o_(o), audio_(audio), bed_(std::move(o.bed)), storage_(o.data_dir), seeds_(o.seed),
+          logged_seeds_(seeds_),
           world_(services{sound, storage_, logged_seeds_}, launch_field_builder(o.only_attack)),
           fullscreen_(o.fullscreen) {
         if (o.autopilot)
@@ -160,6 +162,7 @@ class window_game {
         for (;;) {
             if (!take_events()) return {};
             if (auto fitted = fit_display(); !fitted) return fitted;
+            bring_in_bed();
             clock.begin_frame(SDL_GetPerformanceCounter());
             if (!run_due_steps(clock)) return {};
             s_.painter.render(glide_.shown(world_.picture(), clock.between_steps()));
@@ -212,9 +215,19 @@ class window_game {
             const input_frame in = input_.take(world_.picture().view, s_.painter.fit(), px);
             // The autopilot steers in place of the arrow keys.
             world_.step(pilot_ ? pilot_->next(world_, in) : in);
+            // The music follows the world step by step; the audio thread plays it in time.
+            if (audio_) audio_->music(music_.observe(world_));
             if (world_.quit_requested()) return false;
         }
         return true;
+    }
+
+    // The bed takes longer to make than the window to open: it comes in when it is done.
+    void bring_in_bed() {
+        if (!bed_.valid() || bed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        auto bed = bed_.get();
+        if (audio_) audio_->attach_bed(std::move(bed));
     }
 
     // The last step a test asked for: keeps the window's picture if asked, and ends.
@@ -225,6 +238,9 @@ class window_game {
 
     window_session& s_;
     const window_options& o_;
+    sdl_audio* audio_;
+    std::future<music_bed> bed_;
+    music_director music_;
     settings_file storage_;
     clock_seed seeds_;
     seed_log logged_seeds_; // so the autopilot can launch its copy with the same seeds
@@ -245,7 +261,7 @@ result<void> run_window(window_options o) {
     const auto audio = open_audio(o.sounds);
     silent_sound silence;
     sound_port& sound = audio ? static_cast<sound_port&>(*audio) : silence;
-    window_game game(*session, sound, o);
+    window_game game(*session, sound, audio.get(), o);
     return game.run();
 }
 

@@ -3,6 +3,7 @@
 #include "core/ports.h"
 #include "core/result.h"
 #include "platform/synth.h"
+#include "platform/synth_music.h"
 #include <cstdint>
 #include <filesystem>
 #include <future>
@@ -20,8 +21,10 @@ struct window_options {
     bool autopilot = false;             ///< the survival search steers the marker
     std::uint64_t exit_after_steps = 0; ///< for tests: stop after this many steps (0: never)
     std::filesystem::path window_shot;  ///< for tests: the window's picture at the last step
-    /// What the audio device plays, still being made while the window opens.
+    /// The sounds, still being made while the window opens.
     std::future<std::vector<sound_buffer>> sounds;
+    /// The music bed, made after the sounds and brought in whenever it is ready.
+    std::future<music_bed> bed;
 };
 
 /// Runs the game in a window until it quits; fails when the window cannot be opened or drawn.

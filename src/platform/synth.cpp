@@ -3,10 +3,12 @@
 #include "core/sounds.h"
 #include "platform/synth_parts.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <stk/PoleZero.h>
 #include <stk/Stk.h>
+#include <utility>
 
 namespace gyre {
 namespace synth_parts {
@@ -93,7 +95,7 @@ constexpr double e1 = 41.20, g1 = 49.00, c2 = 65.41, d2 = 73.42;
 constexpr double f2 = 87.31, c3 = 130.81, f3 = 174.61, ab3 = 207.65, c4 = 261.63;
 constexpr double eb2 = 77.78, bb2 = 116.54, eb3 = 155.56, g3 = 196.00, bb3 = 233.08;
 
-std::vector<float> voice(std::string_view name) {
+std::vector<float> recipe(std::string_view name) {
     namespace p = synth_parts;
     if (name == "kick") return p::kick();
     if (name == "snare") return p::snare();
@@ -117,9 +119,38 @@ std::vector<float> voice(std::string_view name) {
     if (name == "dubstep_growl_5")
         return p::growl(
             {2.5 * beat, d2, 25, 0.5, 0.2, 4 / beat, 4 / beat, 350, 4800, 7.0, 4.2, 1400, 0.15});
-    if (name == "drop_stab_1") return p::chord_stab({f2, c3, f3, ab3, c4}, 2 * beat, 1.0);
+    if (name == "drop_stab_1") return p::chord_stab({f2, c3, f3, ab3, c4}, 2 * beat, 1.8);
     if (name == "drop_stab_2") return p::chord_stab({eb2, bb2, eb3, g3, bb3}, 1.75 * beat, 1.4);
     throw std::logic_error("gyre: no recipe for a sound");
+}
+
+// How far each sound is turned from its normalised peak so that all twelve sound about
+// equally loud: the dense growls and the screech come down, the thin hits go up a little.
+double trim_db(std::string_view name) {
+    constexpr std::array<std::pair<std::string_view, double>, 12> trims{{
+        {"kick", 1.0},
+        {"snare", 0.0},
+        {"dubstep_growl_short", -1.0},
+        {"dubstep_growl_1", 0.0},
+        {"dubstep_growl_3", -1.8},
+        {"dubstep_growl_4", 0.5},
+        {"dubstep_growl_5", -2.6},
+        {"long_screech_2", -2.6},
+        {"machine_hydraulics", 0.0},
+        {"drop_stab_1", 3.0},
+        {"drop_stab_2", 2.0},
+        {"muffled_bass_1", 1.5},
+    }};
+    for (const auto& [n, db] : trims)
+        if (n == name) return db;
+    return 0.0;
+}
+
+std::vector<float> voice(std::string_view name) {
+    auto samples = recipe(name);
+    const auto gain = static_cast<float>(std::pow(10.0, trim_db(name) / 20.0));
+    for (float& x : samples) x *= gain;
+    return samples;
 }
 
 } // namespace
@@ -132,6 +163,15 @@ std::vector<sound_buffer> synthesise_sounds() {
     for (auto name : sound_names)
         sounds.push_back({std::string(name), synth_sample_rate, voice(name)});
     return sounds;
+}
+
+sound_buffer synthesise_death() {
+    stk::Stk::setSampleRate(synth_sample_rate);
+    auto samples = synth_parts::death();
+    // Its long wind-down is quieter than its impact: lifted to sound as loud as the cues.
+    const auto gain = static_cast<float>(std::pow(10.0, 3.5 / 20.0));
+    for (float& x : samples) x *= gain;
+    return {death_sound_name, synth_sample_rate, std::move(samples)};
 }
 
 } // namespace gyre

@@ -21,4 +21,11 @@ inline constexpr float sound_peak = 0.5f;
 /// The twelve sounds, in the order of sound_names, the same on every call.
 std::vector<sound_buffer> synthesise_sounds();
 
+/// The sound of the end of every run. The attacks never cue it: the music's director plays
+/// it, so it has a name of its own beside sound_names.
+inline constexpr const char* death_sound_name = "death";
+
+/// The death sound, the same on every call.
+sound_buffer synthesise_death();
+
 } // namespace gyre

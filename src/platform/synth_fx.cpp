@@ -127,8 +127,9 @@ std::vector<float> chord_stab(const std::vector<double>& notes, double seconds, 
     // Chowning's small reverb: a short room around the stab, cheap enough to build at start-up.
     stk::JCRev room(0.9);
     room.setEffectMix(0.2);
-    auto shut = falling(0.12), release = falling(0.18);
-    const std::size_t hold = frames_for(0.07);
+    auto shut = falling(0.14), release = falling(0.2);
+    // Held a moment at full level and driven hard: a stab has to punch as loud as a growl.
+    const std::size_t hold = frames_for(0.1);
     std::vector<double> raw(n);
     const double voices = static_cast<double>(saws.size());
     for (std::size_t i = 0; i < n; ++i) {
@@ -138,7 +139,7 @@ std::vector<float> chord_stab(const std::vector<double>& notes, double seconds, 
         const double closing = shut.tick();
         if (i % 8 == 0) tone.tune(400.0 + 5000.0 * brightness * closing, 1.4);
         const double level = i < hold ? 1.0 : release.tick();
-        const double dry = soft_clip(2.5 * tone.tick(chord / voices * 3.0) * level);
+        const double dry = soft_clip(6.0 * tone.tick(chord / voices * 3.0) * level);
         raw[i] = room.tick(dry, 0);
     }
     return finish(raw, 0.002, 0.12);

@@ -100,4 +100,7 @@ std::vector<float> hydraulics();
 /// A chord stab of `notes` (Hz) with a little reverb; `brightness` opens its filter.
 std::vector<float> chord_stab(const std::vector<double>& notes, double seconds, double brightness);
 
+/// The end of a run: an impact and a chord winding down into a boom.
+std::vector<float> death();
+
 } // namespace gyre::synth_parts

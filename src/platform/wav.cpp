@@ -1,9 +1,9 @@
 // WAV files of the game's sounds: our own small writer, SDL's reader and converter.
 #include "platform/wav.h"
-#include "platform/limiter.h"
 #include <SDL.h>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -11,7 +11,6 @@
 #include <memory>
 #include <span>
 #include <system_error>
-#include <unordered_map>
 
 namespace gyre {
 
@@ -143,34 +142,72 @@ void apply_sound_overrides(std::vector<sound_buffer>& sounds,
     }
 }
 
-result<void> render_audio(const std::filesystem::path& file, const std::vector<sound_event>& events,
-                          const std::vector<sound_buffer>& sounds, std::uint64_t total_steps) {
-    std::unordered_map<std::string, const sound_buffer*> by_name;
-    for (const auto& s : sounds) {
-        if (s.sample_rate != synth_sample_rate)
-            return failure{"sound " + s.name + " is not at " + std::to_string(synth_sample_rate) +
-                           " Hz"};
-        by_name.emplace(s.name, &s);
+wav_stream::~wav_stream() {
+    if (!out_) return;
+    std::fclose(out_);
+    std::error_code ec;
+    std::filesystem::remove(temporary_, ec);
+}
+
+failure wav_stream::cannot_write() const {
+    return failure{"cannot write " + file_.string()};
+}
+
+failure wav_stream::fail(const std::string& why) {
+    failed_ = true;
+    if (out_) {
+        std::fclose(out_);
+        out_ = nullptr;
     }
-    constexpr double steps_per_second = 60.0;
-    const auto sample_at = [](std::uint64_t step) {
-        return static_cast<std::size_t>(
-            std::llround(static_cast<double>(step) / steps_per_second * synth_sample_rate));
-    };
-    sound_buffer mix{"mix", synth_sample_rate, std::vector<float>(sample_at(total_steps), 0.0f)};
-    for (const auto& e : events) {
-        const auto found = by_name.find(e.name);
-        // An unknown name plays nothing live, so it adds nothing here either.
-        if (found == by_name.end()) continue;
-        const std::size_t start = sample_at(e.step > 0 ? e.step - 1 : 0);
-        if (start >= mix.samples.size()) continue;
-        const auto& voice = found->second->samples;
-        const auto gain = static_cast<float>(std::clamp(e.volume, 0.0, 1.0));
-        const std::size_t count = std::min(voice.size(), mix.samples.size() - start);
-        for (std::size_t i = 0; i < count; ++i) mix.samples[start + i] += gain * voice[i];
+    std::error_code ec;
+    std::filesystem::remove(temporary_, ec);
+    return failure{"cannot write " + file_.string() + ": " + why};
+}
+
+result<void> wav_stream::open(const std::filesystem::path& file, int sample_rate) {
+    file_ = file;
+    temporary_ = file;
+    temporary_ += ".part";
+    sample_rate_ = sample_rate;
+    out_ = std::fopen(temporary_.c_str(), "wb");
+    if (!out_) {
+        failed_ = true;
+        return failure{"cannot write " + file.string() + ": " + std::strerror(errno)};
     }
-    for (float& x : mix.samples) x = soft_limit(x);
-    return write_wav(file, mix);
+    // The sizes are not known yet: the header is written again when the file is complete.
+    const auto header = wav_header(0, sample_rate);
+    if (std::fwrite(header.data(), 1, header.size(), out_) != header.size())
+        return fail(std::strerror(errno));
+    return {};
+}
+
+result<void> wav_stream::write(std::span<const float> samples) {
+    if (failed_ || !out_) return cannot_write();
+    // A WAV file counts its bytes in 32 bits.
+    constexpr std::uint64_t most_frames = (0xffffffffull - header_bytes) / 2;
+    if (frames_ + samples.size() > most_frames) return fail("too long for a WAV file");
+    bytes_.clear();
+    append_pcm16(bytes_, samples);
+    if (std::fwrite(bytes_.data(), 1, bytes_.size(), out_) != bytes_.size())
+        return fail(std::strerror(errno));
+    frames_ += samples.size();
+    return {};
+}
+
+result<void> wav_stream::finish() {
+    if (failed_ || !out_) return cannot_write();
+    const auto header = wav_header(static_cast<std::size_t>(frames_), sample_rate_);
+    if (std::fseek(out_, 0, SEEK_SET) != 0 ||
+        std::fwrite(header.data(), 1, header.size(), out_) != header.size() ||
+        std::fflush(out_) != 0)
+        return fail(std::strerror(errno));
+    const int closed = std::fclose(out_);
+    out_ = nullptr;
+    if (closed != 0) return fail(std::strerror(errno));
+    std::error_code ec;
+    std::filesystem::rename(temporary_, file_, ec);
+    if (ec) return fail(ec.message());
+    return {};
 }
 
 result<void> export_sounds(const std::filesystem::path& dir,

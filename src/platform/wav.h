@@ -1,10 +1,13 @@
 #pragma once
-// Sounds to and from WAV files: replacements from the data folder, exports and offline mixes.
+// Sounds to and from WAV files: replacements from the data folder, exports, streamed mixes.
 #include "core/result.h"
 #include "core/sounds.h"
 #include "platform/synth.h"
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace gyre {
@@ -24,14 +27,38 @@ result<sound_buffer> read_wav(const std::filesystem::path& file, std::string nam
 void apply_sound_overrides(std::vector<sound_buffer>& sounds,
                            const std::filesystem::path& data_dir);
 
-/// Mixes the cues of a run offline into `total_steps` steps of 16-bit mono WAV: each event
-/// starts at sample round((step - 1) / 60 * rate), scaled by its volume like a live voice
-/// (full scale x master volume), summed and carried under full scale by soft_limit; a sound still
-/// ringing at the end is cut there. The same events give the same bytes.
-result<void> render_audio(const std::filesystem::path& file, const std::vector<sound_event>& events,
-                          const std::vector<sound_buffer>& sounds, std::uint64_t total_steps);
+/// A 16-bit mono WAV file written as it goes, so a long mix never sits whole in memory. It
+/// is written under a temporary name beside the file and takes the file's name only once it
+/// is complete: a failed or abandoned write leaves nothing behind.
+class wav_stream {
+  public:
+    /// Nothing open yet.
+    wav_stream() = default;
+    /// Removes the temporary file of a write that was never finished.
+    ~wav_stream();
+    wav_stream(const wav_stream&) = delete;
+    wav_stream& operator=(const wav_stream&) = delete;
+    /// Starts `file` at `sample_rate`.
+    result<void> open(const std::filesystem::path& file, int sample_rate);
+    /// Appends samples, clamped to [-1, 1]; fails from the first write that fails on.
+    result<void> write(std::span<const float> samples);
+    /// Completes the header, closes and renames the file into place.
+    result<void> finish();
+    /// Samples written so far.
+    std::uint64_t frames() const { return frames_; }
 
-/// Writes the twelve sounds as DIR/NAME.wav, creating DIR.
+  private:
+    failure fail(const std::string& why);
+    failure cannot_write() const;
+    std::filesystem::path file_, temporary_;
+    std::FILE* out_ = nullptr;
+    int sample_rate_ = 0;
+    std::uint64_t frames_ = 0;
+    std::vector<std::uint8_t> bytes_;
+    bool failed_ = false;
+};
+
+/// Writes every sound as DIR/NAME.wav, creating DIR.
 result<void> export_sounds(const std::filesystem::path& dir,
                            const std::vector<sound_buffer>& sounds);
 

@@ -1,6 +1,7 @@
 // The twelve synthesised sounds: shape, level and the character each role asks for.
 #include "core/sounds.h"
 #include "platform/synth.h"
+#include "support/loudness.h"
 #include "test_sound_analysis.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -62,11 +63,13 @@ TEST_F(synthesised, each_sound_lasts_as_long_as_its_role_needs) {
     }
 }
 
-TEST_F(synthesised, every_sound_is_clean_audible_and_at_the_same_peak) {
+TEST_F(synthesised, every_sound_is_clean_audible_and_peaks_well_under_full_scale) {
     for (const auto& s : sounds_) {
         SCOPED_TRACE(s.name);
         ASSERT_GT(s.samples.size(), 100u);
-        EXPECT_NEAR(peak_of(s.samples), sound_peak, 0.005);
+        // Normalised, then trimmed by at most a few dB for loudness: room left for the mix.
+        EXPECT_GT(peak_of(s.samples), 0.5 * sound_peak);
+        EXPECT_LT(peak_of(s.samples), 1.5 * sound_peak);
         EXPECT_GT(rms_of(s.samples), 0.02) << "nearly silent";
         EXPECT_LT(std::abs(mean_of(s.samples)), 1e-3) << "DC offset";
         // No click: the first and last samples rest at zero, the edges rise and fall gently.
@@ -75,10 +78,29 @@ TEST_F(synthesised, every_sound_is_clean_audible_and_at_the_same_peak) {
         const std::size_t edge = 44; // 1 ms
         EXPECT_LT(peak_of(std::span<const float>(s.samples).last(edge)), 0.05);
         // Flat tops mean hard clipping: a clean peak is touched by only a few samples.
+        const double peak = peak_of(s.samples);
         std::size_t at_peak = 0;
-        for (float v : s.samples) at_peak += std::abs(v) > 0.995f * sound_peak;
+        for (float v : s.samples) at_peak += std::abs(v) > 0.995 * peak;
         EXPECT_LT(at_peak, 40u);
     }
+}
+
+TEST_F(synthesised, the_twelve_sounds_are_within_4_db_of_each_other_over_their_active_part) {
+    double quietest = 0, loudest = -100;
+    std::string quiet_one, loud_one;
+    for (const auto& s : sounds_) {
+        const double lufs = loudness::active(s.samples, s.sample_rate);
+        if (lufs < quietest || quiet_one.empty()) {
+            quietest = lufs;
+            quiet_one = s.name;
+        }
+        if (lufs > loudest) {
+            loudest = lufs;
+            loud_one = s.name;
+        }
+    }
+    EXPECT_LE(loudest - quietest, 4.0)
+        << loud_one << " at " << loudest << " LUFS, " << quiet_one << " at " << quietest << " LUFS";
 }
 
 TEST_F(synthesised, every_call_gives_the_same_samples) {
@@ -120,8 +142,9 @@ TEST_F(synthesised, the_kick_falls_in_pitch_and_the_heartbeat_is_softer_than_the
     // Softer: the heartbeat takes longer to reach its peak than the kick does.
     auto rise_time = [](const sound_buffer& s) {
         const auto& x = s.samples;
+        const double peak = peak_of(x);
         std::size_t i = 0;
-        while (i < x.size() && std::abs(x[i]) < 0.8 * sound_peak) ++i;
+        while (i < x.size() && std::abs(x[i]) < 0.8 * peak) ++i;
         return i;
     };
     EXPECT_GT(rise_time(get("muffled_bass_1")), 2 * rise_time(kick));
@@ -189,6 +212,33 @@ TEST_F(synthesised, the_stabs_hit_then_ring_out) {
         const double tail = rms_of(part(name, 0.7, 0.85));
         EXPECT_LT(tail, 0.5 * hit);
         EXPECT_GT(tail, 0.01 * hit);
+    }
+}
+
+TEST_F(synthesised, the_death_is_short_final_and_as_loud_as_the_cues) {
+    const auto death = synthesise_death();
+    EXPECT_EQ(death.name, "death");
+    EXPECT_EQ(death.sample_rate, synth_sample_rate);
+    EXPECT_TRUE(synthesise_death().samples == death.samples);
+    const double seconds = seconds_of(death);
+    EXPECT_GT(seconds, 1.0);
+    EXPECT_LT(seconds, 2.0);
+    const auto& x = death.samples;
+    EXPECT_LT(std::abs(x.front()), 1e-3);
+    EXPECT_LT(std::abs(x.back()), 1e-3);
+    EXPECT_LT(std::abs(mean_of(x)), 1e-3) << "DC offset";
+    // It winds down: the last third is far darker than the first, and far quieter.
+    const auto third = x.size() / 3;
+    const auto first = std::span<const float>(x).first(third);
+    const auto last = std::span<const float>(x).last(third);
+    EXPECT_LT(centroid_hz(last, synth_sample_rate), 0.5 * centroid_hz(first, synth_sample_rate));
+    EXPECT_LT(rms_of(last), 0.5 * rms_of(first));
+    EXPECT_GT(energy_share(x, synth_sample_rate, 0, 250), 0.5) << "not the bass of the music";
+    // Heard over the bed as plainly as any cue.
+    for (const auto& s : sounds_) {
+        SCOPED_TRACE(s.name);
+        EXPECT_NEAR(loudness::active(x, synth_sample_rate),
+                    loudness::active(s.samples, s.sample_rate), 4.0);
     }
 }
 

@@ -1,7 +1,8 @@
-// WAV files: writing and reading back, replacements from the data folder, offline mixes.
+// WAV files: writing and reading back, streaming, and replacements from the data folder.
 #include "platform/synth.h"
 #include "platform/wav.h"
 #include "test_sound_analysis.h"
+#include "test_sound_support.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,49 +16,6 @@ namespace {
 
 using namespace sound_test;
 namespace fs = std::filesystem;
-
-// A fresh folder under the system's temporary one, removed afterwards.
-class scratch_dir {
-  public:
-    scratch_dir() {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() /
-                (std::string("gyre_sound_") + info->test_suite_name() + "_" + info->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~scratch_dir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    scratch_dir(const scratch_dir&) = delete;
-    scratch_dir& operator=(const scratch_dir&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-std::vector<char> bytes_of(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-sound_buffer tone(std::string name, double hz, double seconds, double level) {
-    sound_buffer s{std::move(name), synth_sample_rate, {}};
-    const auto n = static_cast<std::size_t>(seconds * synth_sample_rate);
-    for (std::size_t i = 0; i < n; ++i)
-        s.samples.push_back(
-            static_cast<float>(level * std::sin(2.0 * std::numbers::pi * hz *
-                                                static_cast<double>(i) / synth_sample_rate)));
-    return s;
-}
-
-std::vector<float> read_back(const fs::path& file) {
-    auto s = read_wav(file, "back");
-    EXPECT_TRUE(s) << s.error();
-    return s ? s->samples : std::vector<float>{};
-}
 
 TEST(sound_wav, a_written_sound_reads_back_within_half_a_step_of_16_bits) {
     scratch_dir dir;
@@ -190,76 +148,56 @@ TEST(sound_export, writes_every_sound_as_a_file_of_its_name) {
     }
 }
 
-class offline_render : public testing::Test {
-  protected:
-    std::vector<float> render(const std::vector<sound_event>& events, std::uint64_t steps) {
-        const auto mixed = render_audio(dir_.path() / "mix.wav", events, sounds_, steps);
-        EXPECT_TRUE(mixed) << mixed.error();
-        return read_back(dir_.path() / "mix.wav");
-    }
-    static std::size_t sample_of_step(std::uint64_t step) {
-        return static_cast<std::size_t>(std::llround((step - 1) / 60.0 * synth_sample_rate));
-    }
-    scratch_dir dir_;
-    std::vector<sound_buffer> sounds_ = synthesise_sounds();
-};
-
-TEST_F(offline_render, kicks_start_where_their_steps_fall) {
-    const std::vector<std::uint64_t> steps{1, 26, 51, 101, 163};
-    std::vector<sound_event> events;
-    for (auto s : steps) events.push_back({s, "kick", 1.0});
-    const auto mix = render(events, 240);
-    ASSERT_EQ(mix.size(), sample_of_step(241));
-    const auto hits = onsets(mix, 0.1, 2205);
-    ASSERT_EQ(hits.size(), steps.size());
-    for (std::size_t i = 0; i < steps.size(); ++i)
-        EXPECT_NEAR(static_cast<double>(hits[i]), static_cast<double>(sample_of_step(steps[i])),
-                    0.003 * synth_sample_rate)
-            << "kick at step " << steps[i];
+TEST(sound_wav, a_streamed_file_holds_the_same_bytes_as_one_written_whole) {
+    scratch_dir dir;
+    const auto sound = tone("probe", 330.0, 0.5, 0.7);
+    const auto whole = write_wav(dir.path() / "whole.wav", sound);
+    ASSERT_TRUE(whole) << whole.error();
+    wav_stream stream;
+    const auto opened = stream.open(dir.path() / "streamed.wav", synth_sample_rate);
+    ASSERT_TRUE(opened) << opened.error();
+    // In uneven slices, as steps and the limiter's tail hand them over.
+    const std::span<const float> all(sound.samples);
+    for (std::size_t at = 0; at < all.size(); at += 735)
+        ASSERT_TRUE(stream.write(all.subspan(at, std::min<std::size_t>(735, all.size() - at))));
+    const auto finished = stream.finish();
+    ASSERT_TRUE(finished) << finished.error();
+    EXPECT_EQ(stream.frames(), sound.samples.size());
+    EXPECT_TRUE(bytes_of(dir.path() / "whole.wav") == bytes_of(dir.path() / "streamed.wav"));
 }
 
-TEST_F(offline_render, a_voice_is_scaled_by_the_master_volume_of_its_moment) {
-    struct level_case {
-        double volume;
-        double peak;
-    };
-    for (const auto& c :
-         {level_case{0.0, 0.0}, level_case{0.5, 0.5 * sound_peak}, level_case{1.0, sound_peak}}) {
-        SCOPED_TRACE(c.volume);
-        const auto mix = render({{1, "snare", c.volume}, {40, "drop_stab_1", c.volume}}, 120);
-        EXPECT_NEAR(peak_of(mix), c.peak, 2e-3);
-        if (c.volume == 0.0) {
-            EXPECT_EQ(rms_of(mix), 0.0) << "not silent";
-        }
+TEST(sound_wav, a_streamed_file_takes_its_name_only_once_complete) {
+    scratch_dir dir;
+    const auto file = dir.path() / "run.wav";
+    std::ofstream(file, std::ios::binary) << "the last run's mix";
+    const auto sound = tone("probe", 200.0, 0.1, 0.5);
+    {
+        wav_stream stream;
+        ASSERT_TRUE(stream.open(file, synth_sample_rate));
+        ASSERT_TRUE(stream.write(sound.samples));
+        // Abandoned half way, as by a write error or an interrupted run: the old file stays.
     }
+    EXPECT_EQ(bytes_of(file).size(), std::string("the last run's mix").size());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    wav_stream stream;
+    ASSERT_TRUE(stream.open(file, synth_sample_rate));
+    ASSERT_TRUE(stream.write(sound.samples));
+    EXPECT_EQ(bytes_of(file).size(), std::string("the last run's mix").size()) << "too early";
+    const auto finished = stream.finish();
+    ASSERT_TRUE(finished) << finished.error();
+    EXPECT_EQ(read_back(file).size(), sound.samples.size());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(offline_render, a_pile_of_voices_bends_under_full_scale_and_unknown_names_add_nothing) {
-    std::vector<sound_event> events(3, sound_event{10, "kick", 1.0});
-    events.push_back({10, "no_such_sound", 1.0});
-    const auto mix = render(events, 60);
-    // Three kicks at once would be half again full scale; the ceiling keeps them under it.
-    EXPECT_GT(peak_of(mix), 0.95);
-    EXPECT_LT(peak_of(mix), 0.99);
-    const auto pair = render({{10, "kick", 1.0}, {10, "kick", 1.0}}, 60);
-    EXPECT_GT(peak_of(pair), peak_of(render({{10, "kick", 1.0}}, 60)));
-    EXPECT_LT(peak_of(pair), 0.9) << "two kicks should bend, not clip";
-    const auto lone = render({{10, "kick", 1.0}, {10, "no_such_sound", 1.0}}, 60);
-    EXPECT_NEAR(peak_of(lone), sound_peak, 2e-3);
-}
-
-TEST_F(offline_render, the_same_events_give_the_same_bytes) {
-    const std::vector<sound_event> events{{1, "kick", 1.0},
-                                          {13, "snare", 0.8},
-                                          {26, "dubstep_growl_1", 0.8},
-                                          {30, "long_screech_2", 0.6}};
-    const auto a_mixed = render_audio(dir_.path() / "a.wav", events, sounds_, 300);
-    ASSERT_TRUE(a_mixed) << a_mixed.error();
-    const auto b_mixed = render_audio(dir_.path() / "b.wav", events, synthesise_sounds(), 300);
-    ASSERT_TRUE(b_mixed) << b_mixed.error();
-    const auto a = bytes_of(dir_.path() / "a.wav");
-    EXPECT_GT(a.size(), 44u);
-    EXPECT_TRUE(a == bytes_of(dir_.path() / "b.wav"));
+TEST(sound_wav, a_stream_where_no_folder_exists_fails_with_a_reason_and_leaves_nothing) {
+    scratch_dir dir;
+    wav_stream stream;
+    const auto opened = stream.open(dir.path() / "no" / "such" / "x.wav", synth_sample_rate);
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.error().find("cannot write"), std::string::npos) << opened.error();
+    EXPECT_FALSE(stream.write(tone("x", 100, 0.01, 0.5).samples));
+    EXPECT_FALSE(stream.finish());
+    EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 } // namespace
