@@ -61,6 +61,19 @@ struct loop_sim {
     }
 };
 
+// Whether, from `from_s` on, the bed kept within `most_steps` of the newest step at every
+// buffer and never stalled; the first buffer that did not, if any, is named.
+testing::AssertionResult locked_from(const playback& p, double from_s, double most_steps) {
+    for (std::size_t b = 0; b < p.lags.size(); ++b) {
+        if (p.buffer_starts[b] < from_s) continue;
+        if (std::abs(p.lags[b]) >= most_steps || p.stalled[b])
+            return testing::AssertionFailure()
+                   << "at " << p.buffer_starts[b] << " s the bed trailed by " << p.lags[b]
+                   << " steps" << (p.stalled[b] ? ", stalled" : "");
+    }
+    return testing::AssertionSuccess();
+}
+
 class follower : public testing::Test {
   protected:
     static void SetUpTestSuite() { bed_ = synthesise_bed(); }
@@ -111,11 +124,7 @@ TEST_F(follower, stays_within_a_step_of_the_steps_on_any_clock) {
         sim.device_rate = c.device_rate;
         sim.buffer = c.buffer;
         const auto p = sim.run(bed_, 40.0);
-        for (std::size_t b = 0; b < p.lags.size(); ++b) {
-            if (p.buffer_starts[b] < 1.0) continue;
-            ASSERT_LT(std::abs(p.lags[b]), 1.5) << "at " << p.buffer_starts[b] << " s";
-            ASSERT_FALSE(p.stalled[b]) << "at " << p.buffer_starts[b] << " s";
-        }
+        EXPECT_TRUE(locked_from(p, 1.0, 1.5));
         // Locked by speed, not by jumps: the bed plays as smoothly as it does straight.
         EXPECT_LE(largest_jump(p.out), 1.05 * own);
     }
@@ -126,11 +135,7 @@ TEST_F(follower, a_slow_display_handing_over_steps_in_fives_neither_stalls_nor_j
     // Twelve frames a second, each running the five steps its time holds.
     sim.steps_at = [](double t) { return static_cast<std::uint64_t>(t * 12.0) * 5 + 1; };
     const auto p = sim.run(bed_, 20.0);
-    for (std::size_t b = 0; b < p.lags.size(); ++b)
-        if (p.buffer_starts[b] > 2.0) {
-            ASSERT_FALSE(p.stalled[b]) << "at " << p.buffer_starts[b] << " s";
-            ASSERT_LT(std::abs(p.lags[b]), 5.5) << "at " << p.buffer_starts[b] << " s";
-        }
+    EXPECT_TRUE(locked_from(p, 2.0, 5.5));
     EXPECT_LE(largest_jump(p.out), 1.05 * own_jump());
 }
 
@@ -150,10 +155,7 @@ TEST_F(follower, stops_when_the_steps_stop_and_comes_back_in_where_they_are) {
     EXPECT_GT(peak_of(std::span<const float>(p.out).subspan(at(6.6), at(0.3))), 0.05);
     // It fades out and in: no click on the way.
     EXPECT_LE(largest_jump(p.out), 1.05 * own_jump());
-    for (std::size_t b = 0; b < p.lags.size(); ++b)
-        if (p.buffer_starts[b] > 6.6) {
-            ASSERT_LT(std::abs(p.lags[b]), 1.5) << "at " << p.buffer_starts[b] << " s";
-        }
+    EXPECT_TRUE(locked_from(p, 6.6, 1.5));
 }
 
 struct hitch_case {
@@ -177,10 +179,7 @@ TEST_F(follower, a_burst_of_steps_after_a_hitch_is_caught_up_at_once) {
             return static_cast<std::uint64_t>(stepped * 60.0) + 1 + (t >= c.at_s ? c.ahead : 0);
         };
         const auto p = sim.run(bed_, 8.0);
-        for (std::size_t b = 0; b < p.lags.size(); ++b)
-            if (p.buffer_starts[b] > c.at_s + c.hitch_s + 0.05) {
-                ASSERT_LT(std::abs(p.lags[b]), 1.5) << "at " << p.buffer_starts[b] << " s";
-            }
+        EXPECT_TRUE(locked_from(p, c.at_s + c.hitch_s + 0.05, 1.5));
         EXPECT_LE(largest_jump(p.out), 1.05 * own_jump());
     }
 }
