@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace gyre {
 namespace {
@@ -98,7 +99,8 @@ TEST(overlay, pictures_land_in_overlay_units_upright_at_every_window_shape) {
     };
     // A window of the view's shape, one with bands above and below, one with bands beside.
     const shape shapes[] = {{1280, 720}, {1024, 768}, {2560, 1080}};
-    const auto dir = std::filesystem::temp_directory_path() / "gyre_overlay_test";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("gyre_overlay_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     for (const shape sh : shapes) {
         SCOPED_TRACE(std::to_string(sh.w) + "x" + std::to_string(sh.h));

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 namespace gyre {
 namespace {
@@ -160,7 +161,8 @@ TEST_F(live_audio, closing_and_reopening_works) {
 TEST(live_audio_on_disk, the_bed_plays_in_step_and_stops_when_the_steps_stop) {
     // SDL's disk driver plays in real time into a file: the audio thread, the post-mix and
     // the lock all run as they do on a sound card.
-    const auto file = std::filesystem::temp_directory_path() / "gyre_live_bed.raw";
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("gyre_live_bed_" + std::to_string(::getpid()) + ".raw");
     std::filesystem::remove(file);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     {

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <numbers>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace gyre::sound_test {
@@ -20,8 +21,8 @@ class scratch_dir {
   public:
     scratch_dir() {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() /
-                (std::string("gyre_sound_") + info->test_suite_name() + "_" + info->name());
+        path_ = fs::temp_directory_path() / (std::string("gyre_sound_") + info->test_suite_name() +
+                                             "_" + info->name() + "_" + std::to_string(::getpid()));
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
