@@ -1,11 +1,12 @@
-// What one step of the world costs per entity on the field: straight and polar
-// projectiles by the thousand, the wall spam at its busiest, and a late run's mix.
+// What one step of the world costs at the busiest the game ever gets, about 1,200
+// entities: the wall spam and the stars as practice mode plays them, and a late run's
+// mix of every hazard kind. Straight projectiles and petals at 100,000 show how the
+// cost grows far beyond that.
 #include "attacks/catalogue.h"
 #include "core/field.h"
 #include "core/ports.h"
 #include "core/sounds.h"
 #include "core/world.h"
-#include "director/director.h"
 #include "director/evilsphere.h"
 #include "field_layouts.h"
 #include "heap_count.h"
@@ -17,8 +18,8 @@
 #include "title/launch_field.h"
 #include "title/play_button.h"
 #include <benchmark/benchmark.h>
-#include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace gyre {
 namespace {
@@ -30,14 +31,17 @@ using bench::spot;
 using bench::spread;
 
 // The real launch field with recorded sound and nothing stored, stepped as a
-// headless run steps it.
+// headless run steps it; with an attack, it is practice mode's.
 struct bench_field {
     recording_sound sound;
     no_storage storage;
     fixed_seed seeds{12345};
-    world w{services{sound, storage, seeds}, launch_field_builder()};
+    world w;
 
-    bench_field() { w.start(); }
+    explicit bench_field(std::optional<int> only_attack = std::nullopt)
+        : w{services{sound, storage, seeds}, launch_field_builder(only_attack)} {
+        w.start();
+    }
     void step(const input_frame& in = {}) {
         sound.begin_step(w.step_number() + 1);
         w.step(in);
@@ -47,6 +51,18 @@ struct bench_field {
     camera& cam() { return *w.first<camera>(); }
     evilsphere& sphere() { return *w.first<evilsphere>(); }
     int hazards() const { return w.count(kind_id::hazard_parent); }
+
+    // Clicks the play button, as a player starts a run, and makes the marker
+    // invulnerable, so the run never ends. False if no run started.
+    bool start_run() {
+        step(); // the play button takes its place
+        input_frame click;
+        click.released = true;
+        click.pointer = w.first<play_button>()->pos();
+        step(click);
+        cam().cheatmode = 1;
+        return sphere().phase == 1;
+    }
 };
 
 // The title field with the button gone, the director silent and the marker
@@ -93,12 +109,7 @@ void straight_projectiles(benchmark::State& state) {
     report_per_entity(state, static_cast<double>(state.iterations()) * n);
     state.counters["refilled"] = refilled;
 }
-BENCHMARK(straight_projectiles)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(straight_projectiles)->Arg(1200)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // N petals in polar motion about the sphere, one step an iteration.
 void polar_projectiles(benchmark::State& state) {
@@ -118,37 +129,36 @@ void polar_projectiles(benchmark::State& state) {
     }
     report_per_entity(state, entity_steps);
 }
-BENCHMARK(polar_projectiles)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(polar_projectiles)->Arg(1200)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// The wall spam as practice mode plays it, started again every run cooldown,
-// over 3000 straight projectiles already in flight.
-struct wall_spam_field {
-    static constexpr int in_flight = 3000;
+// A run of practice mode: the attack of that name again every run cooldown, the marker
+// standing still and invulnerable. One whole cycle has run before it is handed over, so
+// everything an attack leaves in flight is there as it would be.
+struct practice_run {
     bench_field f;
-    int number = attack_by_name("att_basic_wall_spam")->number;
+    bool started;
 
-    wall_spam_field() {
-        quieten(f);
-        for (int k = 0; k < in_flight; ++k) fire_outward(f.w, k, in_flight);
-        // One whole cycle first, so the walls of the last one are in flight as they would be.
-        for (int i = 0; i < run_cooldown; ++i) step();
-    }
-    void step() {
-        evilsphere& s = f.sphere();
-        if (!s.attack_running || s.attack_position >= run_cooldown) s.start_attack(number);
-        f.step();
+    explicit practice_run(const char* name) : f(attack_by_name(name)->number) {
+        started = f.start_run();
+        while (started && !f.sphere().attack_running) f.step();
+        for (int i = 0; i < 420; ++i) f.step();
     }
 };
 
-// Any step of the wall spam's cycle, one an iteration. Once a cycle has run, creating its
-// 1000-odd projectiles again takes nothing from the general heap: `heap_allocs` says so.
-void wall_spam_step(benchmark::State& state) {
-    wall_spam_field field;
+// Any step of a practice run, one an iteration; reports the hazards on the field on
+// average, and the general heap's allocations a step makes: once a cycle has run,
+// creating its projectiles again takes nothing from it.
+void practice_step(benchmark::State& state, const char* name) {
+    practice_run run(name);
+    if (!run.started) {
+        state.SkipWithError("the click did not start a run");
+        return;
+    }
     double entity_steps = 0;
     const std::uint64_t allocations_before = bench::heap_allocations();
     for (auto _ : state) {
-        field.step();
-        entity_steps += field.f.hazards();
+        run.f.step();
+        entity_steps += run.f.hazards();
     }
     const auto allocations = static_cast<double>(bench::heap_allocations() - allocations_before);
     report_per_entity(state, entity_steps);
@@ -157,23 +167,27 @@ void wall_spam_step(benchmark::State& state) {
     state.counters["heap_allocs"] =
         benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(wall_spam_step)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(practice_step, wall_spam, "att_basic_wall_spam")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(practice_step, star, "att_star_01")->Unit(benchmark::kMicrosecond);
 
-// Only the step of the last wall, the busiest of the cycle: two walls still in
-// flight and a third created. The rest of the cycle runs outside the measure.
+// Only the step of the wall spam's last wall, the busiest of any attack: two walls still
+// in flight and a third created. The rest of the cycle runs outside the measure.
 void wall_spam_last_wall(benchmark::State& state) {
-    wall_spam_field field;
-    const attack* a = attack_by_number(field.number);
-    const int last_wall = a->moments.back().offset;
+    practice_run run("att_basic_wall_spam");
+    if (!run.started) {
+        state.SkipWithError("the click did not start a run");
+        return;
+    }
+    const int last_wall = attack_by_name("att_basic_wall_spam")->moments.back().offset;
     double entity_steps = 0;
     double created = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        while (field.f.sphere().attack_position != last_wall) field.step();
+        while (run.f.sphere().attack_position != last_wall) run.f.step();
         state.ResumeTiming();
-        field.step();
-        entity_steps += field.f.hazards();
-        created += field.f.w.created_in_step()[index_of(kind_id::projectile_basic)];
+        run.f.step();
+        entity_steps += run.f.hazards();
+        created += run.f.w.created_in_step()[index_of(kind_id::projectile_basic)];
     }
     report_per_entity(state, entity_steps);
     state.counters["hazards"] =
@@ -181,28 +195,22 @@ void wall_spam_last_wall(benchmark::State& state) {
     state.counters["created"] = benchmark::Counter(created, benchmark::Counter::kAvgIterations);
 }
 // Every measured step costs a whole cycle of unmeasured ones, so the count is fixed.
-BENCHMARK(wall_spam_last_wall)->Iterations(15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(wall_spam_last_wall)->Iterations(40)->Unit(benchmark::kMicrosecond);
 
-// A run in its fourth phase, started by a click on the play button, with the
-// marker turning through a field of every hazard kind: drifting straight
-// projectiles, petals, inward projectiles with their warning markers, and
-// emitters whose bursts come and go.
+// A run in its fourth phase with the marker turning through a field of every hazard
+// kind, about as many as the busiest attack puts up: drifting straight projectiles,
+// petals, inward projectiles with their warning markers, and emitters whose bursts come
+// and go. Half of them straight, three in ten petals, as late runs have them.
 void late_run_mix(benchmark::State& state) {
     bench_field f;
-    f.step(); // the play button takes its place
-    input_frame click;
-    click.released = true;
-    click.pointer = f.w.first<play_button>()->pos();
-    f.step(click);
-    if (f.sphere().phase != 1) {
+    if (!f.start_run()) {
         state.SkipWithError("the click did not start a run");
         return;
     }
-    f.cam().cheatmode = 1;
     f.sphere().phase = 4;
     f.sphere().can_attack = 1 << 30; // the field below is the whole load
 
-    constexpr int basics = 1500, petals = 1000, inward = 300, emitters = 100;
+    constexpr int basics = 500, petals = 333, inward = 100, emitters = 33;
     for (int k = 0; k < basics; ++k) fire_outward(f.w, k, basics);
     for (int k = 0; k < petals; ++k) {
         const spot s = spread(k, petals, 300, 1100);
@@ -213,8 +221,7 @@ void late_run_mix(benchmark::State& state) {
         // They hover beyond the orbit instead of arriving, so none is lost.
         const spot s = spread(k, inward, 1700, 2300);
         const vec2 at = polar(sphere_position, s.distance, s.angle);
-        auto& r = f.w.create<projectile_reverse>(at.x, at.y);
-        r.polar = petal(s);
+        f.w.create<projectile_reverse>(at.x, at.y).polar = petal(s);
     }
     for (int k = 0; k < emitters; ++k) {
         const spot s = spread(k, emitters, 400, 1000);

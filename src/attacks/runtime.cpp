@@ -57,6 +57,7 @@ void give(polar_fields& p, launch_field f, double v) {
     }
 }
 
+// The fields an emitter has beyond the polar ones.
 void give(projectile_generator_1& g, launch_field f, double v) {
     switch (f) {
     case launch_field::sh_offset:
@@ -74,19 +75,32 @@ void give(projectile_generator_1& g, launch_field f, double v) {
     }
 }
 
+// Any other kind a launch makes has the polar fields alone.
+template <class T> void give(T& e, launch_field f, double v) {
+    give(e.polar, f, v);
+}
+
 template <class T> T& launch_one(world& w, const polar_launch& l, double p) {
     const vec2 at = polar(sphere_position, emission_radius, p);
     T& e = w.create<T>(at.x, at.y);
     e.polar.central_distance = l.distance;
     e.polar.angle_offset = p;
-    for (const field_value& f : l.fields) {
-        if constexpr (std::is_same_v<T, projectile_generator_1>)
-            give(e, f.field, f.value);
-        else
-            give(e.polar, f.field, f.value);
-    }
+    for (const field_value& f : l.fields) give(e, f.field, f.value);
     return e;
 }
+
+/// The kinds a polar launch can make, each a class with `polar_fields polar`.
+template <class... T> struct kind_list {
+    /// Whether k is one of them.
+    static constexpr bool holds(kind_id k) { return ((k == T::kind_of) || ...); }
+    /// Launches one of kind k at polar angle p; null for a kind not listed.
+    static entity* launch(world& w, kind_id k, const polar_launch& l, double p) {
+        entity* e = nullptr;
+        ((k == T::kind_of && (e = &launch_one<T>(w, l, p))) || ...);
+        return e;
+    }
+};
+using launched_kinds = kind_list<projectile_rotator, projectile_generator_1, projectile_reverse>;
 
 struct operation_runner {
     world& w;
@@ -120,24 +134,16 @@ struct operation_runner {
         for (double m : l.angles) {
             sphere.modifier = m;
             const double p = base + m;
-            entity* e = nullptr;
-            switch (l.kind) {
-            case kind_id::projectile_generator_1:
-                e = &launch_one<projectile_generator_1>(w, l, p);
-                break;
-            case kind_id::projectile_reverse:
-                e = &launch_one<projectile_reverse>(w, l, p);
-                break;
-            default:
-                e = &launch_one<projectile_rotator>(w, l, p);
-                break;
-            }
-            sphere.shoot = e->id;
+            if (entity* e = launched_kinds::launch(w, l.kind, l, p)) sphere.shoot = e->id;
         }
     }
 };
 
 } // namespace
+
+bool launchable(kind_id k) {
+    return launched_kinds::holds(k);
+}
 
 void apply_flash(world& w, flash_kind which) {
     auto set = [&w](kind_id family, double amount) {

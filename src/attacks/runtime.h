@@ -20,6 +20,10 @@ struct working_fields {
 /// Does every operation of a moment, in order, within this step.
 void run_moment(world& w, working_fields& sphere, const moment& m);
 
+/// Whether a polar launch can make entities of kind k: a kind that attacks launch is
+/// listed in the runtime's launched_kinds.
+bool launchable(kind_id k);
+
 /// Sets fill of the group a flash reaches.
 void apply_flash(world& w, flash_kind which);
 

@@ -9,12 +9,15 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 namespace gyre {
 
 class world;
+class entity_run;
 
-/// Which handlers a kind has; the loop calls only these.
+/// Which handlers a kind has; the loop calls only these. They are worked out from the
+/// class itself (handlers_of), never written by hand.
 enum handler_bits : std::uint16_t {
     on_begin_step = 1 << 0,
     on_timer = 1 << 1,
@@ -27,7 +30,8 @@ enum handler_bits : std::uint16_t {
     on_end_step = 1 << 8,
     on_draw = 1 << 9,
     on_advance = 1 << 10,
-    handler_count = 11, ///< how many handlers there are
+    on_motion = 1 << 11, ///< moves in the motion phase: every kind but those stepped in runs
+    handler_count = 12,  ///< how many handlers there are
 };
 
 /// Receives an entity's own fields by name, for traces.
@@ -168,5 +172,34 @@ class entity {
     }
     mutable turn turn_; // cosine and sine of display_angle, for boxes and contacts
 };
+
+// Whether a pointer to a handler names one of another class than entity: the handler of
+// a class that overrides it.
+template <class member> inline constexpr bool overridden = true;
+template <class R, class... A> inline constexpr bool overridden<R (entity::*)(A...)> = false;
+
+/// Whether a kind steps a run of its entities at once (see entity_run).
+template <class T> inline constexpr bool steps_in_runs = requires(world& w, const entity_run& r) {
+    T::step_run(w, r);
+};
+
+/// The handlers a kind's class overrides: the phases in which the step loop calls it.
+template <class T> constexpr std::uint16_t handlers_of() {
+    static_assert(std::is_base_of_v<entity, T>, "a kind's class is an entity");
+    const auto bit = [](bool has, handler_bits b) { return has ? b : 0; };
+    return static_cast<std::uint16_t>(
+        bit(!steps_in_runs<T>, on_motion) |
+        bit(overridden<decltype(&T::begin_step)>, on_begin_step) |
+        bit(overridden<decltype(&T::advance)>, on_advance) |
+        bit(overridden<decltype(&T::timer)>, on_timer) |
+        bit(overridden<decltype(&T::keys_held)>, on_keys_held) |
+        bit(overridden<decltype(&T::keys_pressed)>, on_keys_pressed) |
+        bit(overridden<decltype(&T::mouse_held)>, on_mouse_held) |
+        bit(overridden<decltype(&T::click)>, on_click) |
+        bit(overridden<decltype(&T::step)> || steps_in_runs<T>, on_step) |
+        bit(overridden<decltype(&T::contact)>, on_contact) |
+        bit(overridden<decltype(&T::end_step)>, on_end_step) |
+        bit(overridden<decltype(&T::draw)>, on_draw));
+}
 
 } // namespace gyre

@@ -6,6 +6,15 @@
 
 namespace gyre {
 
+namespace {
+
+// Where the list of the entities with a handler stands among the handler lists.
+std::size_t index_of_handler(std::uint16_t bit) {
+    return static_cast<std::size_t>(std::countr_zero(bit));
+}
+
+} // namespace
+
 world::world(services s, std::function<void(world&)> launch)
     : ports_(s), launch_(std::move(launch)) {}
 
@@ -36,11 +45,6 @@ void world::admit(entity& e, double x, double y) {
     // Only the handlers it has: most kinds have one or two.
     for (unsigned bits = e.handlers; bits != 0; bits &= bits - 1)
         by_handler_[static_cast<std::size_t>(std::countr_zero(bits))].push_back(&e);
-    if (e.handlers & on_step) note_stepper(e);
-    if (!moves_in_run(e))
-        motion_list_.push_back(&e);
-    else if (in_step_phase_)
-        late_movers_.push_back(&e); // too late for its run in this step
     ++living_[index_of(e.kind)];
     ++created_[index_of(e.kind)];
 }
@@ -50,7 +54,6 @@ void world::remove(entity& e) {
     e.dead = true;
     --living_[index_of(e.kind)];
     any_dead_ = true;
-    dead_.push_back(&e);
 }
 
 void world::remove_all(kind_id family) {
@@ -79,10 +82,11 @@ int world::count(kind_id family) const {
 
 template <class F> void world::phase(std::uint16_t bit, F&& f) {
     // Entities created during the phase join from the next phase on.
-    const std::vector<entity*>& list = by_handler_[static_cast<std::size_t>(std::countr_zero(bit))];
+    const std::vector<entity*>& list = by_handler_[index_of_handler(bit)];
     // Only a key can ask the game to end, and then nothing after it runs.
     const bool may_quit = (bit & (on_keys_held | on_keys_pressed)) != 0;
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        ask_ahead(list, i);
         entity* e = list[i];
         if (!e->dead) f(*e);
         if (may_quit && quit_requested_) return;
@@ -123,36 +127,22 @@ void world::step(const input_frame& in) {
     }
 }
 
-void world::note_stepper(entity& e) {
-    join_runs(e.kind, by_handler_[step_list].size() - 1);
-}
-
-void world::join_runs(kind_id k, std::size_t at) {
-    if (!step_list_runs_.empty() && step_list_runs_.back().kind == k)
-        step_list_runs_.back().last = at + 1;
-    else
-        step_list_runs_.push_back({at, at + 1, k});
-}
-
 void world::run_steps() {
     // Entities created during the phase join from the next phase on.
-    const std::vector<entity*>& list = by_handler_[step_list];
+    const std::vector<entity*>& list = by_handler_[index_of_handler(on_step)];
     const std::size_t n = list.size();
-    in_step_phase_ = true;
-    // By index and by value: a step may create entities, which adds runs or lengthens the last.
-    for (std::size_t r = 0; r < step_list_runs_.size() && step_list_runs_[r].first < n; ++r) {
-        const kind_run run = step_list_runs_[r];
-        const std::size_t last = std::min(run.last, n);
-        if (const auto step_all = step_runs_[index_of(run.kind)]) {
-            step_all(*this, entity_run(list, run.first, last));
-            continue;
+    steppers_before_step_ = n;
+    for (std::size_t i = 0; i < n;) {
+        if (const auto step_run = step_runs_[index_of(list[i]->kind)]) {
+            const entity_run run(list, i, n);
+            step_run(*this, run);
+            i = run.end();
+        } else {
+            ask_ahead(list, i);
+            if (!list[i]->dead) list[i]->step(*this);
+            ++i;
         }
-        each_index_prefetching<0>(list, run.first, last, [this, &list](std::size_t i) {
-            entity* e = list[i];
-            if (!e->dead) e->step(*this);
-        });
     }
-    in_step_phase_ = false;
 }
 
 void world::run_timers() {
@@ -168,14 +158,17 @@ void world::run_timers() {
 }
 
 void world::run_motion() {
-    // Motion creates nothing, so the lists stand still. Each entity moves by itself
-    // alone, so the order of the two lists makes no difference.
-    const auto move = [](entity* e) {
-        if (!e->dead) e->move_on();
-    };
-    each_prefetching<0, 1>(motion_list_, move);
-    each_prefetching<0, 1>(late_movers_, move);
-    late_movers_.clear();
+    // Motion creates nothing, so the lists stand still. Each entity moves by itself alone,
+    // so the order makes no difference.
+    const std::vector<entity*>& movers = by_handler_[index_of_handler(on_motion)];
+    for (std::size_t i = 0; i < movers.size(); ++i) {
+        ask_ahead(movers, i);
+        if (!movers[i]->dead) movers[i]->move_on();
+    }
+    // Those that move in their step run but were made during the step phase, too late for it.
+    const std::vector<entity*>& steppers = by_handler_[index_of_handler(on_step)];
+    for (std::size_t i = steppers_before_step_; i < steppers.size(); ++i)
+        if (!(steppers[i]->handlers & on_motion) && !steppers[i]->dead) steppers[i]->move_on();
 }
 
 void world::run_contacts() {
@@ -190,49 +183,68 @@ void world::run_contacts() {
         for (std::size_t k = 0; k < kind_count; ++k) {
             if (!kind_is(static_cast<kind_id>(k), e.contact_kind)) continue;
             const std::vector<entity*>& list = by_kind_[k];
-            // Index loop: a contact may create entities of this kind.
-            each_index_prefetching<0>(list, 0, list.size(), [&](std::size_t i) {
-                if (e.dead) return;
+            // Index loop: a contact may create entities of this kind, which join the
+            // next sweep.
+            for (std::size_t i = 0, n = list.size(); i < n && !e.dead; ++i) {
+                ask_ahead(list, i);
                 entity& other = *list[i];
-                if (other.dead || !other.sprite) return;
+                if (other.dead || !other.sprite) continue;
                 // Most of the field is far away: a square round the artwork, however it
                 // is turned, rules it out before any turned corner is worked out.
                 const double r = other.reach();
-                if (std::fabs(other.x - cx) > hx + r || std::fabs(other.y - cy) > hy + r) return;
+                if (std::fabs(other.x - cx) > hx + r || std::fabs(other.y - cy) > hy + r) continue;
                 const box theirs = other.bounds();
                 if (theirs.left > mine.right || theirs.right < mine.left ||
                     theirs.top > mine.bottom || theirs.bottom < mine.top)
-                    return;
+                    continue;
                 if (shapes_overlap(e.sprite->contact, e.pos(), e.display_turn(), e.scale_x,
                                    e.scale_y, other.sprite->contact, other.pos(),
                                    other.display_turn(), other.scale_x, other.scale_y))
                     e.contact(*this, other);
-            });
+            }
             if (e.dead) return;
         }
     });
 }
 
 void world::run_draw() {
-    std::vector<world_item>& items = frame_.items;
-    // Room for every entity's own picture at once, so the loops below never grow the list.
-    std::size_t wanted = items.size();
-    for (kind_id k : draw_order_) wanted += by_kind_[index_of(k)].size();
-    if (items.capacity() < wanted) items.reserve(std::max(wanted, 2 * items.capacity()));
-    for (kind_id k : draw_order_) {
+    for (kind_id k : draw_order) {
         const std::vector<entity*>& list = by_kind_[index_of(k)];
-        if (list.empty()) continue;
-        // Every entity of a kind has the same handlers.
-        if (list.front()->handlers & on_draw) {
-            for (entity* e : list)
-                if (!e->dead) e->draw(*this, frame_);
-            continue;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            ask_ahead(list, i);
+            entity* e = list[i];
+            if (e->dead) continue;
+            if (e->handlers & on_draw)
+                e->draw(*this, frame_);
+            else
+                e->draw_self(frame_);
         }
-        // Drawing its own artwork creates nothing, so the list stands still.
-        each_prefetching<0, 2>(list, [&items](const entity* e) {
-            if (!e->dead && e->sprite) items.push_back(e->picture());
-        });
     }
+}
+
+void world::prune() {
+    auto dead = [](const entity* e) { return e->dead; };
+    for (auto& list : by_kind_) std::erase_if(list, dead);
+    for (auto& list : by_handler_) std::erase_if(list, dead);
+    std::size_t kept = 0;
+    for (entity* e : order_) {
+        if (e->dead)
+            destroy(e);
+        else
+            order_[kept++] = e;
+    }
+    order_.resize(kept);
+    any_dead_ = false;
+}
+
+void world::destroy(entity* e) {
+    slot_entry& s = slots_[e->slot];
+    s.e = nullptr;
+    ++s.generation;
+    free_slots_.push_back(e->slot);
+    const kind_id k = e->kind;
+    e->~entity();
+    pools_[index_of(k)].deallocate(e);
 }
 
 void world::destroy_all() {
@@ -240,10 +252,6 @@ void world::destroy_all() {
     order_.clear();
     for (auto& list : by_kind_) list.clear();
     for (auto& list : by_handler_) list.clear();
-    motion_list_.clear();
-    late_movers_.clear();
-    step_list_runs_.clear();
-    dead_.clear();
     living_.fill(0);
     any_dead_ = false;
 }

@@ -1,15 +1,14 @@
 #pragma once
 // The world owns every entity in creation order and runs one step as ten phases.
 #include "core/entity.h"
+#include "core/entity_run.h"
 #include "core/frame.h"
 #include "core/input.h"
 #include "core/kinds.h"
-#include "core/passes.h"
 #include "core/pool.h"
 #include "core/ports.h"
 #include "core/random.h"
 #include <array>
-#include <bit>
 #include <functional>
 #include <new>
 #include <vector>
@@ -35,14 +34,16 @@ class world {
     /// Builds the launch field (also what a restart does).
     void start();
 
-    /// Creates an entity at (x, y); its creation handler runs before this returns.
+    /// Creates an entity of T's kind at (x, y), with its kind's artwork; its creation
+    /// handler runs before this returns.
     template <class T> T& create(double x, double y) {
+        static_assert(T::kind_of != kind_id::count, "a kind's class names its kind");
         void* mem = pools_[index_of(T::kind_of)].allocate(sizeof(T));
         T* e = new (mem) T();
         e->kind = T::kind_of;
-        e->handlers = T::handler_mask;
-        if constexpr (requires(world & w, const entity_run& r) { T::step_run(w, r); })
-            step_runs_[index_of(T::kind_of)] = &T::step_run;
+        e->handlers = handlers_of<T>();
+        e->sprite = art_of(T::kind_of);
+        if constexpr (steps_in_runs<T>) step_runs_[index_of(T::kind_of)] = &T::step_run;
         admit(*e, x, y);
         e->create(*this);
         return *e;
@@ -106,9 +107,6 @@ class world {
     /// Whether the game has asked to end.
     bool quit_requested() const { return quit_requested_; }
 
-    /// Kinds in drawing order, back to front; kinds not listed are not drawn.
-    void set_draw_order(std::vector<kind_id> order) { draw_order_ = std::move(order); }
-
     /// Entities created during the last step, per kind (removed ones included).
     const std::array<int, kind_count>& created_in_step() const { return created_; }
     /// Every entity, living or not yet pruned, in creation order.
@@ -125,8 +123,6 @@ class world {
   private:
     void admit(entity& e, double x, double y);
     void prune();
-    void prune_around_dead();
-    void prune_by_walking();
     void destroy_all();
     void destroy(entity* e);
     template <class F> void phase(std::uint16_t bit, F&& f);
@@ -144,37 +140,10 @@ class world {
     /// For each handler, the entities that have it, in creation order: a phase visits
     /// only these, so a field of projectiles costs nothing in the phases they skip.
     std::array<std::vector<entity*>, handler_count> by_handler_;
-    /// Where the list of entities with a step handler stands among the handler lists.
-    static constexpr std::size_t step_list =
-        static_cast<std::size_t>(std::countr_zero(unsigned{on_step}));
-    /// The list of entities with a step handler, cut where the kind changes: the step
-    /// phase goes run by run, and a kind that steps a run at once gets it whole.
-    struct kind_run {
-        std::size_t first;
-        std::size_t last;
-        kind_id kind;
-    };
-    void note_stepper(entity& e);
-    void join_runs(kind_id k, std::size_t at);
-    std::vector<kind_run> step_list_runs_;
+    /// How many entities had a step handler when the step phase began.
+    std::size_t steppers_before_step_ = 0;
     /// The kinds that step a run of their entities at once.
     std::array<void (*)(world&, const entity_run&), kind_count> step_runs_{};
-    /// Whether an entity moves in its kind's step run rather than in the motion phase.
-    bool moves_in_run(const entity& e) const {
-        return (e.handlers & on_step) && step_runs_[index_of(e.kind)];
-    }
-    /// The entities the motion phase moves: all but those that move in their step run.
-    std::vector<entity*> motion_list_;
-    /// Entities that move in their step run but were created during the step phase, too
-    /// late for it: the motion phase moves them in this step only.
-    std::vector<entity*> late_movers_;
-    bool in_step_phase_ = false;
-    /// Removed since the last pruning, in the order of removal.
-    std::vector<entity*> dead_;
-    /// Where the dead stood in the step list, while it is closed up.
-    std::vector<std::size_t> dead_steppers_;
-    /// The step list's runs while they are cut again.
-    std::vector<kind_run> runs_scratch_;
     std::array<int, kind_count> living_{};
     std::array<int, kind_count> created_{};
     struct slot_entry {
@@ -183,7 +152,6 @@ class world {
     };
     std::vector<slot_entry> slots_;
     std::vector<std::uint32_t> free_slots_;
-    std::vector<kind_id> draw_order_;
     gyre::frame frame_;
     input_frame input_;
     random_engine rng_;

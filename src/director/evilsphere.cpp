@@ -5,12 +5,10 @@
 #include "director/director.h"
 #include "playfield/camera.h"
 #include "playfield/hexagon.h"
-#include "presentation/sprites.h"
 
 namespace gyre {
 
 void evilsphere::create(world& w) {
-    sprite = &sprite_of(sprite_id::sphere);
     scatter_hexagons(w);
 }
 

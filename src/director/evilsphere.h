@@ -11,8 +11,7 @@ namespace gyre {
 /// their working fields (offset, modifier, shoot_speed, shoot, off_mod).
 class evilsphere final : public entity, public working_fields {
   public:
-    static constexpr kind_id kind_of = kind_id::evilsphere;             ///< its kind
-    static constexpr std::uint16_t handler_mask = on_step | on_advance; ///< its handlers
+    static constexpr kind_id kind_of = kind_id::evilsphere; ///< its kind
 
     int phase = 0;       ///< 0 title screen, 1 to 4 difficulty of the run
     int can_attack = 20; ///< steps left until the next attack is chosen

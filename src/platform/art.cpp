@@ -33,22 +33,21 @@ result<void> art_atlas::build(SDL_Renderer* r, const std::filesystem::path& art_
     // Each sprite is rasterised at the largest size the game draws it, so it stays crisp;
     // all of them at once, each on a thread of its own, as they share nothing.
     std::vector<std::future<result<surface_ptr>>> drawing;
-    for (const sprite_info& s : all_sprites()) {
-        const double k = scale * s.raster_scale;
-        const int w = std::max(1, static_cast<int>(std::ceil(s.width * s.subimages * k)));
-        const int h = std::max(1, static_cast<int>(std::ceil(s.height * k)));
+    for (const sprite_info* s : all_sprites()) {
+        const double k = scale * s->raster_scale;
+        const int w = std::max(1, static_cast<int>(std::ceil(s->width * s->subimages * k)));
+        const int h = std::max(1, static_cast<int>(std::ceil(s->height * k)));
         drawing.push_back(
-            std::async(std::launch::async, [file = art_dir / (std::string(s.name) + ".svg"), w, h] {
-                return rasterise_svg(file, w, h);
-            }));
+            std::async(std::launch::async, [file = art_dir / (std::string(s->name) + ".svg"), w,
+                                            h] { return rasterise_svg(file, w, h); }));
     }
     std::vector<piece> pieces;
     std::size_t next = 0;
-    for (const sprite_info& s : all_sprites()) {
+    for (const sprite_info* s : all_sprites()) {
         auto drawn = drawing[next++].get();
         // The others finish before their futures are dropped.
         if (!drawn) return failure{drawn.error()};
-        pieces.push_back({&s, std::move(*drawn)});
+        pieces.push_back({s, std::move(*drawn)});
     }
     // Small pieces first: the projectiles and hexagons then share the first page,
     // so the busiest part of the field is one batch.

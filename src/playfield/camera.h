@@ -13,9 +13,6 @@ namespace gyre {
 class camera final : public entity {
   public:
     static constexpr kind_id kind_of = kind_id::camera; ///< its kind
-    static constexpr std::uint16_t handler_mask = on_timer | on_step | on_keys_held |
-                                                  on_keys_pressed | on_mouse_held | on_end_step |
-                                                  on_draw; ///< its handlers
 
     int seconds = 0;         ///< whole seconds of the running or last run
     double hiscore = 0;      ///< the record

@@ -3,12 +3,10 @@
 #include "core/world.h"
 #include "playfield/camera.h"
 #include "presentation/sphere_gap.h"
-#include "presentation/sprites.h"
 
 namespace gyre {
 
 void hexagon_particle::create(world& w) {
-    sprite = &sprite_of(sprite_id::hexagon);
     random_engine& r = w.rng();
     scaling = r.random_range(0.2, 0.6);
     scale_x = scale_y = scaling;

@@ -17,7 +17,6 @@ inline constexpr double hexagon_wrap_radius = 1900;
 class hexagon_particle final : public entity {
   public:
     static constexpr kind_id kind_of = kind_id::hexagon_particle; ///< its kind
-    static constexpr std::uint16_t handler_mask = on_step;        ///< its handlers
 
     double scaling = 1;      ///< drawing scale chosen at creation
     double rot_spd = 0;      ///< spin in degrees per step

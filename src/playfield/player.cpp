@@ -3,7 +3,6 @@
 #include "core/world.h"
 #include "playfield/camera.h"
 #include "playfield/run_end.h"
-#include "presentation/sprites.h"
 
 namespace gyre {
 
@@ -12,7 +11,6 @@ bool steering_locked(const world& w) {
 }
 
 void player::create(world&) {
-    sprite = &sprite_of(sprite_id::player);
     contact_kind = kind_id::hazard_parent;
 }
 

@@ -8,8 +8,6 @@ namespace gyre {
 class player final : public entity {
   public:
     static constexpr kind_id kind_of = kind_id::player; ///< its kind
-    static constexpr std::uint16_t handler_mask =
-        on_step | on_keys_held | on_contact; ///< its handlers
 
     double angle_offset = 90;       ///< polar angle on the orbit, never wrapped
     double central_distance = 1250; ///< orbit radius, never changed
@@ -24,8 +22,7 @@ class player final : public entity {
 /// The drag entity: follows the pointer while the left button is held.
 class mouse final : public entity {
   public:
-    static constexpr kind_id kind_of = kind_id::mouse;           ///< its kind
-    static constexpr std::uint16_t handler_mask = on_begin_step; ///< its handlers
+    static constexpr kind_id kind_of = kind_id::mouse; ///< its kind
 
     void begin_step(world& w) override;
 };

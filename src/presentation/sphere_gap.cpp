@@ -3,7 +3,6 @@
 #include "core/entity.h"
 #include "core/field.h"
 #include "core/numbers.h"
-#include "presentation/sprites.h"
 #include <algorithm>
 
 namespace gyre {
@@ -11,7 +10,7 @@ namespace gyre {
 bool gap_to_sphere_above(const entity& e, double limit) {
     // The sphere never turns or scales, so its box needs no trigonometry.
     static const box sphere_box =
-        sprite_box(sprite_of(sprite_id::sphere), sphere_position, 0, 1, 1);
+        sprite_box(*art_of(kind_id::evilsphere), sphere_position, 0, 1, 1);
     // Every point of the entity's box lies within its reach of its origin, so the box's
     // gap is within the reach of the origin's gap, and no smaller than the gap of the
     // square the reach spans. Only in the thin band where those two bounds disagree

@@ -1,34 +1,16 @@
 #pragma once
-// The sprite table: every piece of artwork with its size in play-field pixels,
-// origin, sub-images and contact shape. Headless runs measure boxes from it
-// exactly as a windowed run does.
+// The artwork the platform rasterises: every kind's own, which its row in the kind table
+// carries, and the title, which the play button draws beside its own.
 #include "core/boxes.h"
 #include <span>
 
 namespace gyre {
 
-/// The game's artwork.
-enum class sprite_id : int {
-    sphere,
-    player,
-    projectile_basic,
-    projectile_rotator,
-    projectile_generator_1,
-    projectile_reverse,
-    projectile_marker,
-    hexagon,
-    play_button,
-    playbutton_bg,
-    title,
-    hint,
-    sound_option,
-    count
-};
+/// The title artwork.
+inline constexpr sprite_info title_art{
+    "spr_title", 960, 280, 480, 140, 1, {-480, -140, 480, 140}, 1};
 
-/// The entry of one sprite.
-const sprite_info& sprite_of(sprite_id id);
-
-/// Every entry, for the platform to rasterise.
-std::span<const sprite_info> all_sprites();
+/// Every piece of artwork, for the platform to rasterise.
+std::span<const sprite_info* const> all_sprites();
 
 } // namespace gyre

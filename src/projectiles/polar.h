@@ -50,12 +50,10 @@ bool polar_step(world& w, const projectile_tint& tint, entity& e, polar_fields& 
 class projectile_rotator final : public entity {
   public:
     static constexpr kind_id kind_of = kind_id::projectile_rotator; ///< its kind
-    static constexpr std::uint16_t handler_mask = on_step;          ///< its handlers
 
     polar_fields polar; ///< its motion
 
     void create(world& w) override;
-    void step(world& w) override;
     /// The step of a run of them, sharing one look-up of the palette.
     static void step_run(world& w, const entity_run& run);
     void fields(field_sink& out) const override { polar.write(out); }

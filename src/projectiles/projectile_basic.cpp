@@ -2,7 +2,6 @@
 #include "core/field.h"
 #include "core/world.h"
 #include "playfield/camera.h"
-#include "presentation/sprites.h"
 
 namespace gyre {
 
@@ -14,26 +13,15 @@ projectile_tint::projectile_tint(world& w) {
 }
 
 void projectile_basic::create(world&) {
-    sprite = &sprite_of(sprite_id::projectile_basic);
     fill = 1;
-}
-
-namespace {
-
-void step_basic(world& w, const projectile_tint& tint, projectile_basic& b) {
-    tint.apply(b);
-    if (beyond_outer_limit(b)) w.remove(b);
-}
-
-} // namespace
-
-void projectile_basic::step(world& w) {
-    step_basic(w, projectile_tint(w), *this);
 }
 
 void projectile_basic::step_run(world& w, const entity_run& run) {
     const projectile_tint tint(w);
-    run.each<projectile_basic>([&](projectile_basic& b) { step_basic(w, tint, b); });
+    run.each<projectile_basic>([&](projectile_basic& b) {
+        tint.apply(b);
+        if (beyond_outer_limit(b)) w.remove(b);
+    });
 }
 
 projectile_basic& fire_basic(world& w, vec2 p, double h, double v) {

@@ -40,35 +40,21 @@ class projectile_tint {
             if (found_) e.tint = colour_;
             return;
         }
-        if (found_) e.tint = blend_for(e.fill);
+        if (found_) e.tint = flash_tint(colour_, e.fill);
         fade(e.fill);
     }
 
   private:
-    // The blend for a fill other than 1. The projectiles that a flash reached all settle
-    // back at one fill together, just off 1, and fade in step until then: so most share
-    // the fill of the one before, and its blend is kept.
-    const colour& blend_for(double fill) const {
-        if (fill != kept_fill_) {
-            kept_fill_ = fill;
-            kept_ = flash_tint(colour_, fill);
-        }
-        return kept_;
-    }
     colour colour_;
     bool found_ = false;
-    mutable double kept_fill_ = 1;
-    mutable colour kept_;
 };
 
 /// Flies straight; the commonest projectile.
 class projectile_basic final : public entity {
   public:
     static constexpr kind_id kind_of = kind_id::projectile_basic; ///< its kind
-    static constexpr std::uint16_t handler_mask = on_step;        ///< its handlers
 
     void create(world& w) override;
-    void step(world& w) override;
     /// The step of a run of them, sharing one look-up of the palette.
     static void step_run(world& w, const entity_run& run);
 };

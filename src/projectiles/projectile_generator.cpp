@@ -2,14 +2,12 @@
 #include "core/field.h"
 #include "core/numbers.h"
 #include "core/world.h"
-#include "presentation/sprites.h"
 #include "projectiles/projectile_basic.h"
 #include <cmath>
 
 namespace gyre {
 
 void projectile_generator_1::create(world&) {
-    sprite = &sprite_of(sprite_id::projectile_generator_1);
     fill = 1;
     scale_x = scale_y = 0.08;
     polar = polar_fields{};

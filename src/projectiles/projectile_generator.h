@@ -9,7 +9,6 @@ namespace gyre {
 class projectile_generator_1 final : public entity {
   public:
     static constexpr kind_id kind_of = kind_id::projectile_generator_1; ///< its kind
-    static constexpr std::uint16_t handler_mask = on_step | on_timer;   ///< its handlers
 
     polar_fields polar;       ///< its motion
     double sh_sides = 2;      ///< shots per burst

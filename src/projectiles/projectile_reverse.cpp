@@ -3,18 +3,12 @@
 #include "core/numbers.h"
 #include "core/world.h"
 #include "playfield/camera.h"
-#include "presentation/sprites.h"
 #include "projectiles/projectile_basic.h"
 #include <algorithm>
 
 namespace gyre {
 
-void projectile_marker::create(world&) {
-    sprite = &sprite_of(sprite_id::projectile_marker);
-}
-
 void projectile_reverse::create(world& w) {
-    sprite = &sprite_of(sprite_id::projectile_reverse);
     fill = 1;
     polar = polar_fields{};
     marker = handle<projectile_marker>(

@@ -9,16 +9,12 @@ namespace gyre {
 class projectile_marker final : public entity {
   public:
     static constexpr kind_id kind_of = kind_id::projectile_marker; ///< its kind
-    static constexpr std::uint16_t handler_mask = 0;               ///< it has no handlers
-
-    void create(world& w) override;
 };
 
 /// Closes in on the sphere from far beyond the orbit; vanishes at 600.
 class projectile_reverse final : public entity {
   public:
     static constexpr kind_id kind_of = kind_id::projectile_reverse; ///< its kind
-    static constexpr std::uint16_t handler_mask = on_step;          ///< its handlers
 
     polar_fields polar;               ///< its motion
     handle<projectile_marker> marker; ///< its warning marker, which it owns

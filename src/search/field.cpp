@@ -1,7 +1,7 @@
 #include "search/field.h"
 #include "core/entity.h"
 #include "core/field.h"
-#include "presentation/sprites.h"
+#include "core/kinds.h"
 #include <algorithm>
 #include <cmath>
 
@@ -52,7 +52,7 @@ void field_step::finish() {
 }
 
 bool near_orbit(double distance, double reach) {
-    static const double marker_reach = rect_reach(sprite_of(sprite_id::player).contact, 1, 1);
+    static const double marker_reach = rect_reach(art_of(kind_id::player)->contact, 1, 1);
     // A pixel of slack: the marker's origin sits on the orbit only to the last bits.
     return std::fabs(distance - orbit_radius) <= clearance_horizon + marker_reach + reach + 1;
 }

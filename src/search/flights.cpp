@@ -41,6 +41,7 @@ const shape_tables::marker_entry& shape_tables::marker_at(double angle) {
     if (found != markers_.end()) return found->second;
     // The marker's own step places and turns it; an empty world has no camera to tint it by.
     player p;
+    p.sprite = art_of(player::kind_of); // as the world gives it to every marker it creates
     p.create(*empty_);
     p.angle_offset = angle;
     p.step(*empty_);

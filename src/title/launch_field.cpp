@@ -4,7 +4,6 @@
 #include "director/evilsphere.h"
 #include "playfield/camera.h"
 #include "playfield/player.h"
-#include "presentation/draw_order.h"
 #include "title/play_button.h"
 #include "title/sound_option.h"
 
@@ -12,7 +11,6 @@ namespace gyre {
 
 std::function<void(world&)> launch_field_builder(std::optional<int> only_attack) {
     return [only_attack](world& w) {
-        w.set_draw_order(draw_order());
         // The camera comes first: it seeds the random draws and picks the palette.
         w.create<camera>(0, 0).on_run_end = return_to_title;
         auto& sphere = w.create<evilsphere>(sphere_position.x, sphere_position.y);

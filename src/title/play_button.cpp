@@ -39,7 +39,6 @@ void return_to_title(world& w) {
 }
 
 void play_button::create(world& w) {
-    sprite = &sprite_of(sprite_id::play_button);
     state = 0;
     cam_dist = 0.22;
     fill = 1;
@@ -75,17 +74,13 @@ void play_button::draw(world& w, gyre::frame& f) {
     const camera* cam = w.first<camera>();
     if (!p || !cam) return;
     const vec2 at{0.45 * sphere_position.x + 0.55 * p->x, 0.45 * sphere_position.y + 0.55 * p->y};
-    f.items.push_back(world_item{&sprite_of(sprite_id::title), 0, at, p->display_angle - 90, 1, 1,
+    f.items.push_back(world_item{&title_art, 0, at, p->display_angle - 90, 1, 1,
                                  cam->slot(slot_sphere), alpha, picture_id(id, 1)});
 }
 
 void play_button::fields(field_sink& out) const {
     out.field("state", state);
     out.field("cam_dist", cam_dist);
-}
-
-void playbutton_bg::create(world&) {
-    sprite = &sprite_of(sprite_id::playbutton_bg);
 }
 
 void playbutton_bg::step(world& w) {
@@ -100,7 +95,6 @@ void playbutton_bg::step(world& w) {
 }
 
 void hint::create(world&) {
-    sprite = &sprite_of(sprite_id::hint);
     cam_dist = 0;
     fill = 1;
 }

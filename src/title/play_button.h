@@ -16,8 +16,7 @@ void return_to_title(world& w);
 /// Starts a run on a click; fades out once the run has started.
 class play_button final : public entity {
   public:
-    static constexpr kind_id kind_of = kind_id::play_button;                    ///< its kind
-    static constexpr std::uint16_t handler_mask = on_step | on_click | on_draw; ///< its handlers
+    static constexpr kind_id kind_of = kind_id::play_button; ///< its kind
 
     int state = 0;          ///< 0 waiting for the start click, 1 fading out
     double cam_dist = 0.22; ///< title placement factor
@@ -33,17 +32,14 @@ class play_button final : public entity {
 class playbutton_bg final : public entity {
   public:
     static constexpr kind_id kind_of = kind_id::playbutton_bg; ///< its kind
-    static constexpr std::uint16_t handler_mask = on_step;     ///< its handlers
 
-    void create(world& w) override;
     void step(world& w) override;
 };
 
 /// Shows a newcomer how to steer; rides on the marker until the record passes 15.
 class hint final : public entity {
   public:
-    static constexpr kind_id kind_of = kind_id::hint;      ///< its kind
-    static constexpr std::uint16_t handler_mask = on_step; ///< its handlers
+    static constexpr kind_id kind_of = kind_id::hint; ///< its kind
 
     double cam_dist = 0; ///< title placement factor: on the marker
 

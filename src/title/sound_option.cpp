@@ -1,7 +1,6 @@
 #include "title/sound_option.h"
 #include "core/world.h"
 #include "playfield/camera.h"
-#include "presentation/sprites.h"
 #include "settings/keys.h"
 #include "title/play_button.h"
 
@@ -12,7 +11,6 @@ int sanitise_sound_state(std::optional<double> stored) {
 }
 
 void sound_option::create(world& w) {
-    sprite = &sprite_of(sprite_id::sound_option);
     state = sanitise_sound_state(w.ports().storage.read(settings_section, sound_key));
     frame = state;
     w.ports().sound.set_master_volume(1 - state);

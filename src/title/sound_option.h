@@ -12,8 +12,7 @@ int sanitise_sound_state(std::optional<double> stored);
 /// Stands near the sphere for the whole life of the program.
 class sound_option final : public entity {
   public:
-    static constexpr kind_id kind_of = kind_id::sound_option;         ///< its kind
-    static constexpr std::uint16_t handler_mask = on_step | on_click; ///< its handlers
+    static constexpr kind_id kind_of = kind_id::sound_option; ///< its kind
 
     int state = 0;           ///< 0 sound on, 1 sound off
     double cam_dist = 0.718; ///< title placement factor

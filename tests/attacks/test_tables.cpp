@@ -1,5 +1,6 @@
 #include "attacks/builders.h"
 #include "attacks/catalogue.h"
+#include "attacks/runtime.h"
 #include "core/field.h"
 #include "core/sounds.h"
 #include "director/director.h"
@@ -105,6 +106,7 @@ TEST(catalogue, every_table_keeps_its_moments_in_the_window_and_its_words_in_the
                 }
                 if (const auto* l = std::get_if<polar_launch>(&op)) {
                     EXPECT_TRUE(offset_set) << at << ": a launch from a leftover offset";
+                    EXPECT_TRUE(launchable(l->kind)) << at << ": " << kind_name(l->kind);
                     EXPECT_FALSE(l->angles.empty()) << at;
                     std::set<enum launch_field> given;
                     double d_speed = 0;

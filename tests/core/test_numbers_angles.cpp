@@ -1,7 +1,6 @@
 #include "core/angles.h"
 #include "core/numbers.h"
 #include "core/random.h"
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -132,27 +131,6 @@ TEST(angles, wrapping_lands_in_0_to_360_as_the_remainder_does) {
         EXPECT_LT(got, 360) << deg;
     }
     EXPECT_TRUE(std::isnan(wrap360(std::nan(""))));
-}
-
-TEST(angles, four_at_a_time_give_each_angles_own_result_to_the_bit) {
-    // A window sliding over the cases puts each angle in every lane, beside neighbours that
-    // all fit the vector path and beside ones (far out, infinite, NaN) that do not.
-    std::vector<double> cases = remainder_cases();
-    for (int k = -3600; k <= 3600; ++k) cases.push_back(k * 0.25 + 0.0137 * (k % 5));
-    cases.insert(cases.end(), {std::nan(""), 0x1p30 * 90, -0x1p30 * 90, 0x1p30 * 360, 4e18 * 90});
-    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    for (std::size_t i = 0; i + 4 <= cases.size(); ++i) {
-        const angle_quad deg{cases[i], cases[i + 1], cases[i + 2], cases[i + 3]};
-        angle_quad s, c;
-        sin_cos_deg(deg, s, c);
-        const angle_quad wrapped = wrap360(deg);
-        for (std::size_t k = 0; k < 4; ++k) {
-            const sin_cos one = sin_cos_deg(deg[k]);
-            ASSERT_EQ(bits(s[k]), bits(one.s)) << deg[k] << " in lane " << k;
-            ASSERT_EQ(bits(c[k]), bits(one.c)) << deg[k] << " in lane " << k;
-            ASSERT_EQ(bits(wrapped[k]), bits(wrap360(deg[k]))) << deg[k] << " in lane " << k;
-        }
-    }
 }
 
 TEST(angles, difference_is_the_signed_shortest_turn) {

@@ -2,7 +2,6 @@
 #include "core/world.h"
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -15,9 +14,6 @@ std::vector<std::string>* journal = nullptr; // what the probes did, in order
 class probe final : public entity {
   public:
     static constexpr kind_id kind_of = kind_id::projectile_rotator;
-    static constexpr std::uint16_t handler_mask = on_begin_step | on_advance | on_timer |
-                                                  on_keys_held | on_keys_pressed | on_mouse_held |
-                                                  on_step | on_end_step;
     std::string name = "p";
     void note(const char* what) { journal->push_back(name + ":" + what); }
     void begin_step(world&) override { note("begin"); }
@@ -34,7 +30,6 @@ class probe final : public entity {
 class maker final : public entity {
   public:
     static constexpr kind_id kind_of = kind_id::projectile_basic;
-    static constexpr std::uint16_t handler_mask = on_begin_step | on_step;
     entity* victim = nullptr;
     bool made = false;
     void begin_step(world& w) override {
@@ -53,7 +48,6 @@ class maker final : public entity {
 class runner final : public entity {
   public:
     static constexpr kind_id kind_of = kind_id::projectile_reverse;
-    static constexpr std::uint16_t handler_mask = on_step;
     std::string name = "r";
     static inline bool acted = false;
     static void step_run(world& w, const entity_run& run) {
@@ -75,7 +69,6 @@ class runner final : public entity {
 class flier final : public entity {
   public:
     static constexpr kind_id kind_of = kind_id::projectile_generator_1;
-    static constexpr std::uint16_t handler_mask = on_step;
     static inline std::vector<double>* seen = nullptr;
     static inline bool launched = false;
     static void step_run(world& w, const entity_run& run) {
@@ -90,26 +83,6 @@ class flier final : public entity {
     static void launch_up(entity& e) {
         e.move_direction = 90;
         e.move_speed = 4;
-    }
-};
-
-// Steps in batches of two and notes each batch's members; the first of all removes the
-// last one of its batch.
-class batcher final : public entity {
-  public:
-    static constexpr kind_id kind_of = kind_id::projectile_marker;
-    static constexpr std::uint16_t handler_mask = on_step;
-    std::string name = "b";
-    static void step_run(world& w, const entity_run& run) {
-        run.each_batch<batcher, 2>([&w](std::span<batcher* const> batch) {
-            std::string seen = "batch";
-            for (batcher* b : batch) {
-                if (b->dead) continue;
-                seen += " " + b->name;
-                if (b->name == "a") w.remove(*batch.back());
-            }
-            journal->push_back(seen);
-        });
     }
 };
 
@@ -254,27 +227,10 @@ TEST_F(world_test, a_kind_stepping_in_runs_moves_as_the_motion_phase_would) {
     flier::seen = nullptr;
 }
 
-TEST_F(world_test, a_run_in_batches_steps_every_living_member_once_then_moves_it) {
-    std::vector<batcher*> all;
-    for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
-        auto& b = w.create<batcher>(0, 100);
-        b.name = name;
-        b.move_direction = 90;
-        b.move_speed = 4;
-        all.push_back(&b);
-    }
-    w.remove(*all[3]); // gone before the step: never in a batch
-    w.step({});
-    // b is removed by a, in its own batch, so it never steps.
-    EXPECT_EQ(log, (std::vector<std::string>{"batch a", "batch c e", "batch f"}));
-    for (batcher* b : {all[0], all[2], all[4], all[5]}) EXPECT_DOUBLE_EQ(b->y, 96) << b->name;
-    EXPECT_EQ(w.count_exact(kind_id::projectile_marker), 4);
-}
-
 TEST_F(world_test, pruning_closes_every_list_up_as_it_was_whether_few_die_or_many) {
-    // Runners step in runs, probes one by one between them; all of them move. A few dead
-    // are looked for one by one, many are walked over: either way each list must come out
-    // as the survivors in creation order, and the runs cut where the kind changes.
+    // Runners step in runs, probes one by one between them; all of them move. However
+    // many die, each list must come out as the survivors in creation order, and the runs
+    // cut where the kind changes.
     constexpr int field = 240, every_tenth_a_probe = 10;
     struct pattern {
         const char* what;

@@ -1,8 +1,8 @@
 // The overlay pass: upright pictures in overlay units land where the screen fit puts the
 // view, whatever the window's shape and the view's turn.
+#include "core/kinds.h"
 #include "platform/drawing_kit.h"
 #include "platform/screenshot.h"
-#include "presentation/sprites.h"
 #include "presentation/view.h"
 #include <SDL_image.h>
 #include <cmath>
@@ -58,8 +58,7 @@ frame overlay_frame() {
     f.view = view_spec{{2000, 2000}, 37, 2560, 1440};
     f.add(overlay_rect{200, 100, 400, 300, red, 1, 0});
     f.add(overlay_rect{900, 100, 400, 300, red, 1, 120});
-    f.add(
-        overlay_sprite{&sprite_of(sprite_id::projectile_marker), 0, vec2{1800, 400}, 3, green, 1});
+    f.add(overlay_sprite{art_of(kind_id::projectile_marker), 0, vec2{1800, 400}, 3, green, 1});
     f.add(overlay_text{.text = "WIDE",
                        .pos = {2400, 1300},
                        .size = 120,

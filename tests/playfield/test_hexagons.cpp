@@ -5,7 +5,6 @@
 #include "playfield/hexagon.h"
 #include "playfield/player.h"
 #include "presentation/palette.h"
-#include "presentation/sprites.h"
 #include "projectiles/projectile_basic.h"
 #include "support/clicks.h"
 #include "support/fixture.h"
@@ -66,9 +65,9 @@ TEST(hexagons, the_sphere_scatters_96_over_the_field_when_it_is_made) {
 TEST(hexagons, one_whose_box_is_over_2000_from_the_spheres_goes_back_on_radius_1900) {
     // Offsets of the hexagon's centre from the sphere's, built from how far each
     // box reaches beyond its centre, so that the gaps come out as named.
-    const box sphere = sprite_box(sprite_of(sprite_id::sphere), {0, 0}, 0, 1, 1);
+    const box sphere = sprite_box(*art_of(kind_id::evilsphere), {0, 0}, 0, 1, 1);
     const auto hex = [](double scale) {
-        return sprite_box(sprite_of(sprite_id::hexagon), {0, 0}, 0, scale, scale);
+        return sprite_box(*art_of(kind_id::hexagon_particle), {0, 0}, 0, scale, scale);
     };
     const auto right_by = [&](double gap, double scale) {
         return sphere.right + gap - hex(scale).left;

@@ -1,27 +1,27 @@
 // Pictures between two steps.
+#include "core/kinds.h"
 #include "presentation/blend.h"
-#include "presentation/sprites.h"
 #include <gtest/gtest.h>
 
 namespace gyre {
 namespace {
 
-world_item item(std::uint64_t id, sprite_id s, vec2 at, double angle, double scale = 1,
+world_item item(std::uint64_t id, kind_id k, vec2 at, double angle, double scale = 1,
                 double alpha = 1) {
-    return world_item{&sprite_of(s), 0, at, angle, scale, scale, white, alpha, id};
+    return world_item{art_of(k), 0, at, angle, scale, scale, white, alpha, id};
 }
 
 TEST(blend, what_both_steps_show_glides_and_the_rest_stands) {
     frame before, after;
-    before.items = {item(4, sprite_id::projectile_basic, {100, 100}, 350, 1, 1),
-                    item(8, sprite_id::hexagon, {0, 0}, 0),
-                    item(12, sprite_id::player, {10, 10}, 90),
-                    item(0, sprite_id::sphere, {2000, 2000}, 0)};
-    after.items = {item(4, sprite_id::projectile_basic, {140, 60}, 10, 0.5, 0.5), // moved
-                   item(8, sprite_id::hexagon, {1900, 0}, 30),           // put back on its circle
-                   item(12, sprite_id::projectile_basic, {20, 10}, 0),   // same id, other artwork
-                   item(0, sprite_id::sphere, {2000, 2100}, 0),          // follows nothing
-                   item(16, sprite_id::projectile_rotator, {5, 5}, 45)}; // new
+    before.items = {item(4, kind_id::projectile_basic, {100, 100}, 350, 1, 1),
+                    item(8, kind_id::hexagon_particle, {0, 0}, 0),
+                    item(12, kind_id::player, {10, 10}, 90),
+                    item(0, kind_id::evilsphere, {2000, 2000}, 0)};
+    after.items = {item(4, kind_id::projectile_basic, {140, 60}, 10, 0.5, 0.5), // moved
+                   item(8, kind_id::hexagon_particle, {1900, 0}, 30),  // put back on its circle
+                   item(12, kind_id::projectile_basic, {20, 10}, 0),   // same id, other artwork
+                   item(0, kind_id::evilsphere, {2000, 2100}, 0),      // follows nothing
+                   item(16, kind_id::projectile_rotator, {5, 5}, 45)}; // new
     frame out;
     blend_frames(before, after, 0.25, out);
     ASSERT_EQ(out.items.size(), after.items.size());
@@ -44,8 +44,8 @@ TEST(blend, the_view_and_texts_glide_and_the_ends_are_the_steps_themselves) {
     after.view = {{1020, 1000}, 370, 2560, 1440};
     before.texts = {text_item{font_id::counter, "3", {0, 0}, 80, white, 1}};
     after.texts = {text_item{font_id::counter, "4", {10, 20}, 100, white, 1}};
-    before.items = {item(4, sprite_id::projectile_basic, {0, 0}, 0)};
-    after.items = {item(4, sprite_id::projectile_basic, {8, 0}, 0)};
+    before.items = {item(4, kind_id::projectile_basic, {0, 0}, 0)};
+    after.items = {item(4, kind_id::projectile_basic, {8, 0}, 0)};
     struct at {
         double t, view_x, view_angle, text_x, item_x;
     };
@@ -64,7 +64,7 @@ TEST(blend, the_view_and_texts_glide_and_the_ends_are_the_steps_themselves) {
 }
 
 TEST(blend, overlay_pictures_glide_only_into_the_same_picture_at_the_same_place) {
-    const sprite_info* ring = &sprite_of(sprite_id::projectile_marker);
+    const sprite_info* ring = art_of(kind_id::projectile_marker);
     frame before, after;
     before.add(overlay_rect{0, 10, 100, 50, black, 1, 0});
     before.add(overlay_text{.text = "PHASE 2", .pos = {0, 0}, .alpha = 0});

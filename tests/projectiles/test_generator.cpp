@@ -3,7 +3,6 @@
 #include "core/field.h"
 #include "core/handle.h"
 #include "director/evilsphere.h"
-#include "presentation/sprites.h"
 #include "projectiles/projectile_basic.h"
 #include "projectiles/projectile_generator.h"
 #include "support/fixture.h"
@@ -183,9 +182,9 @@ TEST(generator, leaves_by_the_gap_of_its_box_at_0_08_on_last_steps_position) {
     EXPECT_NEAR(fresh.display_angle, 150, 1e-9); // from its creation point toward the sphere
     // At polar angle 0 the emitter is turned to 180; its box at 0.08 reaches
     // `back` toward the sphere and the sphere's reaches `reach` toward it.
-    const double reach = sprite_box(sprite_of(sprite_id::sphere), {0, 0}, 0, 1, 1).right;
+    const double reach = sprite_box(*art_of(kind_id::evilsphere), {0, 0}, 0, 1, 1).right;
     const double back =
-        -sprite_box(sprite_of(sprite_id::projectile_generator_1), {0, 0}, 180, 0.08, 0.08).left;
+        -sprite_box(*art_of(kind_id::projectile_generator_1), {0, 0}, 180, 0.08, 0.08).left;
     const double limit = 1500 + reach + back;
     auto& e = launch(g, 0, {{lf::d_speed, 4}}, limit - 8);
     const handle<projectile_generator_1> h(g.w, e);

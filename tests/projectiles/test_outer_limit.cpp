@@ -3,7 +3,6 @@
 #include "core/numbers.h"
 #include "playfield/hexagon.h"
 #include "presentation/sphere_gap.h"
-#include "presentation/sprites.h"
 #include "projectiles/projectile_basic.h"
 #include <gtest/gtest.h>
 
@@ -12,7 +11,7 @@ namespace {
 
 // The rule itself: the gap between the entity's box and the sphere's box is above the limit.
 bool by_the_boxes(const entity& e, double limit) {
-    const box sphere = sprite_box(sprite_of(sprite_id::sphere), sphere_position, 0, 1, 1);
+    const box sphere = sprite_box(*art_of(kind_id::evilsphere), sphere_position, 0, 1, 1);
     return gt(box_gap(e.bounds(), sphere), limit);
 }
 
@@ -21,12 +20,9 @@ bool by_the_boxes(const entity& e, double limit) {
 // for each artwork they use and for the hint, whose origin lies off its artwork, at
 // several scales, and for an entity without artwork.
 TEST(outer_limit, agrees_with_the_gap_of_the_boxes_everywhere_near_the_edge) {
-    const sprite_id artwork[] = {sprite_id::projectile_basic,
-                                 sprite_id::projectile_rotator,
-                                 sprite_id::projectile_reverse,
-                                 sprite_id::projectile_generator_1,
-                                 sprite_id::hexagon,
-                                 sprite_id::hint};
+    const kind_id artwork[] = {kind_id::projectile_basic,   kind_id::projectile_rotator,
+                               kind_id::projectile_reverse, kind_id::projectile_generator_1,
+                               kind_id::hexagon_particle,   kind_id::hint};
     const double scales[] = {1, 0.08, -1.5};
     const struct {
         const char* rule;
@@ -42,7 +38,7 @@ TEST(outer_limit, agrees_with_the_gap_of_the_boxes_everywhere_near_the_edge) {
         for (std::size_t art = 0; art <= std::size(artwork); ++art) {
             for (double scale : scales) {
                 projectile_basic e;
-                e.sprite = art < std::size(artwork) ? &sprite_of(artwork[art]) : nullptr;
+                e.sprite = art < std::size(artwork) ? art_of(artwork[art]) : nullptr;
                 e.scale_x = scale;
                 e.scale_y = scale;
                 for (double polar_angle = 0; polar_angle < 360; polar_angle += 22.5) {
@@ -70,7 +66,7 @@ TEST(outer_limit, agrees_with_the_gap_of_the_boxes_everywhere_near_the_edge) {
 
 // Exactly on the limit, and within the tolerance beyond it, is still on the field.
 TEST(outer_limit, a_gap_of_exactly_1500_stays) {
-    const box sphere = sprite_box(sprite_of(sprite_id::sphere), sphere_position, 0, 1, 1);
+    const box sphere = sprite_box(*art_of(kind_id::evilsphere), sphere_position, 0, 1, 1);
     projectile_basic e; // no artwork: its box is its origin
     const struct {
         double beyond;

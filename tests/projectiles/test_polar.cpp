@@ -2,7 +2,6 @@
 #include "core/handle.h"
 #include "playfield/camera.h"
 #include "presentation/palette.h"
-#include "presentation/sprites.h"
 #include "projectiles/polar.h"
 #include "support/fixture.h"
 #include <cmath>
@@ -199,16 +198,15 @@ TEST(polar_motion, the_outer_limit_is_tested_on_last_steps_position) {
     // At polar angle 0 the rotator is turned to 180; its box reaches `back` toward
     // the sphere and the sphere's reaches `reach` toward it, so the gap is exactly
     // 1500 at distance `limit`.
-    const double reach = sprite_box(sprite_of(sprite_id::sphere), {0, 0}, 0, 1, 1).right;
-    const double back =
-        -sprite_box(sprite_of(sprite_id::projectile_rotator), {0, 0}, 180, 1, 1).left;
+    const double reach = sprite_box(*art_of(kind_id::evilsphere), {0, 0}, 0, 1, 1).right;
+    const double back = -sprite_box(*art_of(kind_id::projectile_rotator), {0, 0}, 180, 1, 1).left;
     const double limit = 1500 + reach + back;
     game g;
     auto& r = launch(g.w, {.central_distance = limit - 12, .angle_offset = 0, .d_speed = 4});
     const handle<projectile_rotator> h(g.w, r);
     const auto drawn_at = [&g](double x) {
         for (const world_item& item : g.w.picture().items)
-            if (item.sprite == &sprite_of(sprite_id::projectile_rotator) &&
+            if (item.sprite == art_of(kind_id::projectile_rotator) &&
                 std::fabs(item.pos.x - x) < 1e-9)
                 return true;
         return false;

@@ -33,9 +33,9 @@ struct title : ::testing::Test {
     }
     void click_button() { g.run(1, click_on(g.w, kind_id::play_button)); }
     // The first picture item drawn with this artwork, or null.
-    const world_item* drawn(sprite_id s) {
+    const world_item* drawn(const sprite_info* s) {
         for (const world_item& i : g.w.picture().items)
-            if (i.sprite == &sprite_of(s)) return &i;
+            if (i.sprite == s) return &i;
         return nullptr;
     }
 };
@@ -66,7 +66,7 @@ TEST_F(title, entities_stand_upright_on_the_line_from_the_marker_to_the_sphere) 
             EXPECT_DOUBLE_EQ(r.e->display_angle, upright) << kind_name(r.e->kind) << " at " << a;
         }
         // The title artwork, drawn by the button; the backdrop follows it untinted and unturned.
-        const world_item* t = drawn(sprite_id::title);
+        const world_item* t = drawn(&title_art);
         ASSERT_NE(t, nullptr);
         const vec2 want = along(0.45, m);
         EXPECT_NEAR(t->pos.x, want.x, 1e-9);
@@ -74,7 +74,7 @@ TEST_F(title, entities_stand_upright_on_the_line_from_the_marker_to_the_sphere) 
         EXPECT_DOUBLE_EQ(t->angle, upright);
         EXPECT_EQ(t->subimage, 0);
         EXPECT_EQ(t->tint, cam().slot(slot_sphere));
-        const world_item* bg = drawn(sprite_id::playbutton_bg);
+        const world_item* bg = drawn(art_of(kind_id::playbutton_bg));
         ASSERT_NE(bg, nullptr);
         EXPECT_EQ(bg->pos.x, button()->x);
         EXPECT_EQ(bg->pos.y, button()->y);
@@ -98,13 +98,13 @@ TEST_F(title, the_button_fades_out_and_goes_in_the_51st_step_with_its_backdrop) 
         if (r.alpha < 0) {
             EXPECT_FALSE(g.w.exists(kind_id::play_button)) << r.step;
             EXPECT_FALSE(g.w.exists(kind_id::playbutton_bg)) << r.step;
-            EXPECT_EQ(drawn(sprite_id::title), nullptr) << r.step;
+            EXPECT_EQ(drawn(&title_art), nullptr) << r.step;
             continue;
         }
         ASSERT_NE(button(), nullptr) << r.step;
         EXPECT_NEAR(button()->alpha, r.alpha, 1e-9) << r.step;
-        const world_item* t = drawn(sprite_id::title);
-        const world_item* bg = drawn(sprite_id::playbutton_bg);
+        const world_item* t = drawn(&title_art);
+        const world_item* bg = drawn(art_of(kind_id::playbutton_bg));
         ASSERT_TRUE(t && bg) << r.step;
         EXPECT_EQ(t->alpha, button()->alpha) << r.step;
         EXPECT_EQ(bg->alpha, button()->alpha) << r.step;
@@ -183,7 +183,7 @@ TEST_F(title, the_title_artwork_is_never_lightened_by_the_death_flash) {
     g.run(1);
     ASSERT_NE(button(), nullptr);
     g.run(1);
-    const world_item* t = drawn(sprite_id::title);
+    const world_item* t = drawn(&title_art);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(button()->tint, white);
     EXPECT_EQ(t->tint, cam().slot(slot_sphere));
