@@ -29,7 +29,7 @@ struct command_line {
     std::string data_dir, input_file, trace_file, screenshot, size = "1920x1080", only_attack,
                                                               window_shot, audio_out, export_dir;
     bool fullscreen = false, headless = false, trace_entities = false, autopilot = false,
-         analyse_attacks = false;
+         analyse_attacks = false, list_attacks = false;
     std::uint64_t steps = 0, exit_after = 0;
 };
 
@@ -80,6 +80,8 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
     app.add_flag("--analyse-attacks", c.analyse_attacks,
                  "Print, for every attack, whether the arrow keys can survive it from every "
                  "start, its tightest clearance and its narrowest safe band, and exit");
+    app.add_flag("--list-attacks", c.list_attacks,
+                 "Print the name of every attack --only-attack takes, one a line, and exit");
     app.add_flag("--headless", c.headless, "Run without window or audio for --steps N steps");
     app.add_option("--steps", c.steps, "Steps to run headless or before a --screenshot")
         ->check(CLI::PositiveNumber);
@@ -119,15 +121,30 @@ bool parse_size(const std::string& text, int& w, int& h) {
            h <= 16384;
 }
 
+// Whether a practice run can repeat this attack: any attack of a run, not the title's
+// heartbeat.
+bool practisable(const gyre::attack& a) {
+    return !a.moments.empty() && a.name != gyre::title_heartbeat;
+}
+
+// The attacks --only-attack takes, by number, one name a line.
+std::string practice_list() {
+    std::string names;
+    for (const gyre::attack& a : gyre::attack_catalogue())
+        if (practisable(a)) names += std::string(a.name) + "\n";
+    return names;
+}
+
 // Checks that the options go together and works out their values; the failure is the text
 // to show.
 gyre::result<checked_command_line> check_command_line(command_line c) {
     checked_command_line checked;
     if (!c.only_attack.empty()) {
         const gyre::attack* a = gyre::attack_by_name(c.only_attack);
-        if (!a || a->moments.empty() || a->name == gyre::title_heartbeat)
-            return gyre::failure{
-                usage_text("unknown attack '" + c.only_attack + "' for --only-attack")};
+        if (!a || !practisable(*a))
+            return gyre::failure{usage_text("unknown attack '" + c.only_attack +
+                                            "' for --only-attack; the attacks are:\n" +
+                                            practice_list())};
         checked.practice = a->number;
     }
     const bool screenshot = !c.screenshot.empty();
@@ -276,6 +293,10 @@ int main(int argc, char** argv) {
     const auto checked = check_command_line(std::get<command_line>(std::move(parsed)));
     if (!checked) return usage_failure(checked.error());
     const command_line& given = checked->given;
+    if (given.list_attacks) {
+        std::cout << practice_list();
+        return 0;
+    }
     auto events = load_input_script(given.input_file);
     if (!events) return usage_failure(events.error());
     const auto data = prepare_data_dir(given.data_dir);

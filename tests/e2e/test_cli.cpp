@@ -1,7 +1,9 @@
+#include "attacks/catalogue.h"
 #include "e2e/support.h"
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
+#include <sstream>
 
 namespace gyre::testing {
 namespace {
@@ -9,9 +11,10 @@ namespace {
 TEST(command_line, help_documents_every_mode) {
     const auto r = run_gyre("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* option : {"--headless", "--steps", "--seed", "--data-dir", "--input",
-                               "--trace", "--trace-entities", "--screenshot", "--size",
-                               "--fullscreen", "--only-attack", "--autopilot", "--analyse-attacks"})
+    for (const char* option :
+         {"--headless", "--steps", "--seed", "--data-dir", "--input", "--trace", "--trace-entities",
+          "--screenshot", "--size", "--fullscreen", "--only-attack", "--autopilot",
+          "--analyse-attacks", "--list-attacks"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -71,6 +74,49 @@ TEST(command_line, bad_options_and_values_exit_with_2_and_say_why) {
         const auto out = run_gyre(r.args + " --data-dir " + dir.string());
         EXPECT_EQ(out.status, 2) << r.args;
         EXPECT_NE(out.output.find(r.says), std::string::npos) << r.args << ": " << out.output;
+    }
+}
+
+// The lines of a text.
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(command_line, list_attacks_names_every_attack_of_the_tables_and_only_attack_takes_each) {
+    // Every attack of the five families, by number, but the title's heartbeat.
+    std::vector<std::pair<int, std::string>> tables;
+    for (auto family :
+         {basic_attacks, flower_attacks, reverse_attacks, galaxy_attacks, star_attacks})
+        for (const attack& a : family())
+            if (a.name != title_heartbeat) tables.emplace_back(a.number, std::string(a.name));
+    std::sort(tables.begin(), tables.end());
+    std::vector<std::string> want;
+    for (const auto& [number, name] : tables) want.push_back(name);
+    ASSERT_GT(want.size(), 20u);
+
+    const auto listed = run_gyre("--list-attacks");
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(lines_of(listed.output), want);
+
+    const auto dir = temp_dir("list_attacks");
+    for (const std::string& name : lines_of(listed.output)) {
+        const auto r =
+            run_gyre("--headless --steps 2 --only-attack " + name + " --data-dir " + dir.string());
+        EXPECT_EQ(r.status, 0) << name << ": " << r.output;
+    }
+    // An unknown name, and the heartbeat, which no run plays: status 2 and the whole list.
+    for (const char* bad : {"att_nothing", "att_menu"}) {
+        const auto r = run_gyre(std::string("--headless --steps 2 --only-attack ") + bad +
+                                " --data-dir " + dir.string());
+        EXPECT_EQ(r.status, 2) << bad;
+        const auto said = lines_of(r.output);
+        ASSERT_GE(said.size(), want.size() + 1) << r.output;
+        EXPECT_NE(said.front().find(bad), std::string::npos) << r.output;
+        EXPECT_EQ(std::vector<std::string>(said.begin() + 1, said.begin() + 1 + want.size()), want)
+            << r.output;
     }
 }
 
