@@ -2,6 +2,7 @@
 #include "attacks/catalogue.h"
 #include "core/result.h"
 #include "core/world.h"
+#include "effects/presenter.h"
 #include "headless/input_script.h"
 #include "headless/runner.h"
 #include "platform/game_window.h"
@@ -231,16 +232,24 @@ int run_headless_mode(const checked_command_line& c, gyre::headless_options& o,
     return finished ? 0 : run_failure(finished.error());
 }
 
-// Runs the steps and writes the picture of the last one.
-int take_screenshot(const checked_command_line& c, const gyre::headless_options& o) {
-    struct last_frame {
-        gyre::frame f;
-    } last;
-    gyre::run_headless(
-        o,
-        [](gyre::world& w, void* context) { static_cast<last_frame*>(context)->f = w.picture(); },
-        &last);
-    const auto written = gyre::write_screenshot(last.f, c.shot_w, c.shot_h, c.given.screenshot);
+// The presentation watching every step of a run for its last picture: its effects follow
+// the run from step to step.
+class presenting final : public gyre::step_observer {
+  public:
+    bool after_step(gyre::world& w, const gyre::recording_sound& sound) override {
+        shown.present(w, sound);
+        return true;
+    }
+    gyre::presenter shown;
+};
+
+// Runs the steps and writes the picture of the last one, as the window would show it.
+int take_screenshot(const checked_command_line& c, gyre::headless_options o) {
+    presenting watch;
+    o.observer = &watch;
+    gyre::run_headless(o);
+    const auto written =
+        gyre::write_screenshot(watch.shown.picture(), c.shot_w, c.shot_h, c.given.screenshot);
     return written ? 0 : run_failure(written.error());
 }
 

@@ -3,6 +3,7 @@
 #include "core/angles.h"
 #include "core/boxes.h"
 #include "core/colour.h"
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -10,8 +11,13 @@
 
 namespace gyre {
 
-/// The fonts the game writes with.
-enum class font_id : unsigned char { counter, record };
+/// The fonts the game writes with in the world.
+enum class font_id : unsigned char {
+    counter,     ///< the run's seconds
+    record,      ///< the record
+    caption,     ///< a word beside a number
+    announcement ///< a short notice, such as a phase rise
+};
 
 /// One piece of artwork placed in the play field.
 struct world_item {
@@ -31,6 +37,9 @@ inline std::uint64_t picture_id(std::uint64_t entity_id, unsigned k = 0) {
     return entity_id << 2 | k;
 }
 
+/// Where a text stands in the drawing order when it is over every world item.
+inline constexpr std::size_t over_every_item = static_cast<std::size_t>(-1);
+
 /// A line of text placed in the play field, centred on its anchor, top at the anchor.
 struct text_item {
     font_id font = font_id::counter; ///< typeface and size
@@ -39,6 +48,10 @@ struct text_item {
     double angle = 0;                ///< heading the text is turned to
     colour tint = white;             ///< its colour
     double alpha = 1;                ///< opacity
+    colour outline = black;          ///< colour of the outline around the letters
+    double outline_width = 0;        ///< outline width in play-field pixels (0: none)
+    std::string caption{}; ///< a word before the text, on its baseline, in the caption font
+    std::size_t before_item = over_every_item; ///< drawn just before this world item
 };
 
 /// The view: a rectangle of the play field, turned about its centre.
@@ -104,6 +117,9 @@ struct overlay_sprite {
 
 /// One picture of the overlay.
 using overlay_item = std::variant<overlay_rect, overlay_text, overlay_sprite>;
+
+/// Adds a picture on top of an overlay list (the way to add one: see frame.cpp).
+void add_overlay(std::vector<overlay_item>& overlay, overlay_item item);
 
 /// The whole picture of one step, in drawing order.
 struct frame {

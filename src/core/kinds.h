@@ -59,7 +59,8 @@ struct kind_descriptor {
 inline constexpr std::array<kind_descriptor, kind_count> kinds{{
     // Draws the background, the view, and the counter and record over everything.
     {kind_id::camera, "camera", kind_id::count, 130, std::nullopt},
-    {kind_id::evilsphere, "evilsphere", kind_id::count, 80,
+    // Under everything that can hurt, so that no projectile is hidden behind it.
+    {kind_id::evilsphere, "evilsphere", kind_id::count, 25,
      sprite_info{"spr_sphere", 900, 900, 450, 450, 1, {-400, -400, 400, 400}, 1}},
     {kind_id::player, "player", kind_id::count, 90,
      sprite_info{"spr_player", 84, 72, 42, 36, 1, {-24, -13, 14, 13}, 1}},

@@ -1,5 +1,5 @@
 #include "platform/art.h"
-#include "presentation/sprites.h"
+#include "presentation/effect_art.h"
 #include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
@@ -32,8 +32,9 @@ result<void> art_atlas::build(SDL_Renderer* r, const std::filesystem::path& art_
     };
     // Each sprite is rasterised at the largest size the game draws it, so it stays crisp;
     // all of them at once, each on a thread of its own, as they share nothing.
+    const std::vector<const sprite_info*> sprites = drawn_sprites();
     std::vector<std::future<result<surface_ptr>>> drawing;
-    for (const sprite_info* s : all_sprites()) {
+    for (const sprite_info* s : sprites) {
         const double k = scale * s->raster_scale;
         const int w = std::max(1, static_cast<int>(std::ceil(s->width * s->subimages * k)));
         const int h = std::max(1, static_cast<int>(std::ceil(s->height * k)));
@@ -43,7 +44,7 @@ result<void> art_atlas::build(SDL_Renderer* r, const std::filesystem::path& art_
     }
     std::vector<piece> pieces;
     std::size_t next = 0;
-    for (const sprite_info* s : all_sprites()) {
+    for (const sprite_info* s : sprites) {
         auto drawn = drawing[next++].get();
         // The others finish before their futures are dropped.
         if (!drawn) return failure{drawn.error()};

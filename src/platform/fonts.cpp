@@ -40,7 +40,17 @@ result<std::filesystem::path> find_bold_font() {
 }
 
 double font_size(font_id f) {
-    return f == font_id::counter ? 110 : 44;
+    switch (f) {
+    case font_id::counter:
+        return 140;
+    case font_id::record:
+        return 56;
+    case font_id::caption:
+        return 34;
+    case font_id::announcement:
+        return 76;
+    }
+    return 44;
 }
 
 result<void> text_cache::open(const std::filesystem::path& face, double scale) {

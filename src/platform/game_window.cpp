@@ -1,6 +1,7 @@
 #include "platform/game_window.h"
 #include "core/field.h"
 #include "core/world.h"
+#include "effects/presenter.h"
 #include "music/music_director.h"
 #include "platform/audio.h"
 #include "platform/drawing_kit.h"
@@ -125,6 +126,11 @@ bool display_may_have_changed(const SDL_Event& e) {
                                          e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED);
 }
 
+// F1, like F11, belongs to the window, not to the game: it shows or hides the controls.
+bool toggles_controls_card(const SDL_Event& e) {
+    return e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1;
+}
+
 bool toggles_fullscreen(const SDL_Event& e) {
     return e.type == SDL_KEYDOWN && !e.key.repeat &&
            (e.key.keysym.sym == SDLK_F11 ||
@@ -145,14 +151,14 @@ class window_game {
   public:
     window_game(window_session& s, sound_port& sound, sdl_audio* audio, window_options& o)
         : s_(s), o_(o), audio_(audio), bed_(std::move(o.bed)), storage_(o.data_dir), seeds_(o.seed),
-          logged_seeds_(seeds_),
-          world_(services{sound, storage_, logged_seeds_}, launch_field_builder(o.only_attack)),
+          logged_seeds_(seeds_), cues_(&sound),
+          world_(services{cues_, storage_, logged_seeds_}, launch_field_builder(o.only_attack)),
           fullscreen_(o.fullscreen) {
         if (o.autopilot)
             pilot_ = std::make_unique<autopilot>(launch_field_builder(o.only_attack), logged_seeds_,
                                                  storage_);
         world_.start();
-        glide_.check_display(s_.window.get(), world_.picture());
+        glide_.check_display(s_.window.get(), shown_.picture());
     }
 
     // Frames until the window closes or the game quits.
@@ -165,7 +171,8 @@ class window_game {
             bring_in_bed();
             clock.begin_frame(SDL_GetPerformanceCounter());
             if (!run_due_steps(clock)) return {};
-            s_.painter.render(glide_.shown(world_.picture(), clock.between_steps()));
+            s_.painter.render(glide_.shown(shown_.picture(), clock.between_steps()),
+                              shown_.screen_overlay());
             if (o_.exit_after_steps && world_.step_number() >= o_.exit_after_steps)
                 return leave_for_test();
             SDL_RenderPresent(s_.renderer.get());
@@ -179,7 +186,11 @@ class window_game {
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) return false;
             if (display_may_have_changed(e))
-                glide_.check_display(s_.window.get(), world_.picture());
+                glide_.check_display(s_.window.get(), shown_.picture());
+            if (toggles_controls_card(e)) {
+                shown_.toggle_controls_card();
+                continue;
+            }
             if (toggles_fullscreen(e)) {
                 fullscreen_ = !fullscreen_;
                 SDL_SetWindowFullscreen(s_.window.get(),
@@ -211,13 +222,15 @@ class window_game {
     bool run_due_steps(step_clock& clock) {
         while (clock.next_step()) {
             const vec2 px = pointer_px();
-            glide_.before_step(world_.picture());
+            glide_.before_step(shown_.picture());
             const input_frame in = input_.take(world_.picture().view, s_.painter.fit(), px);
+            cues_.begin_step(world_.step_number() + 1);
             // The autopilot steers in place of the arrow keys.
             world_.step(pilot_ ? pilot_->next(world_, in) : in);
             // The music follows the world step by step; the audio thread plays it in time.
             if (audio_) audio_->music(music_.observe(world_));
             if (world_.quit_requested()) return false;
+            shown_.present(world_, cues_);
         }
         return true;
     }
@@ -244,7 +257,9 @@ class window_game {
     settings_file storage_;
     clock_seed seeds_;
     seed_log logged_seeds_; // so the autopilot can launch its copy with the same seeds
+    recording_sound cues_;  // passes every sound on, and tells the presentation the step's cues
     world world_;
+    presenter shown_;
     std::unique_ptr<autopilot> pilot_;
     input_collector input_;
     frame_glide glide_;

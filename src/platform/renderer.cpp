@@ -1,6 +1,6 @@
 #include "platform/renderer.h"
 #include "core/field.h"
-#include "presentation/sprites.h"
+#include "platform/world_text.h"
 #include <algorithm>
 #include <cmath>
 
@@ -45,8 +45,24 @@ void frame_renderer::world_pass(const frame& f) {
     const view_spec& v = f.view;
     const double k = image_w_ / v.width; // view-image pixels per play-field pixel
     const double vc = std::cos(rad(v.angle)), vs = std::sin(rad(v.angle));
+    // The texts in the order of the items they stand before.
+    text_order_.resize(f.texts.size());
+    for (std::size_t i = 0; i < text_order_.size(); ++i) text_order_[i] = i;
+    std::stable_sort(text_order_.begin(), text_order_.end(), [&f](std::size_t a, std::size_t b) {
+        return f.texts[a].before_item < f.texts[b].before_item;
+    });
+    std::size_t next_text = 0;
     int page = -1;
-    for (const world_item& it : f.items) {
+    for (std::size_t index = 0; index < f.items.size(); ++index) {
+        if (next_text < text_order_.size() &&
+            f.texts[text_order_[next_text]].before_item <= index) {
+            flush(page);
+            for (; next_text < text_order_.size() &&
+                   f.texts[text_order_[next_text]].before_item <= index;
+                 ++next_text)
+                draw_world_text(r_, texts_, f.texts[text_order_[next_text]], v, k);
+        }
+        const world_item& it = f.items[index];
         if (!it.sprite || it.alpha <= 0) continue;
         const art_region* reg = atlas_.find(it.sprite);
         if (!reg) continue;
@@ -87,23 +103,12 @@ void frame_renderer::world_pass(const frame& f) {
     }
     flush(page);
 
-    for (const text_item& t : f.texts) {
-        const text_texture* tex = texts_.get(r_, t.font, t.text);
-        if (!tex) continue;
-        const vec2 a = field_to_view(v, t.anchor);
-        const SDL_FRect dst{static_cast<float>(a.x * k - tex->w / 2.0), static_cast<float>(a.y * k),
-                            static_cast<float>(tex->w), static_cast<float>(tex->h)};
-        const SDL_FPoint pivot{static_cast<float>(tex->w / 2.0), 0};
-        SDL_SetTextureColorMod(tex->texture.get(), channel_byte(t.tint.r), channel_byte(t.tint.g),
-                               channel_byte(t.tint.b));
-        SDL_SetTextureAlphaMod(tex->texture.get(), channel_byte(t.alpha * 255));
-        // SDL turns clockwise; headings and the view turn counter-clockwise.
-        SDL_RenderCopyExF(r_, tex->texture.get(), nullptr, &dst, -(t.angle + v.angle), &pivot,
-                          SDL_FLIP_NONE);
-    }
+    // The texts that stand over every item.
+    for (; next_text < text_order_.size(); ++next_text)
+        draw_world_text(r_, texts_, f.texts[text_order_[next_text]], v, k);
 }
 
-void frame_renderer::render(const frame& f) {
+void frame_renderer::render(const frame& f, std::span<const overlay_item> screen) {
     texts_.next_picture();
     SDL_Texture* previous = SDL_GetRenderTarget(r_);
     SDL_SetRenderTarget(r_, view_image_.get());
@@ -118,6 +123,7 @@ void frame_renderer::render(const frame& f) {
                         static_cast<float>(fit_.width), static_cast<float>(fit_.height)};
     SDL_RenderCopyF(r_, view_image_.get(), nullptr, &dst);
     overlay_.draw(r_, atlas_, texts_, fit_, f.view.width, f.view.height, f.overlay);
+    overlay_.draw(r_, atlas_, texts_, fit_, f.view.width, f.view.height, screen);
 }
 
 } // namespace gyre

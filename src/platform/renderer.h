@@ -18,8 +18,9 @@ class frame_renderer {
     frame_renderer(SDL_Renderer* r, std::filesystem::path assets, std::filesystem::path font);
     /// Fits to a display size, rasterising artwork and fonts anew when the scale changes.
     result<void> resize(int display_w, int display_h);
-    /// Draws a frame into the renderer's target (the window or a surface); does not present.
-    void render(const frame& f);
+    /// Draws a frame into the renderer's target (the window or a surface), and `screen` over
+    /// it as more of its overlay; does not present.
+    void render(const frame& f, std::span<const overlay_item> screen = {});
     /// Where the view image stands in the display.
     const fit_rect& fit() const { return fit_; }
 
@@ -41,6 +42,7 @@ class frame_renderer {
     fit_rect fit_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<std::size_t> text_order_;
 };
 
 } // namespace gyre

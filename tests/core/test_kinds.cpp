@@ -66,8 +66,9 @@ TEST_F(kinds_test, entities_wear_their_kinds_artwork_and_are_drawn_back_to_front
     w.create<plain<kind_id::hexagon_particle>>(0, 0);
     w.create<plain<kind_id::mouse>>(0, 0); // never drawn
     w.step({});
-    const kind_id back_to_front[] = {kind_id::hexagon_particle, kind_id::projectile_marker,
-                                     kind_id::projectile_basic, kind_id::evilsphere,
+    // The sphere under the threats, which must never hide behind it.
+    const kind_id back_to_front[] = {kind_id::hexagon_particle, kind_id::evilsphere,
+                                     kind_id::projectile_marker, kind_id::projectile_basic,
                                      kind_id::player};
     std::vector<const sprite_info*> want, got;
     for (kind_id k : back_to_front) {

@@ -1,5 +1,6 @@
 #include "e2e/support.h"
 #include "presentation/palette.h"
+#include "support/png_picture.h"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
@@ -11,27 +12,6 @@
 
 namespace gyre::testing {
 namespace {
-
-struct picture {
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s{nullptr, SDL_FreeSurface};
-    SDL_Color at(int x, int y) const {
-        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-        Uint32 px = 0;
-        std::memcpy(&px, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-        SDL_Color c{};
-        SDL_GetRGB(px, s->format, &c.r, &c.g, &c.b);
-        return c;
-    }
-};
-
-picture load(const std::filesystem::path& p) {
-    picture out;
-    if (SDL_Surface* raw = IMG_Load(p.c_str())) {
-        out.s.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0));
-        SDL_FreeSurface(raw);
-    }
-    return out;
-}
 
 // The commonest colour over a grid of samples inside a rectangle.
 SDL_Color commonest(const picture& p, int x0, int y0, int x1, int y1) {
@@ -56,7 +36,7 @@ TEST(pictures, screenshot_background_is_the_palettes_first_slot) {
     const auto r =
         run_gyre("--screenshot " + (dir / "s.png").string() + " --size 1280x720" + common);
     ASSERT_EQ(r.status, 0) << r.output;
-    const picture p = load(dir / "s.png");
+    const picture p = load_picture(dir / "s.png");
     ASSERT_TRUE(p.s);
     ASSERT_EQ(p.s->w, 1280);
     ASSERT_EQ(p.s->h, 720);
@@ -99,7 +79,7 @@ TEST(pictures, every_window_shape_shows_the_whole_view_centred_between_equal_ban
             run_gyre("--screenshot " + png.string() + " --size " + std::to_string(sh.w) + "x" +
                      std::to_string(sh.h) + " --steps 20 --seed 5 --data-dir " + dir.string());
         ASSERT_EQ(r.status, 0) << r.output;
-        const picture p = load(png);
+        const picture p = load_picture(png);
         ASSERT_TRUE(p.s);
         ASSERT_EQ(p.s->w, sh.w);
         ASSERT_EQ(p.s->h, sh.h);
@@ -145,7 +125,7 @@ TEST(pictures, a_real_window_runs_under_xvfb_and_shows_the_field) {
                                 " --data-dir " + dir.string(),
                             "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x800x24'");
     ASSERT_EQ(r.status, 0) << r.output;
-    const picture p = load(shot);
+    const picture p = load_picture(shot);
     ASSERT_TRUE(p.s) << "no window picture";
     // 1280x720 window: the picture fills it; the background is not the black of the bands.
     const SDL_Color c = commonest(p, 0, 0, p.s->w, p.s->h);

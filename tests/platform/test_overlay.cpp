@@ -4,6 +4,7 @@
 #include "platform/drawing_kit.h"
 #include "platform/screenshot.h"
 #include "presentation/view.h"
+#include "support/png_picture.h"
 #include <SDL_image.h>
 #include <cmath>
 #include <cstdlib>
@@ -15,27 +16,6 @@
 
 namespace gyre {
 namespace {
-
-struct picture {
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s{nullptr, SDL_FreeSurface};
-    SDL_Color at(int x, int y) const {
-        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-        Uint32 px = 0;
-        std::memcpy(&px, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-        SDL_Color c{};
-        SDL_GetRGB(px, s->format, &c.r, &c.g, &c.b);
-        return c;
-    }
-};
-
-picture load(const std::filesystem::path& p) {
-    picture out;
-    if (SDL_Surface* raw = IMG_Load(p.c_str())) {
-        out.s.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0));
-        SDL_FreeSurface(raw);
-    }
-    return out;
-}
 
 bool near(SDL_Color c, colour want, int tolerance = 6) {
     return std::abs(c.r - channel_byte(want.r)) <= tolerance &&
@@ -78,7 +58,7 @@ struct found_box {
     bool empty() const { return right < left; }
 };
 
-found_box find(const picture& p, const fit_rect& fit, double k, colour want) {
+found_box find(const testing::picture& p, const fit_rect& fit, double k, colour want) {
     found_box b;
     for (int y = 0; y < p.s->h; ++y)
         for (int x = 0; x < p.s->w; ++x)
@@ -106,7 +86,7 @@ TEST(overlay, pictures_land_in_overlay_units_upright_at_every_window_shape) {
         const auto png = dir / (std::to_string(sh.w) + "x" + std::to_string(sh.h) + ".png");
         const auto written = write_screenshot(overlay_frame(), sh.w, sh.h, png);
         ASSERT_TRUE(written) << written.error();
-        const picture p = load(png);
+        const testing::picture p = testing::load_picture(png);
         ASSERT_TRUE(p.s);
         const fit_rect fit = screen_fit(2560, 1440, sh.w, sh.h);
         const double k = fit.width / 2560;

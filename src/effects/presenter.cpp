@@ -1,0 +1,148 @@
+#include "effects/presenter.h"
+#include "core/world.h"
+#include "effects/run_effects.h"
+#include "playfield/camera.h"
+#include "presentation/contrast.h"
+#include "presentation/controls_card.h"
+#include "presentation/effect_art.h"
+#include <algorithm>
+
+namespace gyre {
+
+namespace {
+
+// Rims follow their bodies between steps under ids of their own.
+constexpr std::uint64_t rim_id_bit = std::uint64_t{1} << 63;
+
+std::uint64_t rim_id(std::uint64_t body) {
+    return body == 0 ? 0 : body | rim_id_bit;
+}
+
+// How thick the outlines of the counter and the record are, in play-field pixels.
+constexpr double counter_outline = 4;
+constexpr double record_outline = 3;
+
+// How far a flash has lifted a tint from its slot colour toward white: 0 at rest, 1 white.
+// Read from the channel with the most room, so it is exact for any slot but white itself.
+double whiteness(colour tint, colour slot) {
+    const double room[3] = {255 - slot.r, 255 - slot.g, 255 - slot.b};
+    const double lift[3] = {tint.r - slot.r, tint.g - slot.g, tint.b - slot.b};
+    const int c = static_cast<int>(std::max_element(room, room + 3) - room);
+    if (room[c] <= 0) return 0;
+    return std::clamp(lift[c] / room[c], 0.0, 1.0);
+}
+
+} // namespace
+
+void presenter::present(world& w, const recording_sound& cues) {
+    watch_.observe(w, cues);
+    if (watch_.run_started) card_ = false;
+    const frame& in = w.picture();
+    out_.background = in.background;
+    out_.view = in.view;
+    out_.texts = in.texts;
+    out_.overlay = in.overlay;
+    draw_items(w, in);
+    draw_texts();
+    if (const camera* cam = w.first<camera>()) {
+        const run_look look{in.background, rim_colour(in.background), cam->slot(slot_marker),
+                            outline_colour(cam->slot(slot_marker))};
+        if (settings_.hit_effect) draw_hit(watch_, look, out_);
+        if (settings_.announcements) {
+            draw_phase_notice(watch_, look, threats_from_, out_);
+            draw_summary(w, watch_, look, out_);
+            if (cam->cheatmode == 1) draw_invulnerability_badge(look, out_);
+        }
+    }
+    build_screen();
+}
+
+void presenter::toggle_controls_card() {
+    card_ = !card_;
+    build_screen();
+}
+
+void presenter::build_screen() {
+    screen_.clear();
+    if (card_) add_controls_card(screen_);
+}
+
+void presenter::draw_items(world& w, const frame& in) {
+    const camera* cam = w.first<camera>();
+    const colour rim = rim_colour(in.background);
+    const bool rims = settings_.contrast_rims;
+    // The hexagons at rest stay this faint; a flash brightens them toward full white as
+    // before, so the beat still shows.
+    double rest_alpha = 1;
+    colour hexagon_slot = white;
+    if (settings_.ambient_hexagons && cam) {
+        hexagon_slot = cam->slot(slot_hexagon);
+        rest_alpha = ambient_alpha(hexagon_slot, cam->slot(slot_background), hexagon_contrast);
+    }
+    const sprite_info* sphere = art_of(kind_id::evilsphere);
+    const sprite_info* hexagon = art_of(kind_id::hexagon_particle);
+    const double swell = settings_.sphere_pulse ? watch_.swell() : 0;
+
+    // The pictures come kind by kind: the last sprite's rim is nearly always the next one's.
+    const sprite_info* last_sprite = nullptr;
+    const sprite_info* last_rim = nullptr;
+    const auto rim_for = [&](const sprite_info* s) {
+        if (s != last_sprite) {
+            last_sprite = s;
+            last_rim = rim_of(s);
+        }
+        return last_rim;
+    };
+
+    std::vector<world_item>& items = out_.items;
+    items.clear();
+    items.reserve(in.items.size() * 2 + 64);
+    threats_from_ = 0;
+    for (std::size_t i = 0; i < in.items.size(); ++i) {
+        const world_item& it = in.items[i];
+        if (it.sprite == sphere) {
+            // Drawn under every threat, the sphere can swell without covering one.
+            items.push_back(it);
+            items.back().scale_x *= 1 + swell;
+            items.back().scale_y *= 1 + swell;
+            threats_from_ = items.size();
+            continue;
+        }
+        const sprite_info* outline = rims ? rim_for(it.sprite) : nullptr;
+        if (outline) {
+            // A run of outlined pictures: every rim first, then every body, so a cluster of
+            // bolts reads as one outlined group and no rim cuts into a neighbour.
+            std::size_t end = i;
+            while (end < in.items.size() && rim_for(in.items[end].sprite)) ++end;
+            for (std::size_t k = i; k < end; ++k) {
+                world_item r = in.items[k];
+                r.sprite = rim_for(r.sprite);
+                r.tint = rim;
+                r.id = rim_id(r.id);
+                items.push_back(r);
+            }
+            items.insert(items.end(), in.items.begin() + static_cast<std::ptrdiff_t>(i),
+                         in.items.begin() + static_cast<std::ptrdiff_t>(end));
+            i = end - 1;
+            continue;
+        }
+        items.push_back(it);
+        if (it.sprite == hexagon && rest_alpha < 1)
+            items.back().alpha *= rest_alpha + (1 - rest_alpha) * whiteness(it.tint, hexagon_slot);
+    }
+}
+
+void presenter::draw_texts() {
+    for (text_item& t : out_.texts) {
+        // The score stands right over the sphere, under the threats and the marker: a
+        // projectile passing behind a digit is never hidden.
+        t.before_item = std::min(t.before_item, threats_from_);
+        if (t.font == font_id::counter) t.caption = "TIME";
+        if (t.font == font_id::record) t.caption = "BEST";
+        if (!settings_.contrast_rims) continue;
+        t.outline = outline_colour(t.tint);
+        t.outline_width = t.font == font_id::counter ? counter_outline : record_outline;
+    }
+}
+
+} // namespace gyre

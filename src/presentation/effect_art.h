@@ -1,0 +1,39 @@
+#pragma once
+// Artwork that only the presentation draws: the rims around threats, the pieces of a hit,
+// the invulnerability badge. Like the entities' artwork it is white on transparent under
+// assets/art and tinted when drawn.
+#include "core/boxes.h"
+#include <span>
+#include <vector>
+
+namespace gyre {
+
+/// The presentation's own artwork.
+enum class effect_sprite : int {
+    projectile_basic_rim,
+    projectile_rotator_rim,
+    projectile_generator_1_rim,
+    projectile_reverse_rim,
+    projectile_marker_rim,
+    player_rim,
+    ring,
+    ring_rim,
+    shard,
+    shield,
+    count
+};
+
+/// The entry of one piece.
+const sprite_info& sprite_of(effect_sprite id);
+
+/// The rim drawn under a sprite, or null when it has none.
+const sprite_info* rim_of(const sprite_info* body);
+
+/// How far a rim reaches out from its body's edge, in pixels at the body's drawn size (the
+/// large emitter's reaches half as far again).
+inline constexpr double rim_width = 4;
+
+/// Every sprite the platform rasterises: the entities' and the presentation's own.
+std::vector<const sprite_info*> drawn_sprites();
+
+} // namespace gyre
