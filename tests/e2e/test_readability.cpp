@@ -239,5 +239,95 @@ TEST(readability, threats_and_the_marker_stand_out_and_hexagons_stay_quieter_in_
     }
 }
 
+// Pixels near the colour `ink` in a band of the overlay (units), on a picture of the size
+// the test takes.
+int ink_in_band(const picture& p, colour ink, double left, double top, double right,
+                double bottom) {
+    const fit_rect fit = screen_fit(view_width, view_height, p.w(), p.h());
+    const double k = fit.width / view_width;
+    int n = 0;
+    for (int y = static_cast<int>(fit.y + top * k); y < fit.y + bottom * k; ++y)
+        for (int x = static_cast<int>(fit.x + left * k); x < fit.x + right * k; ++x) {
+            const colour c = colour_of(p.at(x, y));
+            n += std::fabs(c.r - ink.r) + std::fabs(c.g - ink.g) + std::fabs(c.b - ink.b) < 12;
+        }
+    return n;
+}
+
+TEST(readability, the_title_after_a_run_shows_its_time_and_new_record_only_when_it_was_beaten) {
+    struct row {
+        const char* record; // what the settings file holds before the run
+        bool beaten;
+    };
+    const row rows[] = {{"", true}, {"[general]\nhiscore=1000\n", false}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.record);
+        const auto dir = temp_dir(r.beaten ? "summary_beaten" : "summary_kept");
+        write_file(dir / "run.txt", "2 click play_button\n");
+        // Each run starts from the same settings: the one before saved its record.
+        const auto data = dir / "data";
+        const auto fresh_data = [&] {
+            std::filesystem::remove_all(data);
+            std::filesystem::create_directories(data);
+            if (*r.record) write_file(data / "gamedata.ini", r.record);
+        };
+        const std::string common =
+            " --seed 1 --input " + (dir / "run.txt").string() + " --data-dir " + data.string();
+        fresh_data();
+        // The step the run ends in: the first with the clock stopped after it ran.
+        ASSERT_EQ(run_gyre("--headless --steps 1500 --trace " + (dir / "t.jsonl").string() + common)
+                      .status,
+                  0);
+        const auto trace = read_trace(dir / "t.jsonl");
+        std::optional<std::size_t> end;
+        for (std::size_t i = 1; i < trace.size() && !end; ++i)
+            if (trace[i - 1].at("timer0").get<int>() >= 0 && trace[i].at("timer0").get<int>() < 0)
+                end = i;
+        ASSERT_TRUE(end) << "the run never ended";
+        const int seconds = trace[*end].at("seconds").get<int>();
+        ASSERT_GE(seconds, 1) << "a run long enough to beat an empty record";
+        // Shown once the hit's flash has cleared, in the palette drawn at the hit.
+        const int step = static_cast<int>(*end) + 1 + 30;
+        const auto png = dir / "title.png";
+        fresh_data();
+        ASSERT_EQ(run_gyre("--screenshot " + png.string() + " --size 1280x720 --steps " +
+                           std::to_string(step) + common)
+                      .status,
+                  0);
+        const picture p = load_picture(png);
+        ASSERT_EQ(p.w(), 1280);
+        const auto palette = static_cast<std::size_t>(
+            trace[static_cast<std::size_t>(step) - 1].at("current_palette").get<int>());
+        const colour raw = make_palette_table()[palette][slot_marker];
+        const colour ink{double(channel_byte(raw.r)), double(channel_byte(raw.g)),
+                         double(channel_byte(raw.b))};
+        // Below the play button: the run's time and the record, then "New record" or nothing.
+        EXPECT_GT(ink_in_band(p, ink, 880, 782, 1680, 834), 150) << "no summary";
+        const int record_line = ink_in_band(p, ink, 880, 838, 1680, 900);
+        if (r.beaten)
+            EXPECT_GT(record_line, 150) << "no \"New record\"";
+        else
+            EXPECT_LT(record_line, 10) << "\"New record\" for a run that did not beat it";
+    }
+    // At the launch no run has ended: nothing to sum up.
+    const auto dir = temp_dir("summary_launch");
+    const auto png = dir / "launch.png";
+    ASSERT_EQ(run_gyre("--screenshot " + png.string() + " --size 1280x720 --steps 30 --seed 1 " +
+                       "--data-dir " + dir.string())
+                  .status,
+              0);
+    const picture p = load_picture(png);
+    ASSERT_EQ(run_gyre("--headless --steps 30 --seed 1 --trace " + (dir / "t.jsonl").string() +
+                       " --data-dir " + dir.string())
+                  .status,
+              0);
+    const auto palette = static_cast<std::size_t>(
+        read_trace(dir / "t.jsonl").back().at("current_palette").get<int>());
+    const colour raw = make_palette_table()[palette][slot_marker];
+    const colour ink{double(channel_byte(raw.r)), double(channel_byte(raw.g)),
+                     double(channel_byte(raw.b))};
+    EXPECT_LT(ink_in_band(p, ink, 880, 782, 1680, 900), 10);
+}
+
 } // namespace
 } // namespace gyre::testing

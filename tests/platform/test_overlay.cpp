@@ -3,6 +3,7 @@
 #include "core/kinds.h"
 #include "platform/drawing_kit.h"
 #include "platform/screenshot.h"
+#include "presentation/controls_card.h"
 #include "presentation/view.h"
 #include "support/png_picture.h"
 #include <SDL_image.h>
@@ -147,6 +148,51 @@ TEST(overlay, pictures_land_in_overlay_units_upright_at_every_window_shape) {
         const found_box cut = find(p, fit, k, magenta);
         EXPECT_NEAR(cut.left, 0, tol);
         EXPECT_NEAR(cut.right, 200, tol);
+    }
+    if (!std::getenv("GYRE_KEEP_PICTURES")) std::filesystem::remove_all(dir);
+}
+
+TEST(overlay, the_controls_card_holds_every_line_within_its_paper_at_every_window_shape) {
+    frame f;
+    f.background = field;
+    f.view = view_spec{{2000, 2000}, 0, 2560, 1440};
+    add_controls_card(f.overlay);
+    const auto dir = std::filesystem::temp_directory_path() / "gyre_card_test";
+    std::filesystem::create_directories(dir);
+    for (const auto& [w, h] : {std::pair{1024, 768}, {1920, 1080}, {2560, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const auto png = dir / (std::to_string(w) + ".png");
+        ASSERT_TRUE(write_screenshot(f, w, h, png));
+        const testing::picture p = testing::load_picture(png);
+        ASSERT_EQ(p.w(), w);
+        // The paper: dark, nearly opaque over the field.
+        int left = w, right = 0, top = h, bottom = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const SDL_Color c = p.at(x, y);
+                if (c.r < 30 && c.g < 30 && c.b < 35 && !near(c, black, 0)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        ASSERT_LT(left, right);
+        // It stands inside the view, and every letter (light ink) lies on it, clear of its
+        // edge.
+        const fit_rect fit = screen_fit(2560, 1440, w, h);
+        EXPECT_GE(left, fit.x);
+        EXPECT_LE(right, fit.x + fit.width);
+        int letters = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const SDL_Color c = p.at(x, y);
+                if (c.r < 180 || c.g < 180 || c.b < 180) continue;
+                ++letters;
+                EXPECT_TRUE(x > left + 4 && x < right - 4 && y > top + 4 && y < bottom - 4)
+                    << x << "," << y;
+            }
+        EXPECT_GT(letters, 500);
     }
     if (!std::getenv("GYRE_KEEP_PICTURES")) std::filesystem::remove_all(dir);
 }
