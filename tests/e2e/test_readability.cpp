@@ -36,6 +36,13 @@ int seed_for_palette(int p, const std::filesystem::path& dir) {
     return 1;
 }
 
+// A slot of a palette as the picture holds it, in whole bytes.
+colour on_picture(int palette, int slot) {
+    const colour c =
+        make_palette_table()[static_cast<std::size_t>(palette)][static_cast<std::size_t>(slot)];
+    return {double(channel_byte(c.r)), double(channel_byte(c.g)), double(channel_byte(c.b))};
+}
+
 colour colour_of(SDL_Color c) {
     return {static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b)};
 }
@@ -177,11 +184,7 @@ TEST(readability, threats_and_the_marker_stand_out_and_hexagons_stay_quieter_in_
     std::map<int, double> loudest_hexagon;
     for (int palette = 0; palette <= 3; ++palette) {
         const int seed = seed_for_palette(palette, dir);
-        const colour bg = [&] {
-            const colour c = make_palette_table()[static_cast<std::size_t>(palette)][0];
-            return colour{double(channel_byte(c.r)), double(channel_byte(c.g)),
-                          double(channel_byte(c.b))};
-        }();
+        const colour bg = on_picture(palette, 0);
         for (const attack_case& c : cases) {
             SCOPED_TRACE(std::to_string(palette) + " " + c.attack);
             const std::string common = " --steps " + std::to_string(c.steps) + " --seed " +
@@ -296,11 +299,9 @@ TEST(readability, the_title_after_a_run_shows_its_time_and_new_record_only_when_
                   0);
         const picture p = load_picture(png);
         ASSERT_EQ(p.w(), 1280);
-        const auto palette = static_cast<std::size_t>(
-            trace[static_cast<std::size_t>(step) - 1].at("current_palette").get<int>());
-        const colour raw = make_palette_table()[palette][slot_marker];
-        const colour ink{double(channel_byte(raw.r)), double(channel_byte(raw.g)),
-                         double(channel_byte(raw.b))};
+        const colour ink =
+            on_picture(trace[static_cast<std::size_t>(step) - 1].at("current_palette").get<int>(),
+                       slot_marker);
         // Below the play button: the run's time and the record, then "New record" or nothing.
         EXPECT_GT(ink_in_band(p, ink, 880, 782, 1680, 834), 150) << "no summary";
         const int record_line = ink_in_band(p, ink, 880, 838, 1680, 900);
@@ -321,11 +322,8 @@ TEST(readability, the_title_after_a_run_shows_its_time_and_new_record_only_when_
                        " --data-dir " + dir.string())
                   .status,
               0);
-    const auto palette = static_cast<std::size_t>(
-        read_trace(dir / "t.jsonl").back().at("current_palette").get<int>());
-    const colour raw = make_palette_table()[palette][slot_marker];
-    const colour ink{double(channel_byte(raw.r)), double(channel_byte(raw.g)),
-                     double(channel_byte(raw.b))};
+    const colour ink = on_picture(
+        read_trace(dir / "t.jsonl").back().at("current_palette").get<int>(), slot_marker);
     EXPECT_LT(ink_in_band(p, ink, 880, 782, 1680, 900), 10);
 }
 
