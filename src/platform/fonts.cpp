@@ -77,10 +77,6 @@ TTF_Font* text_cache::font(int px, int outline_px) {
     return fonts_.emplace(key, std::move(f)).first->second.get();
 }
 
-const text_texture* text_cache::get(SDL_Renderer* r, font_id f, const std::string& text) {
-    return get(r, pixels(f), 0, text);
-}
-
 const text_texture* text_cache::get(SDL_Renderer* r, int px, int outline_px,
                                     const std::string& text) {
     if (text.empty() || px <= 0) return nullptr;

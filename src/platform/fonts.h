@@ -33,8 +33,6 @@ class text_cache {
     /// Uses this face for `scale` display pixels per play-field pixel, forgetting every
     /// font and text of the last scale; fails when the face cannot be opened.
     result<void> open(const std::filesystem::path& face, double scale);
-    /// A world text at the current scale.
-    const text_texture* get(SDL_Renderer* r, font_id f, const std::string& text);
     /// A text `px` pixels high; with `outline_px` > 0 only the outline of its letters, drawn
     /// that thick, in a texture larger by `outline_px` on every side.
     const text_texture* get(SDL_Renderer* r, int px, int outline_px, const std::string& text);

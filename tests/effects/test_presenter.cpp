@@ -91,11 +91,12 @@ TEST(presentation, the_game_plays_exactly_the_same_under_the_pass) {
     presenter shown;
     std::ostringstream plain_trace, watched_trace;
     trace_writer plain_writer(plain_trace, true), watched_writer(watched_trace, true);
-    for (int s = 1; s <= 2400; ++s) {
+    int hits = 0;
+    for (int s = 1; s <= 1300; ++s) {
         const auto input_for = [s](world& w) {
-            if (s % 600 == 3) return click_on(w, kind_id::play_button);
-            if (s == 900 || s == 1300) return pressing(key::c);
-            if (s == 2000) return game::holding({key::r});
+            if (s % 400 == 3) return click_on(w, kind_id::play_button);
+            if (s == 500 || s == 700) return pressing(key::c);
+            if (s == 1100) return game::holding({key::r});
             return game::holding(s % 300 < 120 ? std::initializer_list<key>{key::left}
                                                : std::initializer_list<key>{});
         };
@@ -104,12 +105,14 @@ TEST(presentation, the_game_plays_exactly_the_same_under_the_pass) {
             gm->w.step(input_for(gm->w));
         }
         shown.present(watched.w, watched.sound);
+        hits += plain.w.first<camera>()->fill == 0;
         plain_writer.write_step(plain.w, plain.sound);
         watched_writer.write_step(watched.w, watched.sound);
         ASSERT_EQ(plain_trace.str(), watched_trace.str()) << "step " << s;
         plain_trace.str("");
         watched_trace.str("");
     }
+    EXPECT_GE(hits, 2) << "runs that end in a hit, with their bursts and summaries";
 }
 
 TEST_F(presented, every_threat_has_a_rim_under_it_and_the_sphere_and_score_stand_under_them) {
