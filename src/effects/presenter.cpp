@@ -77,7 +77,9 @@ void presenter::draw_items(world& w, const frame& in) {
     colour hexagon_slot = white;
     if (settings_.ambient_hexagons && cam) {
         hexagon_slot = cam->slot(slot_hexagon);
-        rest_alpha = ambient_alpha(hexagon_slot, cam->slot(slot_background), hexagon_contrast);
+        rest_alpha =
+            std::min(hexagon_rest_alpha,
+                     ambient_alpha(hexagon_slot, cam->slot(slot_background), hexagon_contrast));
     }
     const sprite_info* sphere = art_of(kind_id::evilsphere);
     const sprite_info* hexagon = art_of(kind_id::hexagon_particle);

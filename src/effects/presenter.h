@@ -25,6 +25,9 @@ struct presentation_settings {
 
 /// The hexagons are drawn at most this far from the background at rest.
 inline constexpr double hexagon_contrast = 1.4;
+/// Nor more opaque than this at rest: a hue far from the background's still catches the eye
+/// at a low contrast of lightness.
+inline constexpr double hexagon_rest_alpha = 0.55;
 
 /// Builds the picture of each step from the world's own.
 class presenter {
