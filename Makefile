@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 ARGS ?=
 
-.PHONY: setup play build test plain-builds bench install package screenshots format clean
+.PHONY: setup play build test plain-builds bench fuzz install package screenshots format clean
 
 setup:
 	@missing=""; for p in $(PACKAGES); do \
@@ -50,6 +50,16 @@ bench: setup
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	./build/bench/bench/gyre_bench
+
+# The readers of outside data under libFuzzer, FUZZ_SECONDS each (clang builds them).
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGYRE_PROGRAM=OFF \
+	  -DGYRE_FUZZ=ON -DGYRE_SANITIZE=ON -DGYRE_WERROR=ON
+	cmake --build build/fuzz -j $(JOBS) --target gyre_fuzz_settings_file gyre_fuzz_input_script
+	for t in settings_file input_script; do mkdir -p build/fuzz/corpus/$$t && \
+	  ./build/fuzz/fuzz/gyre_fuzz_$$t -max_total_time=$(FUZZ_SECONDS) build/fuzz/corpus/$$t \
+	    fuzz/corpus/$$t || exit 1; done
 
 install: build
 	cmake --install build/release --prefix $(PREFIX)

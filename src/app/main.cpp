@@ -2,13 +2,14 @@
 #include "attacks/catalogue.h"
 #include "core/result.h"
 #include "core/world.h"
-#include "effects/presenter.h"
 #include "headless/input_script.h"
 #include "headless/runner.h"
+#include "menus/session.h"
 #include "platform/game_window.h"
 #include "platform/offline_mix.h"
 #include "platform/paths.h"
 #include "platform/screenshot.h"
+#include "platform/sdl_key_names.h"
 #include "platform/synth.h"
 #include "platform/synth_music.h"
 #include "platform/wav.h"
@@ -63,9 +64,11 @@ int run_failure(const std::string& reason) {
 std::variant<command_line, int> parse_command_line(int argc, char** argv) {
     CLI::App app{"gyre " GYRE_VERSION ": survive the sphere's attacks on your orbit for as long as "
                  "you can.\n"
-                 "Left/Right or a mouse drag steer; R restarts, Backspace quits, C toggles "
-                 "invulnerability,\n"
-                 "F11 or Alt+Enter toggles fullscreen.",
+                 "Left/Right (or A/D, a pad's d-pad or stick) or a mouse drag steer; Enter, "
+                 "Space or a pad's A start;\n"
+                 "Escape, P or a pad's Start pause and open the menu; R restarts, Backspace "
+                 "quits, C toggles\n"
+                 "invulnerability, F11 or Alt+Enter toggles fullscreen.",
                  "gyre"};
     app.set_version_flag("--version", "gyre " GYRE_VERSION, "Print the version and exit");
     command_line c;
@@ -83,8 +86,9 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
                  "start, its tightest clearance and its narrowest safe band, and exit");
     app.add_flag("--list-attacks", c.list_attacks,
                  "Print the name of every attack --only-attack takes, one a line, and exit");
-    app.add_flag("--headless", c.headless, "Run without window or audio for --steps N steps");
-    app.add_option("--steps", c.steps, "Steps to run headless or before a --screenshot")
+    app.add_flag("--headless", c.headless, "Run without window or audio for --steps N ticks");
+    app.add_option("--steps", c.steps,
+                   "Ticks to run headless or before a --screenshot (a paused tick runs no step)")
         ->check(CLI::PositiveNumber);
     app.add_option("--input", c.input_file, "Input script for a headless run or a screenshot");
     app.add_option("--trace", c.trace_file,
@@ -100,7 +104,7 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
                    "Write the twelve sounds and the death sound as DIR/NAME.wav (sound files in "
                    "the data folder included) and exit");
     app.add_option("--exit-after-steps", c.exit_after,
-                   "Testing aid: close the window after N steps")
+                   "Testing aid: close the window after N ticks, paused ones included")
         ->check(CLI::PositiveNumber);
     app.add_option("--window-shot", c.window_shot,
                    "Testing aid: with --exit-after-steps, save the window's picture");
@@ -169,13 +173,14 @@ gyre::result<checked_command_line> check_command_line(command_line c) {
 }
 
 // The events of the input script file (none without one); the failure is the text to show.
-gyre::result<std::vector<gyre::script_event>> load_input_script(const std::string& file) {
+gyre::result<std::vector<gyre::script_event>> load_input_script(const std::string& file,
+                                                                const gyre::key_names& names) {
     if (file.empty()) return std::vector<gyre::script_event>{};
     std::ifstream in(file);
     if (!in) return gyre::failure{usage_text("cannot read the input script " + file)};
     std::ostringstream text;
     text << in.rdbuf();
-    return gyre::parse_input_script(text.str());
+    return gyre::parse_input_script(text.str(), names);
 }
 
 // The data folder: the one given, made if missing, or the per-user one.
@@ -203,8 +208,11 @@ int export_sound_files(const std::filesystem::path& dir, const std::filesystem::
 // What a headless run or a screenshot starts from.
 gyre::headless_options headless_start(const checked_command_line& c,
                                       const std::filesystem::path& data,
-                                      std::vector<gyre::script_event> events) {
+                                      std::vector<gyre::script_event> events,
+                                      const gyre::key_names& names) {
     gyre::headless_options o;
+    o.names = &names;
+    o.errors = &std::cerr;
     o.steps = c.given.steps;
     o.seed = c.given.seed.value_or(static_cast<std::uint64_t>(SDL_GetPerformanceCounter()));
     o.data_dir = data;
@@ -232,34 +240,28 @@ int run_headless_mode(const checked_command_line& c, gyre::headless_options& o,
     return finished ? 0 : run_failure(finished.error());
 }
 
-// The presentation watching every step of a run for its last picture: its effects follow
-// the run from step to step.
-class presenting final : public gyre::step_observer {
-  public:
-    bool after_step(gyre::world& w, const gyre::recording_sound& sound) override {
-        shown.present(w, sound);
-        return true;
-    }
-    gyre::presenter shown;
-};
-
-// Runs the steps and writes the picture of the last one, as the window would show it.
-int take_screenshot(const checked_command_line& c, gyre::headless_options o) {
-    presenting watch;
-    o.observer = &watch;
-    gyre::run_headless(o);
-    const auto written =
-        gyre::write_screenshot(watch.shown.picture(), c.shot_w, c.shot_h, c.given.screenshot);
+// Runs the steps and writes the picture of the last tick, as the window would show it.
+int take_screenshot(const checked_command_line& c, const gyre::headless_options& o) {
+    struct last_frame {
+        gyre::frame f;
+    } last;
+    gyre::run_headless(
+        o,
+        [](const gyre::game_session& s, void* context) {
+            static_cast<last_frame*>(context)->f = s.picture();
+        },
+        &last);
+    const auto written = gyre::write_screenshot(last.f, c.shot_w, c.shot_h, c.given.screenshot);
     return written ? 0 : run_failure(written.error());
 }
 
 // A run without a window: headless, or for a screenshot; either may write a trace.
 int run_offscreen(const checked_command_line& c, const std::filesystem::path& data,
-                  std::vector<gyre::script_event> events) {
+                  std::vector<gyre::script_event> events, const gyre::key_names& names) {
     const auto& given = c.given;
     std::vector<gyre::sound_buffer> sounds;
     if (!given.audio_out.empty()) sounds = make_sounds(data);
-    auto o = headless_start(c, data, std::move(events));
+    auto o = headless_start(c, data, std::move(events), names);
     std::ofstream trace;
     if (!given.trace_file.empty()) {
         trace.open(given.trace_file);
@@ -306,7 +308,8 @@ int main(int argc, char** argv) {
         std::cout << practice_list();
         return 0;
     }
-    auto events = load_input_script(given.input_file);
+    const gyre::sdl_key_names names;
+    auto events = load_input_script(given.input_file, names);
     if (!events) return usage_failure(events.error());
     const auto data = prepare_data_dir(given.data_dir);
     // A file size limit makes a write fail with a reason instead of ending the program.
@@ -320,6 +323,6 @@ int main(int argc, char** argv) {
     }
     if (!given.export_dir.empty()) return export_sound_files(given.export_dir, data);
     if (given.headless || !given.screenshot.empty())
-        return run_offscreen(*checked, data, std::move(*events));
+        return run_offscreen(*checked, data, std::move(*events), names);
     return play_in_window(*checked, data);
 }

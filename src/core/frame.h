@@ -64,8 +64,9 @@ struct view_spec {
 
 // The overlay: pictures drawn after the world, upright whatever the view's turn, in overlay
 // units. An overlay unit is one pixel of the unturned view image at play-field scale: the
-// overlay spans 0 to the view's width across and 0 to its height down, the same box the
-// screen fit places in the display, so it scales with the window.
+// overlay spans 0 to the view's width across and 0 to its height down (`view_width` by
+// `view_height`, also when the picture shows the field through a wider fixed view), the same
+// box the screen fit places in the display, so it scales with the window.
 
 /// Where an overlay text stands across its position.
 enum class text_align : unsigned char {

@@ -5,8 +5,9 @@
 
 namespace gyre {
 
-/// The keys the game reads.
-enum class key : std::uint8_t { left, right, r, c, backspace, count };
+/// What the world reads of the keys: steering, the fixed keys, and the start of a run, each
+/// from whichever keys or buttons the player's controls give it.
+enum class key : std::uint8_t { left, right, r, c, backspace, start, count };
 
 /// Input read at the start of one step.
 struct input_frame {

@@ -32,6 +32,12 @@ class storage_port {
     virtual std::optional<double> read(std::string_view section, std::string_view key) = 0;
     /// Stores a number; false when it could not be written.
     virtual bool write(std::string_view section, std::string_view key, double value) = 0;
+    /// The stored text as it stands, or nothing when the key (or the file) is missing.
+    virtual std::optional<std::string> read_text(std::string_view section,
+                                                 std::string_view key) = 0;
+    /// Stores a text; false when it could not be written.
+    virtual bool write_text(std::string_view section, std::string_view key,
+                            std::string_view value) = 0;
 };
 
 /// Where the camera takes its seed from when it is created.
@@ -56,6 +62,8 @@ class no_storage final : public storage_port {
   public:
     std::optional<double> read(std::string_view, std::string_view) override { return {}; }
     bool write(std::string_view, std::string_view, double) override { return true; }
+    std::optional<std::string> read_text(std::string_view, std::string_view) override { return {}; }
+    bool write_text(std::string_view, std::string_view, std::string_view) override { return true; }
 };
 
 /// A seed that never changes.

@@ -35,9 +35,12 @@ double whiteness(colour tint, colour slot) {
 } // namespace
 
 void presenter::present(world& w, const recording_sound& cues) {
+    present(w, cues, w.picture());
+}
+
+void presenter::present(world& w, const recording_sound& cues, const frame& in) {
     watch_.observe(w, cues);
     if (watch_.run_started) card_ = false;
-    const frame& in = w.picture();
     out_.background = in.background;
     out_.view = in.view;
     out_.texts = in.texts;
@@ -62,9 +65,18 @@ void presenter::toggle_controls_card() {
     build_screen();
 }
 
+void presenter::set_controls_lines(std::vector<control_line> lines) {
+    card_lines_ = std::move(lines);
+    build_screen();
+}
+
 void presenter::build_screen() {
     screen_.clear();
-    if (card_) add_controls_card(screen_);
+    if (!card_) return;
+    if (card_lines_.empty())
+        add_controls_card(screen_);
+    else
+        add_controls_card(screen_, card_lines_);
 }
 
 void presenter::draw_items(world& w, const frame& in) {

@@ -8,6 +8,7 @@
 #include "core/frame.h"
 #include "core/sounds.h"
 #include "effects/run_watch.h"
+#include "presentation/controls_card.h"
 #include <vector>
 
 namespace gyre {
@@ -38,11 +39,16 @@ class presenter {
     /// Looks at the world after a step and the sounds cued in it (`cues` holds the step's
     /// names), and builds the step's picture.
     void present(world& w, const recording_sound& cues);
+    /// The same from a picture of the step drawn otherwise than the world drew it (with its
+    /// flashes toned down).
+    void present(world& w, const recording_sound& cues, const frame& in);
     /// The picture of the last step presented.
     const frame& picture() const { return out_; }
 
     /// Shows the card of the controls, or hides it.
     void toggle_controls_card();
+    /// The lines the card shows, for the player's own keys (the defaults until told).
+    void set_controls_lines(std::vector<control_line> lines);
     /// Whether the card of the controls is up; a run that starts puts it away.
     bool controls_card_shown() const { return card_; }
     /// Pictures over everything, drawn whether or not the world steps: the controls card.
@@ -63,6 +69,7 @@ class presenter {
     frame out_;
     std::size_t threats_from_ = 0; // the item just over the sphere in out_, under the threats
     bool card_ = false;
+    std::vector<control_line> card_lines_;
     std::vector<overlay_item> screen_;
 };
 

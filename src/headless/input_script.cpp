@@ -1,18 +1,10 @@
 #include "headless/input_script.h"
 #include "core/world.h"
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
 namespace gyre {
-
-std::optional<key> key_from_name(const std::string& name) {
-    if (name == "left") return key::left;
-    if (name == "right") return key::right;
-    if (name == "r") return key::r;
-    if (name == "c") return key::c;
-    if (name == "backspace") return key::backspace;
-    return std::nullopt;
-}
 
 namespace {
 
@@ -30,9 +22,24 @@ bool parse_real(const std::string& word, double& out) {
     return !in.fail() && in.eof() && std::isfinite(out);
 }
 
+// The words from `first` to the one before the last, joined by single spaces: a key's name
+// may be more than one word ("left shift").
+std::string middle_words(const std::vector<std::string>& w, std::size_t first) {
+    std::string out;
+    for (std::size_t i = first; i + 1 < w.size(); ++i) out += (out.empty() ? "" : " ") + w[i];
+    return out;
+}
+
+bool down_or_up(const std::string& word, bool& down) {
+    if (word != "down" && word != "up") return false;
+    down = word == "down";
+    return true;
+}
+
 } // namespace
 
-result<std::vector<script_event>> parse_input_script(const std::string& text) {
+result<std::vector<script_event>> parse_input_script(const std::string& text,
+                                                     const key_names& names) {
     std::vector<script_event> events;
     std::istringstream lines(text);
     std::string line;
@@ -46,7 +53,7 @@ result<std::vector<script_event>> parse_input_script(const std::string& text) {
         auto fail = [number](const std::string& why) {
             return failure{"input script line " + std::to_string(number) + ": " + why};
         };
-        script_event e{script_event::type::pointer, 1, key::left, vec2{}, kind_id::count};
+        script_event e{};
         if (!parse_step(w[0], e.step))
             return fail("'" + w[0] + "' is not a step number (1 or more)");
         if (e.step < last)
@@ -54,13 +61,15 @@ result<std::vector<script_event>> parse_input_script(const std::string& text) {
         last = e.step;
         if (w.size() < 2) return fail("an event is missing after the step");
         const std::string& verb = w[1];
+        bool down = false;
         if (verb == "key") {
-            if (w.size() != 4) return fail("expected 'S key NAME down|up'");
-            const auto k = key_from_name(w[2]);
-            if (!k) return fail("unknown key '" + w[2] + "' (left, right, r, c, backspace)");
-            if (w[3] != "down" && w[3] != "up")
-                return fail("expected down or up, not '" + w[3] + "'");
-            e.what = w[3] == "down" ? script_event::type::key_down : script_event::type::key_up;
+            if (w.size() < 4) return fail("expected 'S key NAME down|up'");
+            const std::string name = middle_words(w, 2);
+            const auto k = names.code(name);
+            if (!k) return fail("unknown key '" + name + "' (left, right, return, space, a, ...)");
+            if (!down_or_up(w.back(), down))
+                return fail("expected down or up, not '" + w.back() + "'");
+            e.what = down ? script_event::type::key_down : script_event::type::key_up;
             e.k = *k;
         } else if (verb == "pointer") {
             if (w.size() != 4) return fail("expected 'S pointer X Y'");
@@ -68,18 +77,37 @@ result<std::vector<script_event>> parse_input_script(const std::string& text) {
                 return fail("the pointer needs two numbers");
             e.what = script_event::type::pointer;
         } else if (verb == "button") {
-            if (w.size() != 3 || (w[2] != "down" && w[2] != "up"))
+            if (w.size() != 3 || !down_or_up(w[2], down))
                 return fail("expected 'S button down|up'");
-            e.what =
-                w[2] == "down" ? script_event::type::button_down : script_event::type::button_up;
+            e.what = down ? script_event::type::button_down : script_event::type::button_up;
         } else if (verb == "click") {
             if (w.size() != 3) return fail("expected 'S click KIND'");
             const auto k = kind_from_name(w[2]);
             if (!k) return fail("unknown kind '" + w[2] + "'");
             e.what = script_event::type::click;
             e.kind = *k;
+        } else if (verb == "pad" && w.size() >= 3 && w[2] == "axis") {
+            if (w.size() != 5 || (w[3] != "leftx" && w[3] != "lefty"))
+                return fail("expected 'S pad axis leftx|lefty VALUE'");
+            if (!parse_real(w[4], e.value) || e.value < -1 || e.value > 1)
+                return fail("an axis is a number from -1 to 1, not '" + w[4] + "'");
+            e.what = script_event::type::pad_axis;
+            e.across = w[3] == "leftx";
+        } else if (verb == "pad") {
+            if (w.size() != 4) return fail("expected 'S pad NAME down|up'");
+            const auto b = pad_button_from_name(w[2]);
+            if (!b)
+                return fail("unknown pad button '" + w[2] + "' (a, b, start, back, dpleft, ...)");
+            if (!down_or_up(w[3], down)) return fail("expected down or up, not '" + w[3] + "'");
+            e.what = down ? script_event::type::pad_down : script_event::type::pad_up;
+            e.button = *b;
+        } else if (verb == "focus") {
+            if (w.size() != 3 || (w[2] != "lost" && w[2] != "gained"))
+                return fail("expected 'S focus lost|gained'");
+            e.what = script_event::type::focus;
+            e.focus = w[2] == "lost" ? focus_change::lost : focus_change::gained;
         } else {
-            return fail("unknown event '" + verb + "' (key, pointer, button, click)");
+            return fail("unknown event '" + verb + "' (key, pointer, button, click, pad, focus)");
         }
         events.push_back(e);
     }
@@ -88,20 +116,21 @@ result<std::vector<script_event>> parse_input_script(const std::string& text) {
 
 script_driver::script_driver(std::vector<script_event> events) : events_(std::move(events)) {}
 
-input_frame script_driver::next(std::uint64_t step, world& w) {
-    input_frame in;
-    std::uint32_t pressed = 0;
+const tick_input& script_driver::next(std::uint64_t tick, world& w) {
+    in_.clear();
     bool click_now = false;
     kind_id click_kind = kind_id::count;
-    for (; at_ < events_.size() && events_[at_].step <= step; ++at_) {
+    for (; at_ < events_.size() && events_[at_].step <= tick; ++at_) {
         const script_event& e = events_[at_];
         switch (e.what) {
         case script_event::type::key_down:
-            if (!(held_ & input_frame::bit(e.k))) pressed |= input_frame::bit(e.k);
-            held_ |= input_frame::bit(e.k);
+            if (std::find(held_.begin(), held_.end(), e.k) == held_.end()) {
+                held_.push_back(e.k);
+                in_.pressed.push_back(e.k);
+            }
             break;
         case script_event::type::key_up:
-            held_ &= ~input_frame::bit(e.k);
+            std::erase(held_, e.k);
             break;
         case script_event::type::pointer:
             pointer_ = e.pointer;
@@ -117,12 +146,25 @@ input_frame script_driver::next(std::uint64_t step, world& w) {
             click_kind = e.kind;
             button_ = false;
             break;
+        case script_event::type::pad_down:
+            if (!(pad_held_ & pad_bit(e.button))) in_.pad_pressed |= pad_bit(e.button);
+            pad_held_ |= pad_bit(e.button);
+            break;
+        case script_event::type::pad_up:
+            pad_held_ &= ~pad_bit(e.button);
+            break;
+        case script_event::type::pad_axis:
+            (e.across ? leftx_ : lefty_) = e.value;
+            break;
+        case script_event::type::focus:
+            in_.focus = e.focus;
+            break;
         }
     }
     // A click at the next step holds the button over its target in this one.
     bool click_next = false;
     kind_id next_kind = kind_id::count;
-    for (std::size_t i = at_; i < events_.size() && events_[i].step == step + 1; ++i)
+    for (std::size_t i = at_; i < events_.size() && events_[i].step == tick + 1; ++i)
         if (events_[i].what == script_event::type::click) {
             click_next = true;
             next_kind = events_[i].kind;
@@ -130,16 +172,18 @@ input_frame script_driver::next(std::uint64_t step, world& w) {
     const kind_id target = click_now ? click_kind : click_next ? next_kind : kind_id::count;
     if (target != kind_id::count)
         if (const entity* e = w.first_of(target)) pointer_ = e->pos();
-    bool button = button_ || click_next;
+    const bool button = button_ || click_next;
     bool released = was_button_ && !button;
     if (click_now) released = true; // the script promises a release here
-    in.held = held_;
-    in.pressed = pressed;
-    in.button = button;
-    in.released = released;
-    in.pointer = pointer_;
+    in_.held = held_;
+    in_.pad_held = pad_held_;
+    in_.pad_leftx = leftx_;
+    in_.pad_lefty = lefty_;
+    in_.button = button;
+    in_.released = released;
+    in_.pointer = pointer_;
     was_button_ = button;
-    return in;
+    return in_;
 }
 
 } // namespace gyre

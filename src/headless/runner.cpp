@@ -2,14 +2,15 @@
 #include "core/world.h"
 #include "headless/input_script.h"
 #include "headless/trace.h"
+#include "menus/session.h"
 #include "search/autopilot.h"
 #include "settings/settings_file.h"
 #include "title/launch_field.h"
 
 namespace gyre {
 
-headless_result run_headless(const headless_options& o, void (*after_step)(world&, void*),
-                             void* context) {
+headless_result run_headless(const headless_options& o,
+                             void (*after_tick)(const game_session&, void*), void* context) {
     recording_sound sound;
     settings_file storage(o.data_dir);
     fixed_seed fixed(o.seed);
@@ -18,23 +19,33 @@ headless_result run_headless(const headless_options& o, void (*after_step)(world
     w.start();
     std::optional<autopilot> pilot;
     if (o.autopilot) pilot.emplace(launch_field_builder(o.only_attack), seeds, storage);
+    const game_key_names own_names;
+    game_session session(
+        session_services{w, storage, sound, o.names ? *o.names : own_names, o.errors});
+    // The autopilot steers in place of the arrow keys, in every step the world takes.
+    if (pilot)
+        session.set_steering(
+            [&](world& stepped, const input_frame& in) { return pilot->next(stepped, in); });
     script_driver driver(o.input);
     std::optional<trace_writer> trace;
     if (o.trace) trace.emplace(*o.trace, o.trace_entities);
     headless_result r;
-    for (std::uint64_t s = 1; s <= o.steps; ++s) {
-        input_frame in = driver.next(s, w);
-        if (pilot) in = pilot->next(w, in);
-        sound.begin_step(s);
-        w.step(in);
-        r.steps_run = s;
-        if (trace) trace->write_step(w, sound);
-        if (after_step) after_step(w, context);
-        if (o.observer && !o.observer->after_step(w, sound)) {
+    for (std::uint64_t t = 1; t <= o.steps; ++t) {
+        const bool stepped = session.tick(driver.next(t, w));
+        r.steps_run = t;
+        if (trace) {
+            if (stepped)
+                trace->write_step(w, sound);
+            else if (!session.quit_requested())
+                trace->write_paused(w, session);
+        }
+        if (after_tick) after_tick(session, context);
+        // The observer hears the steps: a paused tick makes no sound to mix.
+        if (stepped && o.observer && !o.observer->after_step(w, sound)) {
             r.stopped = true;
             break;
         }
-        if (w.quit_requested()) break;
+        if (session.quit_requested()) break;
     }
     return r;
 }

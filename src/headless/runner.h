@@ -1,5 +1,6 @@
 #pragma once
 // A run of the simulation without window or audio, fed by an input script.
+#include "core/keys.h"
 #include "core/sounds.h"
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +11,7 @@
 namespace gyre {
 
 class world;
+class game_session;
 
 /// Sees every step of a headless run: the world and the sound the step made.
 class step_observer {
@@ -21,7 +23,7 @@ class step_observer {
 
 /// What a headless run is asked to do.
 struct headless_options {
-    std::uint64_t steps = 0;                ///< steps to run (fewer if the game quits)
+    std::uint64_t steps = 0;                ///< ticks to run (fewer if the game quits)
     std::uint64_t seed = 0;                 ///< the random seed
     std::filesystem::path data_dir;         ///< folder of the settings file
     std::vector<struct script_event> input; ///< the input script's events
@@ -31,16 +33,19 @@ struct headless_options {
     bool autopilot = false;                 ///< the survival search steers the marker
     step_observer* observer = nullptr;      ///< sees every step, if given
     std::ostream* errors = nullptr;         ///< where warnings go
+    const key_names* names = nullptr;       ///< the names of keys, for the stored controls
 };
 
 /// What a headless run did.
 struct headless_result {
-    std::uint64_t steps_run = 0; ///< steps actually run
+    std::uint64_t steps_run = 0; ///< ticks actually run, paused ones included
     bool stopped = false;        ///< the observer ended the run early
 };
 
-/// Runs the simulation; `after_step` (if given) sees the world after each step.
-headless_result run_headless(const headless_options& o, void (*after_step)(world&, void*) = nullptr,
+/// Runs the game tick by tick, as the window does, with the input script for the player;
+/// `after_tick` (if given) sees the session after each tick, paused or not.
+headless_result run_headless(const headless_options& o,
+                             void (*after_tick)(const game_session&, void*) = nullptr,
                              void* context = nullptr);
 
 } // namespace gyre

@@ -3,6 +3,7 @@
 #include "core/sounds.h"
 #include "core/world.h"
 #include "director/evilsphere.h"
+#include "menus/session.h"
 #include "playfield/camera.h"
 #include "playfield/player.h"
 #include <charconv>
@@ -211,6 +212,41 @@ void trace_writer::write_step(world& w, const recording_sound& sound) {
         }
         o += ']';
     }
+    o += "}\n";
+    out_ << o;
+}
+
+namespace {
+
+const char* page_name(menu_page p) {
+    switch (p) {
+    case menu_page::closed:
+        return "closed";
+    case menu_page::main:
+        return "main";
+    case menu_page::controls:
+        return "controls";
+    case menu_page::capture:
+        return "capture";
+    case menu_page::countdown:
+        return "countdown";
+    }
+    return "";
+}
+
+} // namespace
+
+void trace_writer::write_paused(const world& w, const game_session& s) {
+    std::string& o = line_;
+    o.clear();
+    o += '{';
+    key_number(o, "step", static_cast<double>(w.step_number()), false);
+    o += ",\"paused\":true";
+    key_number(o, "tick", static_cast<double>(s.ticks()));
+    o += ",\"menu\":";
+    append_json_string(o, page_name(s.menus().page()));
+    if (s.menus().page() == menu_page::countdown)
+        key_number(o, "countdown", s.menus().countdown_left());
     o += "}\n";
     out_ << o;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The JSON-lines trace of a headless run: one object per step.
+// The JSON-lines trace of a headless run: one object per tick, a step's or a paused tick's.
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -8,6 +8,7 @@ namespace gyre {
 
 class world;
 class recording_sound;
+class game_session;
 
 /// Writes one trace line per step.
 class trace_writer {
@@ -16,6 +17,9 @@ class trace_writer {
     trace_writer(std::ostream& out, bool entities) : out_(out), entities_(entities) {}
     /// The line of the step just run.
     void write_step(world& w, const recording_sound& sound);
+    /// The line of a tick in which the world stood still: its step as it stands, "paused"
+    /// true, the tick and the menu page.
+    void write_paused(const world& w, const game_session& s);
 
   private:
     std::ostream& out_;

@@ -1,16 +1,19 @@
 #include "platform/game_window.h"
 #include "core/field.h"
 #include "core/world.h"
-#include "effects/presenter.h"
+#include "menus/session.h"
 #include "music/music_director.h"
 #include "platform/audio.h"
 #include "platform/drawing_kit.h"
 #include "platform/input_collector.h"
 #include "platform/screenshot.h"
 #include "platform/sdl_handles.h"
+#include "platform/sdl_key_names.h"
 #include "platform/step_clock.h"
 #include "presentation/blend.h"
 #include "search/autopilot.h"
+#include "settings/keys.h"
+#include "settings/options.h"
 #include "settings/settings_file.h"
 #include "title/launch_field.h"
 #include <algorithm>
@@ -126,11 +129,6 @@ bool display_may_have_changed(const SDL_Event& e) {
                                          e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED);
 }
 
-// F1, like F11, belongs to the window, not to the game: it shows or hides the controls.
-bool toggles_controls_card(const SDL_Event& e) {
-    return e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1;
-}
-
 bool toggles_fullscreen(const SDL_Event& e) {
     return e.type == SDL_KEYDOWN && !e.key.repeat &&
            (e.key.keysym.sym == SDLK_F11 ||
@@ -146,19 +144,43 @@ std::unique_ptr<sdl_audio> open_audio(std::future<std::vector<sound_buffer>>& so
     return nullptr;
 }
 
+// Whether the settings file asks for fullscreen; an unreadable value is reported later, once,
+// when the game reads its options.
+bool stored_fullscreen(storage_port& storage) {
+    const auto text = storage.read_text(options_section, fullscreen_key);
+    return text && parse_option(option::fullscreen, *text).value_or(0) == 1;
+}
+
+// The gamepads' subsystem, when SDL has one; without it the game plays on without pads.
+std::optional<sdl_subsystem> open_pads() {
+    auto pads = sdl_subsystem::open(SDL_INIT_GAMECONTROLLER);
+    if (!pads) return std::nullopt;
+    return std::move(*pads);
+}
+
 // One windowed game, frame by frame, from its first step until it quits.
 class window_game {
   public:
-    window_game(window_session& s, sound_port& sound, sdl_audio* audio, window_options& o)
-        : s_(s), o_(o), audio_(audio), bed_(std::move(o.bed)), storage_(o.data_dir), seeds_(o.seed),
+    window_game(window_session& s, sound_port& sound, sdl_audio* audio, settings_file& storage,
+                window_options& o, bool fullscreen)
+        : s_(s), o_(o), audio_(audio), bed_(std::move(o.bed)), storage_(storage), seeds_(o.seed),
           logged_seeds_(seeds_), cues_(&sound),
           world_(services{cues_, storage_, logged_seeds_}, launch_field_builder(o.only_attack)),
-          fullscreen_(o.fullscreen) {
-        if (o.autopilot)
+          session_(session_services{world_, storage_, cues_, names_, &std::cerr}),
+          fullscreen_(fullscreen) {
+        if (o.autopilot) {
             pilot_ = std::make_unique<autopilot>(launch_field_builder(o.only_attack), logged_seeds_,
                                                  storage_);
+            // The autopilot steers in place of the arrow keys.
+            session_.set_steering(
+                [this](world& w, const input_frame& in) { return pilot_->next(w, in); });
+        }
         world_.start();
-        glide_.check_display(s_.window.get(), shown_.picture());
+        // A fullscreen asked for on the command line is for this time only.
+        if (fullscreen_ && !session_.options().on(option::fullscreen))
+            session_.set_fullscreen(true, false);
+        if (pads_subsystem_) input_.pads().open_all();
+        glide_.check_display(s_.window.get(), session_.scene());
     }
 
     // Frames until the window closes or the game quits.
@@ -170,10 +192,11 @@ class window_game {
             if (auto fitted = fit_display(); !fitted) return fitted;
             bring_in_bed();
             clock.begin_frame(SDL_GetPerformanceCounter());
-            if (!run_due_steps(clock)) return {};
-            s_.painter.render(glide_.shown(shown_.picture(), clock.between_steps()),
-                              shown_.screen_overlay());
-            if (o_.exit_after_steps && world_.step_number() >= o_.exit_after_steps)
+            if (!run_due_ticks(clock)) return {};
+            shown_ = glide_.shown(session_.scene(), clock.between_steps());
+            session_.draw_menus(shown_);
+            s_.painter.render(shown_, {});
+            if (o_.exit_after_steps && session_.ticks() >= o_.exit_after_steps)
                 return leave_for_test();
             SDL_RenderPresent(s_.renderer.get());
         }
@@ -186,20 +209,20 @@ class window_game {
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) return false;
             if (display_may_have_changed(e))
-                glide_.check_display(s_.window.get(), shown_.picture());
-            if (toggles_controls_card(e)) {
-                shown_.toggle_controls_card();
-                continue;
-            }
+                glide_.check_display(s_.window.get(), session_.scene());
             if (toggles_fullscreen(e)) {
-                fullscreen_ = !fullscreen_;
-                SDL_SetWindowFullscreen(s_.window.get(),
-                                        fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                set_fullscreen(!fullscreen_);
+                session_.set_fullscreen(fullscreen_, true);
                 continue;
             }
             input_.handle(e);
         }
         return true;
+    }
+
+    void set_fullscreen(bool on) {
+        fullscreen_ = on;
+        SDL_SetWindowFullscreen(s_.window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
 
     // Fits the picture to the display as it stands, drawing the artwork anew if it changed.
@@ -218,19 +241,19 @@ class window_game {
                 my * static_cast<double>(display_h_) / wh};
     }
 
-    // The steps that fell due in this frame; false when the game quit in one.
-    bool run_due_steps(step_clock& clock) {
+    // The ticks that fell due in this frame, each a step of the world unless the game is
+    // paused; false when the game quit in one.
+    bool run_due_ticks(step_clock& clock) {
         while (clock.next_step()) {
             const vec2 px = pointer_px();
-            glide_.before_step(shown_.picture());
-            const input_frame in = input_.take(world_.picture().view, s_.painter.fit(), px);
-            cues_.begin_step(world_.step_number() + 1);
-            // The autopilot steers in place of the arrow keys.
-            world_.step(pilot_ ? pilot_->next(world_, in) : in);
+            // A paused tick leaves the picture as it was, so nothing glides.
+            glide_.before_step(session_.scene());
+            const bool stepped =
+                session_.tick(input_.take(session_.scene().view, s_.painter.fit(), px));
+            if (session_.quit_requested()) return false;
             // The music follows the world step by step; the audio thread plays it in time.
-            if (audio_) audio_->music(music_.observe(world_));
-            if (world_.quit_requested()) return false;
-            shown_.present(world_, cues_);
+            if (stepped && audio_) audio_->music(music_.observe(world_));
+            follow_session();
         }
         return true;
     }
@@ -241,6 +264,21 @@ class window_game {
             return;
         auto bed = bed_.get();
         if (audio_) audio_->attach_bed(std::move(bed));
+    }
+
+    // What the tick asks of the platform: the audio held in a pause, a rumble at a death,
+    // the window as the fullscreen option says.
+    void follow_session() {
+        if (audio_ && session_.paused() != audio_paused_) {
+            audio_paused_ = session_.paused();
+            if (audio_paused_)
+                audio_->pause();
+            else
+                audio_->resume();
+        }
+        if (session_.run_ended()) input_.pads().rumble();
+        if (session_.options().on(option::fullscreen) != fullscreen_)
+            set_fullscreen(session_.options().on(option::fullscreen));
     }
 
     // The last step a test asked for: keeps the window's picture if asked, and ends.
@@ -254,16 +292,20 @@ class window_game {
     sdl_audio* audio_;
     std::future<music_bed> bed_;
     music_director music_;
-    settings_file storage_;
+    std::optional<sdl_subsystem> pads_subsystem_ = open_pads();
+    settings_file& storage_;
     clock_seed seeds_;
     seed_log logged_seeds_; // so the autopilot can launch its copy with the same seeds
     recording_sound cues_;  // passes every sound on, and tells the presentation the step's cues
+    sdl_key_names names_;
     world world_;
-    presenter shown_;
     std::unique_ptr<autopilot> pilot_;
+    game_session session_;
     input_collector input_;
     frame_glide glide_;
+    frame shown_;
     bool fullscreen_;
+    bool audio_paused_ = false;
     int display_w_ = 0;
     int display_h_ = 0;
 };
@@ -271,12 +313,14 @@ class window_game {
 } // namespace
 
 result<void> run_window(window_options o) {
-    auto session = open_window(o.fullscreen);
+    settings_file storage(o.data_dir);
+    const bool fullscreen = o.fullscreen || stored_fullscreen(storage);
+    auto session = open_window(fullscreen);
     if (!session) return failure{session.error()};
     const auto audio = open_audio(o.sounds);
     silent_sound silence;
     sound_port& sound = audio ? static_cast<sound_port&>(*audio) : silence;
-    window_game game(*session, sound, audio.get(), o);
+    window_game game(*session, sound, audio.get(), storage, o, fullscreen);
     return game.run();
 }
 

@@ -14,13 +14,14 @@ namespace gyre {
 
 /// How the windowed game starts.
 struct window_options {
-    std::optional<std::uint64_t> seed;  ///< a fixed seed instead of the clock
-    std::filesystem::path data_dir;     ///< folder of the settings file
-    bool fullscreen = false;            ///< start in fullscreen
-    std::optional<int> only_attack;     ///< practice mode
-    bool autopilot = false;             ///< the survival search steers the marker
-    std::uint64_t exit_after_steps = 0; ///< for tests: stop after this many steps (0: never)
-    std::filesystem::path window_shot;  ///< for tests: the window's picture at the last step
+    std::optional<std::uint64_t> seed; ///< a fixed seed instead of the clock
+    std::filesystem::path data_dir;    ///< folder of the settings file
+    bool fullscreen = false;           ///< start in fullscreen
+    std::optional<int> only_attack;    ///< practice mode
+    bool autopilot = false;            ///< the survival search steers the marker
+    /// For tests: stop after this many ticks, paused or not (0: never).
+    std::uint64_t exit_after_steps = 0;
+    std::filesystem::path window_shot; ///< for tests: the window's picture at the last step
     /// The sounds, still being made while the window opens.
     std::future<std::vector<sound_buffer>> sounds;
     /// The music bed, made after the sounds and brought in whenever it is ready.

@@ -1,40 +1,106 @@
 #include "platform/input_collector.h"
+#include "core/field.h"
+#include <algorithm>
+#include <cmath>
 
 namespace gyre {
 
-bool game_key(SDL_Keycode k, key& out) {
-    switch (k) {
-    case SDLK_LEFT:
-        out = key::left;
+namespace {
+
+// A stick axis as -1 to 1.
+double axis_share(Sint16 v) {
+    return std::max(-1.0, v / 32767.0);
+}
+
+void add_once(std::vector<key_code>& list, key_code k) {
+    if (std::find(list.begin(), list.end(), k) == list.end()) list.push_back(k);
+}
+
+} // namespace
+
+void pad_hub::open(int device_index) {
+    if (!SDL_IsGameController(device_index)) return;
+    controller_ptr c(SDL_GameControllerOpen(device_index));
+    if (!c) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c.get()));
+    if (pads_.count(id)) return; // already open: plugged in before the first look
+    pads_[id] = pad{std::move(c)};
+}
+
+void pad_hub::open_all() {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) open(i);
+}
+
+bool pad_hub::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+        open(e.cdevice.which);
         return true;
-    case SDLK_RIGHT:
-        out = key::right;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        pads_.erase(e.cdevice.which);
         return true;
-    case SDLK_r:
-        out = key::r;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const auto it = pads_.find(e.cbutton.which);
+        if (it == pads_.end() || e.cbutton.button >= static_cast<Uint8>(pad_button::count))
+            return true;
+        const std::uint32_t bit = pad_bit(static_cast<pad_button>(e.cbutton.button));
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+            if (!(it->second.held & bit)) pressed_ |= bit;
+            it->second.held |= bit;
+        } else {
+            it->second.held &= ~bit;
+        }
         return true;
-    case SDLK_c:
-        out = key::c;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        const auto it = pads_.find(e.caxis.which);
+        if (it == pads_.end()) return true;
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) it->second.leftx = axis_share(e.caxis.value);
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) it->second.lefty = axis_share(e.caxis.value);
         return true;
-    case SDLK_BACKSPACE:
-        out = key::backspace;
-        return true;
+    }
     default:
         return false;
     }
 }
 
+void pad_hub::take(tick_input& in) {
+    // A press shorter than a tick still counts as held in it.
+    in.pad_pressed = pressed_;
+    in.pad_held = pressed_;
+    in.pad_leftx = in.pad_lefty = 0;
+    for (const auto& [id, p] : pads_) {
+        in.pad_held |= p.held;
+        // With two pads, the stick pushed furthest steers.
+        if (std::fabs(p.leftx) > std::fabs(in.pad_leftx)) in.pad_leftx = p.leftx;
+        if (std::fabs(p.lefty) > std::fabs(in.pad_lefty)) in.pad_lefty = p.lefty;
+    }
+    pressed_ = 0;
+}
+
+void pad_hub::rumble() {
+    // A pad without a motor says so and feels nothing.
+    for (auto& [id, p] : pads_) SDL_GameControllerRumble(p.handle.get(), 0x9000, 0xE000, 180);
+}
+
 bool input_collector::handle(const SDL_Event& e) {
-    key k{};
+    if (pads_.handle(e)) return true;
     switch (e.type) {
-    case SDL_KEYDOWN:
-        if (!game_key(e.key.keysym.sym, k)) return false;
-        if (!e.key.repeat && !(held_ & input_frame::bit(k))) pressed_ |= input_frame::bit(k);
-        held_ |= input_frame::bit(k);
+    case SDL_KEYDOWN: {
+        const key_code k = e.key.keysym.sym;
+        if (k == SDLK_UNKNOWN) return false;
+        // Two presses of a key between two ticks are two presses for the menus.
+        if (e.key.repeat) {
+            repeated_.push_back(k);
+        } else if (std::find(held_.begin(), held_.end(), k) == held_.end()) {
+            held_.push_back(k);
+            pressed_.push_back(k);
+        }
         return true;
+    }
     case SDL_KEYUP:
-        if (!game_key(e.key.keysym.sym, k)) return false;
-        held_ &= ~input_frame::bit(k);
+        std::erase(held_, static_cast<key_code>(e.key.keysym.sym));
         return true;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button != SDL_BUTTON_LEFT) return false;
@@ -46,10 +112,17 @@ bool input_collector::handle(const SDL_Event& e) {
         button_ = false;
         return true;
     case SDL_WINDOWEVENT:
-        // Keys let go while another window had the focus would otherwise stay down.
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            held_ = 0;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+            e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            // Keys let go while another window had the focus would otherwise stay down.
+            held_.clear();
             button_ = false;
+            focus_ = focus_change::lost;
+            return true;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            if (focus_ == focus_change::none) focus_ = focus_change::gained;
+            return true;
         }
         return false;
     default:
@@ -57,21 +130,31 @@ bool input_collector::handle(const SDL_Event& e) {
     }
 }
 
-input_frame input_collector::take(const view_spec& view, const fit_rect& fit, vec2 pointer_px) {
-    input_frame in;
-    // A key tapped between two steps still counts as held in the next one.
-    in.held = held_ | pressed_;
-    in.pressed = pressed_;
-    pressed_ = 0;
+const tick_input& input_collector::take(const view_spec& view, const fit_rect& fit,
+                                        vec2 pointer_px) {
+    in_.clear();
+    // A key tapped between two ticks still counts as held in the next one.
+    in_.held = held_;
+    for (key_code k : pressed_) add_once(in_.held, k);
+    in_.pressed.swap(pressed_);
+    pressed_.clear();
+    in_.repeated.swap(repeated_);
+    repeated_.clear();
+    pads_.take(in_);
     bool b = button_;
-    // A click quicker than a step: held in this step, released in the next.
+    // A click quicker than a tick: held in this one, released in the next.
     if (down_seen_ && !b && !was_button_) b = true;
     down_seen_ = false;
-    in.button = b;
-    in.released = was_button_ && !b;
+    in_.button = b;
+    in_.released = was_button_ && !b;
     was_button_ = b;
-    in.pointer = display_to_field(view, fit, pointer_px);
-    return in;
+    in_.pointer = display_to_field(view, fit, pointer_px);
+    if (fit.width > 0 && fit.height > 0)
+        in_.screen_pointer = vec2{(pointer_px.x - fit.x) * (view_width / fit.width),
+                                  (pointer_px.y - fit.y) * (view_height / fit.height)};
+    in_.focus = focus_;
+    focus_ = focus_change::none;
+    return in_;
 }
 
 } // namespace gyre

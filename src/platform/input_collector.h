@@ -1,29 +1,62 @@
 #pragma once
-// Gathers SDL's keyboard and mouse events into one input frame per step.
+// Gathers SDL's keyboard, mouse, gamepad and window events into one tick of input at a time.
 #include "core/frame.h"
-#include "core/input.h"
+#include "menus/tick_input.h"
+#include "platform/sdl_handles.h"
 #include "presentation/view.h"
 #include <SDL.h>
+#include <map>
+#include <vector>
 
 namespace gyre {
 
-/// Turns events between steps into the input of the next step.
+/// The gamepads plugged in, before the game started or while it runs, through SDL's
+/// game-controller layer.
+class pad_hub {
+  public:
+    /// Opens every pad already plugged in (SDL's game-controller subsystem must be open).
+    void open_all();
+    /// Takes a pad event; true if it was one.
+    bool handle(const SDL_Event& e);
+    /// The buttons held on any pad, and those that went down since the last take.
+    void take(tick_input& in);
+    /// A short rumble on every pad that can.
+    void rumble();
+    /// How many pads are open.
+    std::size_t count() const { return pads_.size(); }
+
+  private:
+    struct pad {
+        controller_ptr handle;
+        std::uint32_t held = 0;
+        double leftx = 0;
+        double lefty = 0;
+    };
+    void open(int device_index);
+    std::map<SDL_JoystickID, pad> pads_;
+    std::uint32_t pressed_ = 0;
+};
+
+/// Turns events between ticks into the input of the next tick.
 class input_collector {
   public:
     /// Takes one event; true if it was the game's input.
     bool handle(const SDL_Event& e);
-    /// The input of the next step, with the pointer mapped through the last view and fit.
-    input_frame take(const view_spec& view, const fit_rect& fit, vec2 pointer_px);
+    /// The input of the next tick, with the pointer mapped through the view and fit shown.
+    const tick_input& take(const view_spec& view, const fit_rect& fit, vec2 pointer_px);
+    /// The gamepads.
+    pad_hub& pads() { return pads_; }
 
   private:
-    std::uint32_t held_ = 0;
-    std::uint32_t pressed_ = 0;
+    tick_input in_;
+    std::vector<key_code> held_;
+    std::vector<key_code> pressed_;
+    std::vector<key_code> repeated_;
+    pad_hub pads_;
+    focus_change focus_ = focus_change::none;
     bool button_ = false;
     bool down_seen_ = false;
     bool was_button_ = false;
 };
-
-/// The game key of an SDL key, if any.
-bool game_key(SDL_Keycode k, key& out);
 
 } // namespace gyre

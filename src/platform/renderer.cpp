@@ -122,8 +122,9 @@ void frame_renderer::render(const frame& f, std::span<const overlay_item> screen
     const SDL_FRect dst{static_cast<float>(fit_.x), static_cast<float>(fit_.y),
                         static_cast<float>(fit_.width), static_cast<float>(fit_.height)};
     SDL_RenderCopyF(r_, view_image_.get(), nullptr, &dst);
-    overlay_.draw(r_, atlas_, texts_, fit_, f.view.width, f.view.height, f.overlay);
-    overlay_.draw(r_, atlas_, texts_, fit_, f.view.width, f.view.height, screen);
+    // The overlay keeps the turning view's units whatever view the world is shown through.
+    overlay_.draw(r_, atlas_, texts_, fit_, view_width, view_height, f.overlay);
+    overlay_.draw(r_, atlas_, texts_, fit_, view_width, view_height, screen);
 }
 
 } // namespace gyre

@@ -17,6 +17,7 @@ struct sdl_deleter {
     void operator()(SDL_Texture* p) const { SDL_DestroyTexture(p); }
     void operator()(SDL_Surface* p) const { SDL_FreeSurface(p); }
     void operator()(TTF_Font* p) const { TTF_CloseFont(p); }
+    void operator()(SDL_GameController* p) const { SDL_GameControllerClose(p); }
 };
 
 using window_ptr = std::unique_ptr<SDL_Window, sdl_deleter>;     ///< an owned window
@@ -24,6 +25,8 @@ using renderer_ptr = std::unique_ptr<SDL_Renderer, sdl_deleter>; ///< an owned r
 using texture_ptr = std::unique_ptr<SDL_Texture, sdl_deleter>;   ///< an owned texture
 using surface_ptr = std::unique_ptr<SDL_Surface, sdl_deleter>;   ///< an owned surface
 using font_ptr = std::unique_ptr<TTF_Font, sdl_deleter>;         ///< an owned font
+/// An open gamepad.
+using controller_ptr = std::unique_ptr<SDL_GameController, sdl_deleter>;
 
 /// A failure that ends with SDL's own reason: "<what>: <SDL_GetError()>".
 inline failure sdl_failure(const std::string& what) {

@@ -50,10 +50,21 @@ class read_only_storage final : public storage_port {
         written_[std::string(section) + "/" + std::string(key)] = value;
         return true;
     }
+    std::optional<std::string> read_text(std::string_view section, std::string_view key) override {
+        const auto kept = texts_.find(std::string(section) + "/" + std::string(key));
+        if (kept != texts_.end()) return kept->second;
+        return from_.read_text(section, key);
+    }
+    bool write_text(std::string_view section, std::string_view key,
+                    std::string_view value) override {
+        texts_[std::string(section) + "/" + std::string(key)] = std::string(value);
+        return true;
+    }
 
   private:
     storage_port& from_;
     std::map<std::string, double> written_;
+    std::map<std::string, std::string> texts_;
 };
 
 // The input with the arrows set for a move of `step` degrees, the rest as given.

@@ -154,21 +154,33 @@ bool settings_file::refresh() {
 }
 
 std::optional<double> settings_file::read(std::string_view section, std::string_view key) {
+    const auto text = read_text(section, key);
+    if (!text) return std::nullopt;
+    return parse_number(*text);
+}
+
+std::optional<std::string> settings_file::read_text(std::string_view section,
+                                                    std::string_view key) {
     refresh();
     const std::string s(section), k(key);
     const char* v = state_->ini.GetValue(s.c_str(), k.c_str(), nullptr);
     if (!v) return std::nullopt;
-    return parse_number(v);
+    return std::string(v);
 }
 
 bool settings_file::write(std::string_view section, std::string_view key, double value) {
+    return write_text(section, key, number_text(value));
+}
+
+bool settings_file::write_text(std::string_view section, std::string_view key,
+                               std::string_view value) {
     if (!refresh()) {
         // Whatever stands there is not a settings file we can read: leave it alone.
         warn_once("it exists but cannot be read as a settings file");
         return false;
     }
-    const std::string s(section), k(key);
-    state_->ini.SetValue(s.c_str(), k.c_str(), number_text(value).c_str());
+    const std::string s(section), k(key), v(value);
+    state_->ini.SetValue(s.c_str(), k.c_str(), v.c_str());
     std::string data;
     std::string why;
     if (state_->ini.Save(data) < 0) why = "cannot format the settings";
@@ -186,7 +198,7 @@ void settings_file::warn_once(const std::string& why) {
     if (warned_) return;
     warned_ = true;
     std::cerr << "gyre: cannot save settings to " << path_.string() << ": " << why
-              << "; playing on with the record kept in memory\n";
+              << "; playing on with the record and settings kept in memory\n";
 }
 
 } // namespace gyre

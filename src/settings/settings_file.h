@@ -1,5 +1,5 @@
 #pragma once
-// The settings file "gamedata.ini": numbers under a section and key, kept with
+// The settings file "gamedata.ini": numbers and texts under a section and key, kept with
 // whatever else a player wrote in the file, and written atomically.
 #include "core/ports.h"
 #include <filesystem>
@@ -23,6 +23,11 @@ class settings_file final : public storage_port {
     /// Stores a number, keeping every other section and key; false (and one warning
     /// line on stderr for the session) when the file cannot be written.
     bool write(std::string_view section, std::string_view key, double value) override;
+    /// The text under section and key as it stands, or nothing when missing.
+    std::optional<std::string> read_text(std::string_view section, std::string_view key) override;
+    /// Stores a text as write() stores a number.
+    bool write_text(std::string_view section, std::string_view key,
+                    std::string_view value) override;
 
     /// The file's full path.
     const std::filesystem::path& path() const { return path_; }

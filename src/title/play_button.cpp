@@ -54,6 +54,11 @@ void play_button::step(world& w) {
     }
 }
 
+void play_button::keys_pressed(world& w, const input_frame& in) {
+    // The start key does what a click on the button does, at any moment a click could.
+    if (in.is_pressed(key::start)) click(w);
+}
+
 void play_button::click(world& w) {
     w.remove_all(kind_id::hazard_parent);
     w.remove_all(kind_id::projectile_marker);

@@ -13,7 +13,8 @@ void title_place(world& w, entity& e, double cam_dist);
 /// and hint appear.
 void return_to_title(world& w);
 
-/// Starts a run on a click; fades out once the run has started.
+/// Starts a run on a click, or on the start key as on a click; fades out once the run has
+/// started.
 class play_button final : public entity {
   public:
     static constexpr kind_id kind_of = kind_id::play_button; ///< its kind
@@ -23,6 +24,7 @@ class play_button final : public entity {
 
     void create(world& w) override;
     void step(world& w) override;
+    void keys_pressed(world& w, const input_frame& in) override;
     void click(world& w) override;
     void draw(world& w, gyre::frame& f) override;
     void fields(field_sink& out) const override;

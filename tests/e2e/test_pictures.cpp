@@ -116,6 +116,90 @@ TEST(pictures, every_window_shape_shows_the_whole_view_centred_between_equal_ban
     }
 }
 
+// How white a colour stands above a slot colour: 0 the slot colour, 1 white, measured on the
+// channel with the most room.
+double whiteness(SDL_Color c, colour slot) {
+    const double room[3] = {255 - slot.r, 255 - slot.g, 255 - slot.b};
+    const double got[3] = {c.r - slot.r, c.g - slot.g, c.b - slot.b};
+    const int best = static_cast<int>(std::max_element(room, room + 3) - room);
+    return got[best] / room[best];
+}
+
+TEST(pictures, reduced_flashing_draws_no_flash_past_a_third_of_the_way_to_white) {
+    const auto dir = temp_dir("flashes");
+    write_file(dir / "in.txt", "2 key return down\n3 key return up\n");
+    const std::string common =
+        " --seed 12 --data-dir " + dir.string() + " --input " + (dir / "in.txt").string();
+    // Seed 12's run ends at a hit a few hundred steps in: the whole field flashes white.
+    ASSERT_EQ(
+        run_gyre("--headless --steps 600 --trace " + (dir / "t.jsonl").string() + common).status,
+        0);
+    const auto trace = read_trace(dir / "t.jsonl");
+    std::size_t died = 0;
+    for (std::size_t i = 1; i < trace.size() && !died; ++i)
+        if (trace[i - 1].at("phase") != 0 && trace[i].at("phase") == 0) died = i + 1;
+    ASSERT_GT(died, 0u);
+    const auto palette = static_cast<std::size_t>(trace[died].at("current_palette").get<double>());
+    const colour background = make_palette_table()[palette][0];
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced" : "full");
+        write_file(dir / "gamedata.ini",
+                   std::string("[options]\nreduced_flashing=") + (reduced ? "1" : "0") + "\n");
+        // The steps after the hit: the flash at its whitest, then fading.
+        for (std::size_t after : {1, 2, 5, 10}) {
+            SCOPED_TRACE(after);
+            const auto png = dir / ("f" + std::to_string(after) + ".png");
+            const auto r = run_gyre("--screenshot " + png.string() + " --size 960x540 --steps " +
+                                    std::to_string(died + after) + common);
+            ASSERT_EQ(r.status, 0) << r.output;
+            const picture p = load_picture(png);
+            ASSERT_TRUE(p.s);
+            const double w = whiteness(commonest(p, 0, 0, 960, 540), background);
+            // The world's own flash: white in the step after the hit, then back by 0.05 a step.
+            const double full = 1 - 0.05 * static_cast<double>(after - 1);
+            EXPECT_NEAR(w, reduced ? full / 3 : full, 0.02);
+            EXPECT_LE(w, reduced ? 1.0 / 3 + 0.01 : 1.0);
+        }
+    }
+}
+
+TEST(pictures, the_fixed_view_keeps_the_sphere_at_the_centre_wherever_the_marker_runs) {
+    const auto dir = temp_dir("fixed");
+    write_file(dir / "gamedata.ini", "[options]\nfixed_view=1\n");
+    write_file(dir / "in.txt", "2 key return down\n3 key return up\n60 key left down\n");
+    const std::string common = " --seed 3 --only-attack att_basic_split --data-dir " +
+                               dir.string() + " --input " + (dir / "in.txt").string();
+    ASSERT_EQ(
+        run_gyre("--headless --steps 40 --trace " + (dir / "t.jsonl").string() + common).status, 0);
+    const auto palette = static_cast<std::size_t>(
+        read_trace(dir / "t.jsonl").back().at("current_palette").get<double>());
+    const colour sphere = make_palette_table()[palette][2];
+    const auto is_sphere = [&](SDL_Color c) {
+        return std::abs(c.r - channel_byte(sphere.r)) <= 3 &&
+               std::abs(c.g - channel_byte(sphere.g)) <= 3 &&
+               std::abs(c.b - channel_byte(sphere.b)) <= 3;
+    };
+    // The marker turned by 0, 60, 120 and 200 degrees: the core of the sphere stays centred.
+    for (int steps : {40, 120, 180, 260}) {
+        SCOPED_TRACE(steps);
+        const auto png = dir / ("s" + std::to_string(steps) + ".png");
+        const auto r = run_gyre("--screenshot " + png.string() + " --size 1280x720 --steps " +
+                                std::to_string(steps) + common);
+        ASSERT_EQ(r.status, 0) << r.output;
+        const picture p = load_picture(png);
+        ASSERT_TRUE(p.s);
+        for (const auto& [dx, dy] : {std::pair{0, 0}, {30, 0}, {-30, 0}, {0, 30}, {0, -30}})
+            EXPECT_TRUE(is_sphere(p.at(640 + dx, 360 + dy))) << dx << "," << dy;
+    }
+    // The turning view shows the field between the marker and the sphere at its centre.
+    write_file(dir / "gamedata.ini", "[options]\nfixed_view=0\n");
+    const auto png = dir / "turning.png";
+    ASSERT_EQ(
+        run_gyre("--screenshot " + png.string() + " --size 1280x720 --steps 120" + common).status,
+        0);
+    EXPECT_FALSE(is_sphere(load_picture(png).at(640, 360)));
+}
+
 TEST(pictures, a_real_window_runs_under_xvfb_and_shows_the_field) {
     if (std::system("command -v xvfb-run > /dev/null") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";

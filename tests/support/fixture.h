@@ -24,10 +24,25 @@ class memory_storage final : public storage_port {
         values[std::string(section) + "/" + std::string(key)] = value;
         return true;
     }
-    std::map<std::string, double> values; ///< "section/key" to value
-    bool fail_writes = false;             ///< make every write fail
-    int reads = 0;                        ///< reads so far
-    int writes = 0;                       ///< writes tried so far
+    std::optional<std::string> read_text(std::string_view section, std::string_view key) override {
+        ++reads;
+        const std::string k = std::string(section) + "/" + std::string(key);
+        if (auto it = texts.find(k); it != texts.end()) return it->second;
+        if (auto it = values.find(k); it != values.end()) return std::to_string(it->second);
+        return std::nullopt;
+    }
+    bool write_text(std::string_view section, std::string_view key,
+                    std::string_view value) override {
+        ++writes;
+        if (fail_writes) return false;
+        texts[std::string(section) + "/" + std::string(key)] = std::string(value);
+        return true;
+    }
+    std::map<std::string, double> values;     ///< "section/key" to a number
+    std::map<std::string, std::string> texts; ///< "section/key" to a text
+    bool fail_writes = false;                 ///< make every write fail
+    int reads = 0;                            ///< reads so far
+    int writes = 0;                           ///< writes tried so far
 };
 
 /// The launch field, its services and a way to step it.

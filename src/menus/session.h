@@ -1,0 +1,110 @@
+#pragma once
+// A game as the player meets it, around the world: each tick of the loop the controls turn
+// the devices' input into the world's, the menus take it while they are open, and the world
+// steps unless the game is paused. A pause is the loop not stepping the world, never a flag
+// the world reads. The picture adds what the options change in the drawing and the menus.
+#include "core/frame.h"
+#include "core/input.h"
+#include "core/keys.h"
+#include "core/ports.h"
+#include "core/sounds.h"
+#include "effects/presenter.h"
+#include "menus/menu.h"
+#include "menus/moves.h"
+#include "menus/tick_input.h"
+#include "presentation/flash_guard.h"
+#include "settings/controls.h"
+#include "settings/options.h"
+#include <cstdint>
+#include <functional>
+#include <ostream>
+
+namespace gyre {
+
+class world;
+
+/// What a session works with; all must outlive it.
+struct session_services {
+    world& game;            ///< the world it steps
+    storage_port& storage;  ///< where options and controls are stored
+    recording_sound& sound; ///< the world's sounds: each step's cues, and where volumes go
+    const key_names& names; ///< the names of keys, to read and show the controls
+    std::ostream* warnings; ///< where unreadable settings are reported, if anywhere
+};
+
+/// The world input of a tick by the player's controls: steering from the keys of left and
+/// right, the d-pad and the stick; start from its keys and the pad's A; R, C and Backspace
+/// from their own keys; the mouse as it is.
+input_frame world_input(const tick_input& in, const controls& keys);
+
+/// Runs the game tick by tick: menus, pauses and the world's steps.
+class game_session {
+  public:
+    /// Reads the options and controls from storage (reporting unreadable ones) and sets the
+    /// volumes they give.
+    explicit game_session(session_services s);
+
+    /// One tick: the world steps, unless the game is paused; true when it stepped.
+    bool tick(const tick_input& in);
+    /// Something that steers in the player's place: it sees the input of every step the
+    /// world takes, just before it, and gives the input the world steps with.
+    void set_steering(std::function<input_frame(world&, const input_frame&)> steer) {
+        steer_ = std::move(steer);
+    }
+
+    /// Whether the world stood still in the last tick.
+    bool paused() const { return paused_; }
+    /// Ticks run so far.
+    std::uint64_t ticks() const { return ticks_; }
+    /// Whether the game should end: Quit was chosen, Backspace pressed, or the world asked.
+    bool quit_requested() const;
+    /// Whether a run ended at a hit in the last tick.
+    bool run_ended() const { return run_ended_; }
+
+    /// The menus.
+    const class menu& menus() const { return menu_; }
+    /// The options as they stand.
+    const game_options& options() const { return options_; }
+    /// The controls as they stand.
+    const controls& keys() const { return keys_; }
+    /// Sets the fullscreen option from the window's own key (stored) or from the command
+    /// line (for this time only).
+    void set_fullscreen(bool on, bool store);
+
+    /// The world's picture as the player sees it: through the presentation pass, flashes
+    /// toned down and the view fixed when the options say so, without the menus.
+    const frame& scene() const;
+    /// Draws what stands over the scene whether or not the world steps: the controls card,
+    /// the menus and the session's marks (the start key by the hint, the countdown).
+    void draw_menus(frame& f) const;
+    /// The presentation pass.
+    const presenter& presentation() const { return shown_; }
+    /// The scene with the menus over it.
+    frame picture() const;
+
+  private:
+    void present();
+    void compose();
+    void store(const menu_outcome& out, const controls& before);
+    void apply_volumes();
+    bool in_run() const;
+
+    session_services s_;
+    std::function<input_frame(world&, const input_frame&)> steer_;
+    game_options options_;
+    controls keys_;
+    menu menu_;
+    move_reader moves_;
+    flash_guard guard_;
+    presenter shown_;
+    frame toned_;
+    frame scene_;
+    bool composed_ = false;
+    bool paused_ = false;
+    bool quit_ = false;
+    bool run_ended_ = false;
+    bool swallow_button_ = false;
+    std::uint64_t ticks_ = 0;
+};
+
+} // namespace gyre

@@ -1,0 +1,34 @@
+#pragma once
+// The menus' pictures in the overlay: the dimmed field, the panel with its rows, the controls
+// page's key caps, the countdown that shows where the marker is, and the start key by the hint.
+#include "core/frame.h"
+#include "core/keys.h"
+#include "menus/menu.h"
+#include "settings/controls.h"
+#include "settings/options.h"
+#include <string>
+
+namespace gyre {
+
+class world;
+
+/// What the menus' pictures read.
+struct menu_scene {
+    const menu& state;           ///< the page, focus and countdown
+    const game_options& options; ///< the options' values
+    const controls& keys;        ///< the keys of each action
+    const key_names& names;      ///< the keys' names
+    const world& game;           ///< the field under the menus: the marker, the sound toggle
+};
+
+/// Adds the marks that belong with the scene to its overlay: the start key beside the hint,
+/// while a run waits to start and no menu is open.
+void draw_scene_marks(const menu_scene& s, frame& f);
+
+/// Adds the menus' pictures to the overlay of `f`, over everything else.
+void draw_menus(const menu_scene& s, frame& f);
+
+/// A point of the field in overlay units, through the picture's view (turning or fixed).
+vec2 field_to_overlay(const frame& f, vec2 p);
+
+} // namespace gyre

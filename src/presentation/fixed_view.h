@@ -1,0 +1,21 @@
+#pragma once
+// The fixed view, for players whom the turning view makes unwell: the sphere stands still,
+// upright at the centre, the whole orbit in sight, and the marker goes round it. It changes
+// the drawing only: the world keeps its turning view, which the trace shows.
+#include "core/frame.h"
+
+namespace gyre {
+
+/// How much more of the field the fixed view shows than the turning one, across and down:
+/// the whole orbit with the hint that hangs below the marker.
+inline constexpr double fixed_view_zoom = 2.15;
+
+/// Whether a sprite is drawn upright on the turning view (the title's artwork, the hint, the
+/// sound toggle), so the fixed view turns it upright too.
+bool drawn_upright(const sprite_info* sprite);
+
+/// Shows the picture through the fixed view: the view centred on the sphere, unturned and
+/// wider; the artwork and texts that stood upright on the turning view stand upright still.
+void fix_view(frame& f);
+
+} // namespace gyre

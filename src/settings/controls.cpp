@@ -1,0 +1,201 @@
+#include "settings/controls.h"
+#include "settings/keys.h"
+#include "settings/settings_file.h"
+#include <algorithm>
+
+namespace gyre {
+
+namespace {
+
+constexpr std::array<std::string_view, action_count> action_keys_in_file{"left", "right", "pause",
+                                                                         "start"};
+
+// Text without the blanks around it.
+std::string_view trimmed(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Moves the used places of a list to its front.
+void close_up(action_keys& k) {
+    std::stable_partition(k.begin(), k.end(), [](key_code c) { return c != keys::none; });
+}
+
+bool empty(const action_keys& k) {
+    return k[0] == keys::none;
+}
+
+} // namespace
+
+std::string_view action_key(action a) {
+    return action_keys_in_file.at(static_cast<std::size_t>(a));
+}
+
+std::optional<action> controls::action_of(key_code k) const {
+    if (k == keys::none) return std::nullopt;
+    for (std::size_t a = 0; a < action_count; ++a)
+        for (key_code bound : keys[a])
+            if (bound == k) return static_cast<action>(a);
+    return std::nullopt;
+}
+
+bool controls::bind(action a, std::size_t slot, key_code k) {
+    if (is_fixed_key(k) || k == keys::none || slot >= keys_per_action) return false;
+    action_keys& mine = of(a);
+    const key_code old = mine[slot];
+    if (old == k) return true;
+    controls next = *this;
+    // Where the key stands now, if anywhere, takes this place's old key.
+    for (auto& list : next.keys)
+        for (key_code& bound : list)
+            if (bound == k) bound = old;
+    next.of(a)[slot] = k;
+    for (std::size_t i = 0; i < action_count; ++i) {
+        close_up(next.keys[i]);
+        if (empty(next.keys[i]) && !empty(keys[i])) return false;
+    }
+    *this = next;
+    return true;
+}
+
+bool controls::clear(action a, std::size_t slot) {
+    action_keys& mine = of(a);
+    if (slot >= keys_per_action || mine[slot] == keys::none) return false;
+    action_keys next = mine;
+    next[slot] = keys::none;
+    close_up(next);
+    if (empty(next)) return false;
+    mine = next;
+    return true;
+}
+
+controls default_controls() {
+    controls c;
+    c.of(action::left) = {keys::left, keys::a};
+    c.of(action::right) = {keys::right, keys::d};
+    c.of(action::pause) = {keys::escape, keys::p};
+    c.of(action::start) = {keys::enter, keys::space};
+    return c;
+}
+
+bool is_fixed_key(key_code k) {
+    return k == keys::r || k == keys::c || k == keys::backspace || k == keys::f1 || k == keys::f11;
+}
+
+std::optional<action_keys> parse_action_keys(std::string_view text, const key_names& names,
+                                             std::string& why) {
+    action_keys out{};
+    std::size_t count = 0;
+    for (;;) {
+        const auto comma = text.find(',');
+        const std::string_view name = trimmed(text.substr(0, comma));
+        if (name.empty()) {
+            why = "names no key between its commas";
+            return std::nullopt;
+        }
+        if (count == keys_per_action) {
+            why = "names more than " + std::to_string(keys_per_action) + " keys";
+            return std::nullopt;
+        }
+        const auto k = names.code(name);
+        if (!k) {
+            why = "names a key there is none of: \"" + std::string(name) + "\"";
+            return std::nullopt;
+        }
+        if (is_fixed_key(*k)) {
+            why = "names " + names.name(*k) + ", which keeps its own meaning";
+            return std::nullopt;
+        }
+        if (std::find(out.begin(), out.end(), *k) != out.end()) {
+            why = "names " + names.name(*k) + " twice";
+            return std::nullopt;
+        }
+        out[count++] = *k;
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return out;
+}
+
+std::string key_label(key_code k, const key_names& names) {
+    if (k == keys::enter) return "Enter";
+    return names.name(k);
+}
+
+std::string action_keys_text(const action_keys& k, const key_names& names) {
+    std::string out;
+    for (key_code c : k) {
+        if (c == keys::none) continue;
+        if (!out.empty()) out += ", ";
+        out += names.name(c);
+    }
+    return out;
+}
+
+controls read_controls(storage_port& storage, const key_names& names, std::ostream* warnings) {
+    const controls fallback = default_controls();
+    controls out;
+    // Keys an earlier action took; a later one never takes them again.
+    const auto taken = [&](key_code k, std::size_t before) {
+        for (std::size_t a = 0; a < before; ++a)
+            if (std::find(out.keys[a].begin(), out.keys[a].end(), k) != out.keys[a].end())
+                return true;
+        return false;
+    };
+    std::array<bool, action_count> stored{};
+    std::array<std::optional<action_keys>, action_count> given;
+    for (std::size_t a = 0; a < action_count; ++a) {
+        const auto act = static_cast<action>(a);
+        const auto text = storage.read_text(controls_section, action_key(act));
+        if (!text) continue;
+        std::string why;
+        given[a] = parse_action_keys(*text, names, why);
+        if (!given[a] && warnings)
+            *warnings << "gyre: " << settings_file_name << ": [" << controls_section << "] "
+                      << action_key(act) << " = \"" << *text << "\" " << why
+                      << "; using the default keys\n";
+        stored[a] = given[a].has_value();
+    }
+    // The stored lists come first, so a default never takes a key the player gave elsewhere.
+    for (std::size_t a = 0; a < action_count; ++a) {
+        if (!stored[a]) continue;
+        for (key_code k : *given[a])
+            if (k != keys::none && taken(k, a)) {
+                if (warnings)
+                    *warnings << "gyre: " << settings_file_name << ": [" << controls_section << "] "
+                              << action_key(static_cast<action>(a)) << " takes " << names.name(k)
+                              << ", which an earlier action has; using the "
+                              << "default keys\n";
+                stored[a] = false;
+                break;
+            }
+        if (stored[a]) out.keys[a] = *given[a];
+    }
+    for (std::size_t a = 0; a < action_count; ++a) {
+        if (stored[a]) continue;
+        action_keys keys{};
+        std::size_t n = 0;
+        for (key_code k : fallback.keys[a]) {
+            bool used = false;
+            for (std::size_t b = 0; b < action_count; ++b)
+                if (b != a &&
+                    std::find(out.keys[b].begin(), out.keys[b].end(), k) != out.keys[b].end())
+                    used = true;
+            if (!used) keys[n++] = k;
+        }
+        if (n == 0 && warnings)
+            *warnings << "gyre: " << settings_file_name << ": [" << controls_section << "] "
+                      << action_key(static_cast<action>(a))
+                      << " has no key: other actions took its default keys\n";
+        out.keys[a] = keys;
+    }
+    return out;
+}
+
+bool write_action_keys(storage_port& storage, const key_names& names, const controls& c, action a) {
+    return storage.write_text(controls_section, action_key(a), action_keys_text(c.of(a), names));
+}
+
+} // namespace gyre

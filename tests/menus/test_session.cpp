@@ -1,0 +1,499 @@
+// The session around the world: pauses that stop its steps, the title's menu over a running
+// field, the start key, pads and rebound keys steering as the arrows do, and the options the
+// menus change.
+#include "core/field.h"
+#include "director/evilsphere.h"
+#include "headless/trace.h"
+#include "menus/layout.h"
+#include "playfield/camera.h"
+#include "playfield/player.h"
+#include "settings/keys.h"
+#include "support/clicks.h"
+#include "support/session.h"
+#include "title/play_button.h"
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace gyre {
+namespace {
+
+using testing::session_game;
+
+camera& cam(session_game& t) {
+    return *t.g.w.first<camera>();
+}
+player& marker(session_game& t) {
+    return *t.g.w.first<player>();
+}
+bool in_run(session_game& t) {
+    return cam(t).timer0 >= 0;
+}
+
+// Starts a run with the start key and waits out the play button's fade.
+void start_run(session_game& t) {
+    t.tap(keys::enter);
+    ASSERT_TRUE(in_run(t));
+    t.ticks(55);
+    ASSERT_FALSE(t.g.w.exists(kind_id::play_button));
+}
+
+TEST(pause, stops_every_step_until_resume_is_chosen_and_its_countdown_ends) {
+    session_game t;
+    start_run(t);
+    t.ticks(20);
+    const std::uint64_t step = t.g.w.step_number();
+    const int seconds = cam(t).seconds;
+    const int timer = cam(t).timer0;
+    t.press(keys::escape);
+    EXPECT_FALSE(t.tick()) << "Escape pauses in its own tick";
+    t.release(keys::escape);
+    EXPECT_TRUE(t.s->paused());
+    EXPECT_EQ(t.s->menus().page(), menu_page::main);
+    EXPECT_TRUE(t.s->menus().over_pause());
+    // Nothing moves the world while it is paused: steering, time, another Escape, the focus
+    // coming back.
+    t.press(keys::left);
+    t.ticks(200);
+    t.release(keys::left);
+    t.tap(keys::escape);
+    t.tap(keys::p);
+    t.focus = focus_change::gained;
+    t.ticks(100);
+    EXPECT_EQ(t.g.w.step_number(), step);
+    EXPECT_EQ(cam(t).seconds, seconds);
+    EXPECT_EQ(cam(t).timer0, timer);
+    EXPECT_EQ(t.s->menus().page(), menu_page::main);
+    EXPECT_EQ(t.s->menus().focus(), static_cast<int>(main_row::resume));
+    // Resume: the tick of the choice and the countdown's after it stand still, then it runs.
+    int still = 0;
+    t.press(keys::enter);
+    while (!t.tick()) {
+        ++still;
+        t.release(keys::enter);
+        ASSERT_LE(still, countdown_ticks);
+    }
+    EXPECT_EQ(still, countdown_ticks);
+    EXPECT_FALSE(t.s->paused());
+    EXPECT_EQ(t.g.w.step_number(), step + 1);
+}
+
+// A tick of a run as the trace shows it: the line, and a digest of the same line with every
+// entity and its fields, which holds the whole world.
+struct traced_tick {
+    std::string line;
+    std::size_t world = 0;
+    bool operator==(const traced_tick&) const = default;
+};
+
+// Every tick of a run by a script of ticks, the paused ones marked.
+std::vector<traced_tick>
+traced(const std::vector<std::pair<int, std::function<void(session_game&)>>>& at, int ticks,
+       std::uint64_t seed) {
+    session_game t(false);
+    t.g.seeds = fixed_seed(seed);
+    t.g.w.start();
+    t.start();
+    std::ostringstream brief_out, full_out;
+    trace_writer brief(brief_out, false), full(full_out, true);
+    std::vector<traced_tick> out;
+    for (int i = 1; i <= ticks; ++i) {
+        for (const auto& [tick, act] : at)
+            if (tick == i) act(t);
+        brief_out.str("");
+        full_out.str("");
+        if (t.tick()) {
+            brief.write_step(t.g.w, t.g.sound);
+            full.write_step(t.g.w, t.g.sound);
+        } else {
+            brief.write_paused(t.g.w, *t.s);
+        }
+        out.push_back({brief_out.str(), std::hash<std::string>{}(full_out.str())});
+    }
+    return out;
+}
+
+// The tick at which the first run of a trace ended: the sphere back in phase 0.
+std::size_t first_death(const std::vector<traced_tick>& ticks) {
+    double before = 0;
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const auto line = nlohmann::json::parse(ticks[i].line);
+        if (!line.contains("phase")) continue; // a paused tick
+        const double phase = line.at("phase").get<double>();
+        if (before > 0 && phase == 0) return i + 1;
+        before = phase;
+    }
+    return 0;
+}
+
+TEST(pause, a_run_paused_for_300_ticks_dies_300_ticks_later_with_every_step_the_same) {
+    const auto press = [](key_code k) { return [k](session_game& t) { t.press(k); }; };
+    const auto release = [](key_code k) { return [k](session_game& t) { t.release(k); }; };
+    // Seed 12 starts with an attack that hits a marker standing still, about 380 ticks in.
+    const auto plain = traced({{2, press(keys::enter)}, {3, release(keys::enter)}}, 500, 12);
+    // Paused at tick 200 by Escape; Resume chosen at tick 440, the countdown ends at 500.
+    const auto paused = traced({{2, press(keys::enter)},
+                                {3, release(keys::enter)},
+                                {200, press(keys::escape)},
+                                {201, release(keys::escape)},
+                                {440, press(keys::enter)},
+                                {441, release(keys::enter)}},
+                               800, 12);
+    const std::size_t died = first_death(plain);
+    ASSERT_GT(died, 200u) << "the run must last into the pause";
+    EXPECT_EQ(first_death(paused), died + 300);
+    std::vector<traced_tick> unpaused;
+    int still = 0;
+    for (const auto& t : paused) {
+        if (t.line.find("\"paused\":true") != std::string::npos) {
+            ++still;
+            EXPECT_EQ(t.line.rfind("{\"step\":199,\"paused\":true", 0), 0u) << t.line;
+        } else {
+            unpaused.push_back(t);
+        }
+    }
+    EXPECT_EQ(still, 300);
+    ASSERT_EQ(unpaused.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        ASSERT_EQ(unpaused[i], plain[i]) << "step " << i + 1 << ": " << plain[i].line;
+}
+
+TEST(pause, losing_the_focus_pauses_a_run_and_holds_a_countdown_but_never_the_title) {
+    session_game t;
+    t.focus = focus_change::lost;
+    EXPECT_TRUE(t.tick()) << "the title goes on";
+    EXPECT_FALSE(t.s->menus().open());
+    start_run(t);
+    t.focus = focus_change::lost;
+    EXPECT_FALSE(t.tick());
+    EXPECT_TRUE(t.s->paused());
+    t.tap(keys::enter); // Resume: the countdown begins
+    t.ticks(10);
+    EXPECT_EQ(t.s->menus().page(), menu_page::countdown);
+    t.focus = focus_change::lost;
+    EXPECT_FALSE(t.tick());
+    EXPECT_EQ(t.s->menus().page(), menu_page::main) << "away again: the pause's page is back";
+    t.ticks(countdown_ticks * 2);
+    EXPECT_TRUE(t.s->paused());
+}
+
+TEST(title_menu, opens_over_the_running_field_and_takes_the_keys_and_clicks) {
+    session_game t;
+    t.ticks(5);
+    t.press(keys::escape);
+    EXPECT_TRUE(t.tick()) << "the field goes on under the title's menu";
+    t.release(keys::escape);
+    EXPECT_TRUE(t.s->menus().open());
+    EXPECT_FALSE(t.s->menus().over_pause());
+    const std::uint64_t step = t.g.w.step_number();
+    // A click on the play button under the menu and the start key in it start nothing.
+    t.pointer = t.g.w.first<play_button>()->pos();
+    t.button = true;
+    t.tick();
+    t.button = false;
+    t.tick();
+    t.tap(keys::space); // chooses "Back": the menu closes
+    EXPECT_FALSE(t.s->menus().open());
+    t.ticks(3);
+    EXPECT_EQ(t.g.w.step_number(), step + 6);
+    EXPECT_FALSE(in_run(t));
+    EXPECT_EQ(t.g.w.first<play_button>()->state, 0);
+    t.tap(keys::space);
+    EXPECT_TRUE(in_run(t)) << "with the menu gone, the start key starts";
+}
+
+TEST(start_key, starts_a_run_exactly_as_a_click_on_the_play_button) {
+    // The world as a click leaves it, step by step.
+    const auto lines_after = [](const std::function<void(session_game&)>& start) {
+        session_game t;
+        t.ticks(30);
+        start(t);
+        std::ostringstream out;
+        trace_writer trace(out, true);
+        for (int i = 0; i < 240; ++i) {
+            t.tick();
+            trace.write_step(t.g.w, t.g.sound);
+        }
+        return out.str();
+    };
+    const std::string clicked = lines_after([](session_game& t) {
+        t.pointer = t.g.w.first<play_button>()->pos();
+        t.was_button = true; // released over the button in the next tick
+    });
+    const struct {
+        const char* what;
+        std::function<void(session_game&)> start;
+    } cases[] = {
+        {"Return", [](session_game& t) { t.press(keys::enter); }},
+        {"Space", [](session_game& t) { t.press(keys::space); }},
+        {"the pad's A", [](session_game& t) { t.pad_press(pad_button::a); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(lines_after(c.start), clicked);
+    }
+    // The fixture's click did start a run, so the comparison means something.
+    EXPECT_NE(clicked.find("\"timer0\":60"), std::string::npos);
+}
+
+TEST(controls_in_play, a_rebound_key_steers_and_the_old_one_no_longer_does) {
+    session_game t(false);
+    t.g.storage.texts["controls/left"] = "Q";
+    t.g.storage.texts["controls/right"] = "Left, E";
+    t.start();
+    start_run(t);
+    const struct {
+        key_code k;
+        double turn; // in ten ticks
+    } cases[] = {{'q', 10},    {keys::left, -10}, {'e', -10},
+                 {keys::a, 0}, {keys::right, 0},  {keys::d, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.k);
+        const double before = marker(t).angle_offset;
+        t.press(c.k);
+        t.ticks(10);
+        t.release(c.k);
+        t.tick();
+        EXPECT_DOUBLE_EQ(marker(t).angle_offset - before, c.turn);
+    }
+}
+
+TEST(controls_in_play, the_d_pad_and_the_stick_steer_exactly_like_the_arrows) {
+    // The marker's angle at each of 40 ticks of holding, after a run started.
+    const auto angles = [](const std::function<void(session_game&, bool)>& hold) {
+        session_game t;
+        start_run(t);
+        std::vector<double> out;
+        for (int i = 0; i < 40; ++i) {
+            hold(t, i < 30);
+            t.tick();
+            out.push_back(marker(t).angle_offset);
+        }
+        return out;
+    };
+    const auto key_held = [](key_code k) {
+        return [k](session_game& t, bool on) { on ? t.press(k) : t.release(k); };
+    };
+    const auto pad_held = [](pad_button b) {
+        return [b](session_game& t, bool on) { on ? t.pad_press(b) : t.pad_release(b); };
+    };
+    const auto stick = [](double x) {
+        return [x](session_game& t, bool on) { t.stick = on ? x : 0; };
+    };
+    const auto left = angles(key_held(keys::left));
+    const auto right = angles(key_held(keys::right));
+    const auto still = angles([](session_game&, bool) {});
+    ASSERT_NE(left, still);
+    const struct {
+        const char* what;
+        std::function<void(session_game&, bool)> hold;
+        const std::vector<double>& like;
+    } cases[] = {
+        {"d-pad left", pad_held(pad_button::dpleft), left},
+        {"d-pad right", pad_held(pad_button::dpright), right},
+        {"stick full left", stick(-1), left},
+        {"stick just past the dead zone", stick(-stick_dead_zone - 0.01), left},
+        {"stick right", stick(0.6), right},
+        {"stick inside the dead zone", stick(-stick_dead_zone + 0.01), still},
+        {"stick drifting right", stick(0.1), still},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(angles(c.hold), c.like);
+    }
+}
+
+TEST(pads, start_pauses_a_run_and_a_and_b_work_the_menu) {
+    session_game t;
+    start_run(t);
+    t.pad_press(pad_button::start);
+    EXPECT_FALSE(t.tick());
+    t.pad_release(pad_button::start);
+    t.pad_tap(pad_button::dpdown);
+    t.pad_tap(pad_button::dpdown);
+    EXPECT_EQ(t.s->menus().focus(), static_cast<int>(main_row::music_volume));
+    // Held down, the d-pad repeats after a while.
+    t.pad_press(pad_button::dpdown);
+    t.ticks(pad_repeat_delay + pad_repeat_every * 2 + 1);
+    t.pad_release(pad_button::dpdown);
+    t.tick();
+    EXPECT_EQ(t.s->menus().focus(), static_cast<int>(main_row::music_volume) + 4);
+    t.pad_tap(pad_button::b);
+    EXPECT_EQ(t.s->menus().focus(), static_cast<int>(main_row::resume)) << "B shows Resume";
+    EXPECT_TRUE(t.s->paused());
+    t.pad_tap(pad_button::a);
+    EXPECT_EQ(t.s->menus().page(), menu_page::countdown);
+}
+
+// Opens the title's menu and moves the focus to a row.
+void to_row(session_game& t, main_row r) {
+    t.tap(keys::escape);
+    for (int i = 0; i < static_cast<int>(r); ++i) t.tap(keys::down);
+    ASSERT_EQ(t.s->menus().focus(), static_cast<int>(r));
+}
+
+TEST(options_menu, levels_move_in_tens_and_reach_the_sound_port_and_the_file) {
+    session_game t(false);
+    t.g.storage.texts["options/music_volume"] = "55";
+    t.start();
+    EXPECT_DOUBLE_EQ(t.g.sound.music_volume(), 0.55);
+    EXPECT_DOUBLE_EQ(t.g.sound.effects_volume(), 1);
+    to_row(t, main_row::volume);
+    for (int i = 0; i < 3; ++i) t.tap(keys::left);
+    EXPECT_EQ(t.s->options()[option::volume], 70);
+    EXPECT_DOUBLE_EQ(t.g.storage.values.at("options/volume"), 70);
+    EXPECT_DOUBLE_EQ(t.g.sound.effects_volume(), 0.7);
+    EXPECT_NEAR(t.g.sound.music_volume(), 0.7 * 0.55, 1e-12);
+    EXPECT_DOUBLE_EQ(t.g.sound.master_volume(), 1) << "the toggle's master volume stays";
+    t.tap(keys::down);
+    t.tap(keys::right); // 55 up to the next ten
+    EXPECT_EQ(t.s->options()[option::music_volume], 60);
+    for (int i = 0; i < 6; ++i) t.tap(keys::right);
+    EXPECT_EQ(t.s->options()[option::music_volume], 100) << "a level stops at 100";
+    t.tap(keys::enter);
+    EXPECT_EQ(t.s->options()[option::music_volume], 0) << "chosen at the top it goes round";
+    EXPECT_DOUBLE_EQ(t.g.sound.music_volume(), 0);
+    t.tap(keys::down); // effects
+    t.tap(keys::down); // reduced flashing
+    t.tap(keys::enter);
+    EXPECT_TRUE(t.s->options().on(option::reduced_flashing));
+    EXPECT_DOUBLE_EQ(t.g.storage.values.at("options/reduced_flashing"), 1);
+    t.tap(keys::left);
+    EXPECT_FALSE(t.s->options().on(option::reduced_flashing));
+}
+
+TEST(options_menu, quit_and_backspace_end_the_game) {
+    for (bool by_row : {true, false}) {
+        SCOPED_TRACE(by_row ? "Quit" : "Backspace");
+        session_game t;
+        to_row(t, by_row ? main_row::quit : main_row::fullscreen);
+        EXPECT_FALSE(t.s->quit_requested());
+        t.tap(by_row ? keys::enter : keys::backspace);
+        EXPECT_TRUE(t.s->quit_requested());
+    }
+}
+
+TEST(options_menu, the_pointer_points_at_rows_and_a_click_chooses_where_it_began) {
+    session_game t;
+    t.tap(keys::escape);
+    const page_layout l = layout_of(menu_page::main, view_width, view_height);
+    const auto row_centre = [&](main_row r) {
+        return l.rows[static_cast<std::size_t>(r)].centre();
+    };
+    t.screen = row_centre(main_row::resume);
+    t.tick();
+    t.screen = row_centre(main_row::fixed_view);
+    t.tick();
+    EXPECT_EQ(t.s->menus().focus(), static_cast<int>(main_row::fixed_view)) << "hover focuses";
+    t.button = true;
+    t.tick();
+    t.button = false;
+    t.tick();
+    EXPECT_TRUE(t.s->options().on(option::fixed_view));
+    // Pressed on one row and let go on another: nothing is chosen.
+    t.button = true;
+    t.tick();
+    t.screen = row_centre(main_row::fullscreen);
+    t.tick();
+    t.button = false;
+    t.tick();
+    EXPECT_TRUE(t.s->options().on(option::fixed_view));
+    EXPECT_FALSE(t.s->options().on(option::fullscreen));
+    // A level is turned by the side of its value the click lands on.
+    const area v = value_area(l.rows[static_cast<std::size_t>(main_row::volume)]);
+    for (const auto& [x, want] : {std::pair{v.x + 10, 90}, std::pair{v.x + v.width - 10, 100}}) {
+        t.screen = vec2{x, v.centre().y};
+        t.tick();
+        t.button = true;
+        t.tick();
+        t.button = false;
+        t.tick();
+        EXPECT_EQ(t.s->options()[option::volume], want);
+    }
+    // The menu closed by a click: the release over the play button below reaches nothing.
+    t.screen = row_centre(main_row::resume);
+    t.pointer = t.g.w.first<play_button>()->pos();
+    t.tick();
+    t.button = true;
+    t.tick();
+    t.button = false;
+    t.tick();
+    EXPECT_FALSE(t.s->menus().open());
+    EXPECT_FALSE(in_run(t));
+}
+
+TEST(controls_menu, a_place_takes_the_next_key_pressed_and_the_file_keeps_it) {
+    session_game t;
+    to_row(t, main_row::controls);
+    t.tap(keys::enter);
+    ASSERT_EQ(t.s->menus().page(), menu_page::controls);
+    t.tap(keys::right); // the second place of Left
+    t.tap(keys::enter);
+    ASSERT_EQ(t.s->menus().page(), menu_page::capture);
+    t.tap(keys::r);
+    EXPECT_EQ(t.s->menus().page(), menu_page::capture) << "R keeps its meaning";
+    EXPECT_NE(t.s->menus().note().find("R keeps"), std::string::npos);
+    t.tap('q');
+    EXPECT_EQ(t.s->menus().page(), menu_page::controls);
+    EXPECT_EQ(t.s->keys().of(action::left), (action_keys{keys::left, 'q'}));
+    EXPECT_EQ(t.g.storage.texts.at("controls/left"), "Left, Q");
+    EXPECT_EQ(t.g.storage.texts.count("controls/right"), 0u) << "only what changed is written";
+    // Escape gives up waiting; Delete clears the place.
+    t.tap(keys::enter);
+    t.tap(keys::escape);
+    EXPECT_EQ(t.s->keys().of(action::left), (action_keys{keys::left, 'q'}));
+    t.tap(keys::enter);
+    t.tap(keys::del);
+    EXPECT_EQ(t.s->keys().of(action::left), (action_keys{keys::left, keys::none}));
+    EXPECT_EQ(t.g.storage.texts.at("controls/left"), "Left");
+    // A key of another action moves here, and says so; both are written.
+    t.tap(keys::down); // Right
+    t.tap(keys::left); // its first place
+    t.tap(keys::enter);
+    t.tap(keys::p);
+    EXPECT_EQ(t.s->keys().of(action::right), (action_keys{'p', keys::d}));
+    EXPECT_EQ(t.s->keys().of(action::pause), (action_keys{keys::escape, keys::right}));
+    EXPECT_NE(t.s->menus().note().find("moved here from Pause"), std::string::npos);
+    EXPECT_EQ(t.g.storage.texts.at("controls/pause"), "Escape, Right");
+    // Reset brings back every default.
+    for (int i = 0; i < 3; ++i) t.tap(keys::down);
+    t.tap(keys::enter);
+    EXPECT_EQ(t.s->keys(), default_controls());
+    t.tap(keys::escape);
+    EXPECT_EQ(t.s->menus().page(), menu_page::main);
+}
+
+// Every text of the controls card as the session shows it, one a line.
+std::string card_text(const session_game& t) {
+    std::string out;
+    for (const overlay_item& it : t.s->presentation().screen_overlay())
+        if (const auto* text = std::get_if<overlay_text>(&it)) out += text->text + "\n";
+    return out;
+}
+
+TEST(controls_card, f1_shows_the_players_own_keys_and_a_menu_puts_it_away) {
+    session_game t(false);
+    t.g.storage.texts["controls/left"] = "Q, Left";
+    t.start();
+    EXPECT_TRUE(card_text(t).empty());
+    t.tap(keys::f1);
+    const std::string card = card_text(t);
+    EXPECT_NE(card.find("Q, Left\n"), std::string::npos) << card;
+    EXPECT_NE(card.find("Right, D\n"), std::string::npos) << card;
+    EXPECT_NE(card.find("PLAY, Enter, Space\n"), std::string::npos) << card;
+    EXPECT_NE(card.find("Escape, P\n"), std::string::npos) << card;
+    // Rebound on the Controls page, the card follows at once.
+    to_row(t, main_row::controls);
+    EXPECT_TRUE(card_text(t).empty()) << "the menu put the card away";
+    t.tap(keys::enter);
+    t.tap(keys::down); // Right
+    t.tap(keys::enter);
+    t.tap('e');
+    t.tap(keys::f1);
+    EXPECT_NE(card_text(t).find("E, D\n"), std::string::npos) << card_text(t);
+    t.tap(keys::f1);
+    EXPECT_TRUE(card_text(t).empty());
+}
+
+} // namespace
+} // namespace gyre
