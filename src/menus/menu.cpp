@@ -11,6 +11,8 @@ int moved(int row, int by, int rows) {
     return ((row + by) % rows + rows) % rows;
 }
 
+} // namespace
+
 const char* action_label(action a) {
     switch (a) {
     case action::left:
@@ -26,8 +28,6 @@ const char* action_label(action a) {
     }
     return "";
 }
-
-} // namespace
 
 std::optional<option> option_of(main_row r) {
     switch (r) {

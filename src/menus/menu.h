@@ -42,6 +42,9 @@ inline constexpr int main_rows = static_cast<int>(main_row::count);
 /// How many rows the controls page has.
 inline constexpr int controls_rows = static_cast<int>(controls_row::count);
 
+/// An action's name as the menus write it: "Left".
+const char* action_label(action a);
+
 /// The option a row of the main page sets, if it sets one.
 std::optional<option> option_of(main_row r);
 

@@ -76,22 +76,6 @@ const char* row_label(main_row r) {
     return "";
 }
 
-const char* action_title(action a) {
-    switch (a) {
-    case action::left:
-        return "Left";
-    case action::right:
-        return "Right";
-    case action::pause:
-        return "Pause";
-    case action::start:
-        return "Start";
-    case action::count:
-        break;
-    }
-    return "";
-}
-
 void panel(frame& f, const page_layout& l, const char* heading, double dim) {
     f.add(overlay_rect{0, 0, view_width, view_height, black, dim, 0});
     area edge = l.panel;
@@ -196,7 +180,7 @@ void controls_page(const menu_scene& s, frame& f) {
         if (i < static_cast<int>(action_count)) {
             const auto a = static_cast<action>(i);
             if (focused) f.add(rect(row, white, 0.08, 22));
-            f.add(text(action_title(a), {row.x + 36, row.centre().y}, row_text_size,
+            f.add(text(action_label(a), {row.x + 36, row.centre().y}, row_text_size,
                        focused ? white : ink, text_align::left));
             for (std::size_t k = 0; k < keys_per_action; ++k) {
                 const key_code code = s.keys.of(a)[k];
