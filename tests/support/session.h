@@ -2,8 +2,11 @@
 // A game run tick by tick through a session, as the window and headless runs do, with a
 // player's hands on the keys, a pad and the mouse.
 #include "menus/session.h"
+#include "playfield/camera.h"
+#include "playfield/player.h"
 #include "support/fixture.h"
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace gyre::testing {
 
@@ -88,5 +91,31 @@ struct session_game {
         for (int i = 0; i < n; ++i) tick();
     }
 };
+
+/// The camera of a session's world.
+inline camera& cam(session_game& t) {
+    return *t.g.w.first<camera>();
+}
+/// The marker of a session's world.
+inline player& marker(session_game& t) {
+    return *t.g.w.first<player>();
+}
+/// Whether a run's clock is running.
+inline bool in_run(session_game& t) {
+    return cam(t).timer0 >= 0;
+}
+/// Starts a run with the start key and waits out the play button's fade.
+inline void start_run(session_game& t) {
+    t.tap(keys::enter);
+    ASSERT_TRUE(in_run(t));
+    t.ticks(55);
+    ASSERT_FALSE(t.g.w.exists(kind_id::play_button));
+}
+/// Opens the title's menu and moves the focus to a row.
+inline void to_row(session_game& t, main_row r) {
+    t.tap(keys::escape);
+    for (int i = 0; i < static_cast<int>(r); ++i) t.tap(keys::down);
+    ASSERT_EQ(t.s->menus().focus(), static_cast<int>(r));
+}
 
 } // namespace gyre::testing
