@@ -1,4 +1,5 @@
 #include "platform/world_text.h"
+#include "core/field.h"
 #include "presentation/view.h"
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,14 @@ void copy_turned(SDL_Renderer* r, const text_texture& tex, SDL_FPoint anchor, SD
 
 void draw_world_text(SDL_Renderer* r, text_cache& texts, const text_item& t, const view_spec& v,
                      double k) {
-    const int px = texts.pixels(t.font);
+    // Fonts are opened for the turning view's scale; a wider view shows texts smaller, as it
+    // shows the artwork, drawn at that smaller size to stay sharp, though never so small that
+    // the score stops reading at a glance.
+    const double zoom = std::max(std::min(1.0, view_width / v.width), 0.7);
+    const auto sized = [zoom](int px) {
+        return std::max(1, static_cast<int>(std::lround(px * zoom)));
+    };
+    const int px = sized(texts.pixels(t.font));
     const text_texture* fill = texts.get(r, px, 0, t.text);
     if (!fill || t.alpha <= 0) return;
     const vec2 a = field_to_view(v, t.anchor);
@@ -43,7 +51,7 @@ void draw_world_text(SDL_Renderer* r, text_cache& texts, const text_item& t, con
     };
     piece pieces[2] = {{&t.text, px, {-fill->w / 2.0f, 0}}, {nullptr, 0, {}}};
     if (!t.caption.empty()) {
-        const int cap_px = texts.pixels(font_id::caption);
+        const int cap_px = sized(texts.pixels(font_id::caption));
         if (const text_texture* cap = texts.get(r, cap_px, 0, t.caption)) {
             const float gap = 0.3f * static_cast<float>(cap_px);
             pieces[1] = {&t.caption,
