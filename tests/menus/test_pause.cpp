@@ -218,5 +218,30 @@ TEST(start_key, starts_a_run_exactly_as_a_click_on_the_play_button) {
     EXPECT_NE(clicked.find("\"timer0\":60"), std::string::npos);
 }
 
+TEST(session_run_end, is_told_at_a_hit_and_at_no_start_restart_or_pause) {
+    session_game t;
+    for (int i = 0; i < 5; ++i) {
+        t.tick();
+        EXPECT_FALSE(t.s->run_ended());
+    }
+    start_run(t);
+    EXPECT_FALSE(t.s->run_ended());
+    t.tap(keys::escape);
+    t.tap(keys::enter);
+    t.ticks(countdown_ticks);
+    EXPECT_FALSE(t.s->run_ended());
+    // A hit: the pad's rumble hangs on this.
+    testing::hazard_on_marker(t.g.w);
+    t.tick();
+    EXPECT_TRUE(t.s->run_ended());
+    t.tick();
+    EXPECT_FALSE(t.s->run_ended()) << "once";
+    // R during a run ends it too, but by no hit.
+    start_run(t);
+    t.press(keys::r);
+    t.tick();
+    EXPECT_FALSE(t.s->run_ended());
+}
+
 } // namespace
 } // namespace gyre
