@@ -4,6 +4,7 @@
 #include "menus/layout.h"
 #include "playfield/player.h"
 #include "presentation/sprites.h"
+#include "presentation/text_measure.h"
 #include "presentation/view.h"
 #include "title/play_button.h"
 #include "title/sound_option.h"
@@ -25,13 +26,6 @@ constexpr colour on_colour{52, 178, 112};
 constexpr colour off_colour{92, 97, 114};
 constexpr colour note_colour{255, 196, 84};
 constexpr colour wait_colour{255, 196, 84};
-
-// About how wide a line of text is: the game's bold face averages this much of its size.
-double text_width(const std::string& s, double size) {
-    std::size_t glyphs = 0;
-    for (unsigned char c : s) glyphs += (c & 0xC0) != 0x80;
-    return static_cast<double>(glyphs) * size * 0.7;
-}
 
 overlay_text text(std::string s, vec2 at, double size, colour tint, text_align align,
                   double alpha = 1) {
@@ -165,8 +159,8 @@ void key_cap(frame& f, const area& place, const std::string& name, bool focused,
     const std::string shown = waiting ? "Press a key" : name.empty() ? "\u2014" : name;
     const colour tone = waiting || focused ? bar_ink : name.empty() ? dim_ink : ink;
     // A long name shrinks to stay inside its cap.
-    const double size =
-        std::min(row_text_size * 0.8, (place.width - 24) / std::max(1.0, text_width(shown, 1)));
+    const double size = std::min(
+        row_text_size * 0.8, (place.width - 24) / std::max(1.0, estimated_text_width(shown, 1)));
     f.add(text(shown, place.centre(), size, tone, text_align::centre));
 }
 
@@ -254,7 +248,8 @@ void start_key(const menu_scene& s, frame& f) {
         f.add(rect(outer, it.tint, it.alpha, 24 * k_units));
         f.add(rect(inner, blend(f.background, it.tint, 0.18), it.alpha, 16 * k_units));
         const std::string name = key_label(k, s.names);
-        const double size = std::min(44 * k_units, (w - 36 * k_units) / text_width(name, 1));
+        const double size =
+            std::min(44 * k_units, (w - 36 * k_units) / estimated_text_width(name, 1));
         f.add(text(name, centre, size, it.tint, text_align::centre, it.alpha));
         // A stroke between starting and steering, like the hint's between keys and mouse.
         f.add(overlay_rect{origin.x - 350 * k_units, centre.y - 30 * k_units, 6 * k_units,

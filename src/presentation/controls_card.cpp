@@ -1,4 +1,5 @@
 #include "presentation/controls_card.h"
+#include "presentation/text_measure.h"
 #include <algorithm>
 #include <array>
 
@@ -16,13 +17,6 @@ constexpr double column = 560; // where the keys end and what they do begins, fr
 constexpr colour paper{18, 18, 24};
 constexpr colour key_ink{255, 255, 255};
 constexpr colour text_ink{214, 214, 222};
-
-// About how wide a line of the card's face is: its glyphs average this much of its size.
-double text_width(const std::string& s, double size) {
-    std::size_t glyphs = 0;
-    for (unsigned char c : s) glyphs += (c & 0xC0) != 0x80;
-    return static_cast<double>(glyphs) * size * 0.7;
-}
 
 // The keys of one action: "Escape, P".
 std::string listed(const action_keys& a, const key_names& names) {
@@ -62,8 +56,8 @@ void add_controls_card(std::vector<overlay_item>& overlay, std::span<const contr
     double keys_width = column - 20 - margin;
     double does_width = card_width - column - 20 - margin;
     for (const control_line& l : lines) {
-        keys_width = std::max(keys_width, text_width(l.keys, line_size));
-        does_width = std::max(does_width, text_width(l.does, line_size));
+        keys_width = std::max(keys_width, estimated_text_width(l.keys, line_size));
+        does_width = std::max(does_width, estimated_text_width(l.does, line_size));
     }
     const double width = std::min(2400.0, margin + keys_width + 40 + does_width + margin);
     const double key_column = margin + keys_width + 20;
