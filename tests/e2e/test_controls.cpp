@@ -228,7 +228,10 @@ TEST(settings_e2e, reduced_flashing_and_the_fixed_view_leave_the_world_and_its_t
         std::filesystem::create_directories(data);
         write_file(data / "gamedata.ini", "[options]\nreduced_flashing=" + std::to_string(on) +
                                               "\nfixed_view=" + std::to_string(on) + "\n");
-        const auto file = dir / ("t" + std::to_string(on) + ".jsonl");
+        // Built from one string, out of GCC 12's false -Wrestrict alarm over "t" + a number.
+        std::string name = "t";
+        name.append(std::to_string(on)).append(".jsonl");
+        const auto file = dir / name;
         const auto r = run_gyre("--headless --steps 700 --seed 12 --trace-entities --data-dir " +
                                 data.string() + " --input " + (dir / "in.txt").string() +
                                 " --trace " + file.string());

@@ -148,7 +148,10 @@ TEST(pictures, reduced_flashing_draws_no_flash_past_a_third_of_the_way_to_white)
         // The steps after the hit: the flash at its whitest, then fading.
         for (std::size_t after : {1, 2, 5, 10}) {
             SCOPED_TRACE(after);
-            const auto png = dir / ("f" + std::to_string(after) + ".png");
+            // Built from one string, out of GCC 12's false -Wrestrict alarm over "f" + a number.
+            std::string name = "f";
+            name.append(std::to_string(after)).append(".png");
+            const auto png = dir / name;
             const auto r = run_gyre("--screenshot " + png.string() + " --size 960x540 --steps " +
                                     std::to_string(died + after) + common);
             ASSERT_EQ(r.status, 0) << r.output;
