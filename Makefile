@@ -2,10 +2,10 @@
 # Both first install any Debian package the build, the game, the tests or the packaging need.
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
-            libsdl2-mixer-dev libstk-dev libsimpleini-dev libcli11-dev libfontconfig-dev \
+            libsdl2-mixer-dev libstk-dev libcli11-dev libfontconfig-dev \
             fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
             xvfb xauth sox clang-format desktop-file-utils appstream groff-base dpkg-dev file \
-            lintian clang
+            lintian clang libclang-rt-14-dev
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 ARGS ?=
@@ -30,12 +30,33 @@ build: setup
 play: build
 	./build/release/gyre $(ARGS)
 
+# The suite runs its unit, platform and end-to-end tests once more on a build under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded start-up on one under
+# ThreadSanitizer: each is a build of its own, made first.
 test: setup
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
-	cmake --preset test -DGYRE_SANITIZED_TESTS=$(CURDIR)/build/sanitize/tests/gyre_unit_tests
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	cmake --preset test -DGYRE_SANITIZED_BUILD=$(CURDIR)/build/sanitize \
+	  -DGYRE_TSAN_PROGRAM=$(CURDIR)/build/tsan/gyre
 	cmake --build --preset test -j $(JOBS)
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS, from the seeds in fuzz/corpus and what earlier runs found
+# (kept in build/fuzz/corpus); an input that fails lands in build/fuzz/crashes. A crash, once
+# fixed, goes into fuzz/corpus so every later run tries it first.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := settings_file input_script wav
+fuzz: setup
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target $(addprefix gyre_fuzz_,$(FUZZ_TARGETS))
+	for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/corpus/$$t build/fuzz/crashes/$$t && \
+	  ./build/fuzz/fuzz/gyre_fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -print_final_stats=1 -artifact_prefix=build/fuzz/crashes/$$t/ \
+	    build/fuzz/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
 
 # A user's build as the README gives it, with no preset and the tests on, by each compiler;
 # warnings are errors here as in the presets. CI runs it after `make test`.
@@ -50,16 +71,6 @@ bench: setup
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	./build/bench/bench/gyre_bench
-
-# The readers of outside data under libFuzzer, FUZZ_SECONDS each (clang builds them).
-FUZZ_SECONDS ?= 60
-fuzz: setup
-	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGYRE_PROGRAM=OFF \
-	  -DGYRE_FUZZ=ON -DGYRE_SANITIZE=ON -DGYRE_WERROR=ON
-	cmake --build build/fuzz -j $(JOBS) --target gyre_fuzz_settings_file gyre_fuzz_input_script
-	for t in settings_file input_script; do mkdir -p build/fuzz/corpus/$$t && \
-	  ./build/fuzz/fuzz/gyre_fuzz_$$t -max_total_time=$(FUZZ_SECONDS) build/fuzz/corpus/$$t \
-	    fuzz/corpus/$$t || exit 1; done
 
 install: build
 	cmake --install build/release --prefix $(PREFIX)

@@ -1,7 +1,11 @@
 // A fuzz target for input scripts: any bytes either parse into events in step order, each of a
-// kind the script has, or fail with one line naming the bad line.
+// kind the script has, or fail with one line naming the bad line; what parses plays as a
+// headless run plays it, without fault.
 #include "headless/input_script.h"
 #include "core/keys.h"
+#include "headless/runner.h"
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -21,6 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (e.step < last) std::abort();
         last = e.step;
         if (e.what == script_event::type::pad_axis && (e.value < -1 || e.value > 1)) std::abort();
+        if (!std::isfinite(e.pointer.x) || !std::isfinite(e.pointer.y)) std::abort();
     }
+    // Its first ticks, played into the game with no settings folder, so nothing is written.
+    headless_options o;
+    o.steps = std::min<std::uint64_t>(last + 1, 150);
+    o.seed = 1;
+    o.no_data_dir = "a fuzz run keeps no settings";
+    o.input = *parsed;
+    o.names = &names;
+    run_headless(o);
     return 0;
 }

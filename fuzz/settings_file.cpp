@@ -1,27 +1,50 @@
-// A fuzz target for the settings file's readers: any bytes as gamedata.ini give options in
-// their ranges and controls that bind no key twice and no fixed key, with warnings and without
-// a single byte of the file rewritten.
+// A fuzz target for the settings file: any bytes as gamedata.ini give options in their ranges
+// and controls that bind no key twice and no fixed key, with warnings and without a single byte
+// of the file rewritten; and a save of the record and the sound choice then reads back as
+// written, with every other key reading as it did and every comment kept, in memory and on disk.
 #include "settings/settings_file.h"
 #include "core/keys.h"
 #include "settings/controls.h"
+#include "settings/keys.h"
 #include "settings/options.h"
+#include "settings/settings_text.h"
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
+// A folder for the files, in memory where the machine has one, as a save flushes to disk;
+// removed when the fuzzer ends.
+class scratch_folder {
+  public:
+    scratch_folder() {
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        path_ = base / ("gyre-fuzz-settings-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path_);
+    }
+    ~scratch_folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
 const std::filesystem::path& folder() {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() /
-                 ("gyre-fuzz-settings-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    static const scratch_folder scratch;
+    return scratch.path();
 }
 
 std::string contents(const std::filesystem::path& p) {
@@ -31,11 +54,54 @@ std::string contents(const std::filesystem::path& p) {
     return s.str();
 }
 
-} // namespace
+void check(bool holds) {
+    if (!holds) std::abort();
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// The record the input asks to save: its first eight bytes as a number, if a finite one.
+double record_of(const std::uint8_t* data, std::size_t size) {
+    double v = static_cast<double>(size);
+    if (size >= sizeof v) std::memcpy(&v, data, sizeof v);
+    return std::isfinite(v) ? v : static_cast<double>(size);
+}
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The record's and the sound choice's own lines, which a save rewrites.
+bool ours(const gyre::settings_entry& e) {
+    return lower(e.section) == gyre::settings_section &&
+           (lower(e.key) == gyre::hiscore_key || lower(e.key) == gyre::sound_key);
+}
+
+bool is_comment(const std::string& line) {
+    const auto first = line.find_first_not_of(" \t");
+    return first != std::string::npos && (line[first] == ';' || line[first] == '#');
+}
+
+// The lines of a text, split at any line break.
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            line += text[i];
+            continue;
+        }
+        out.push_back(line);
+        line.clear();
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+    if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+// Reading the options and the controls: in range, no key twice, the file left as it was.
+void check_reading(const std::string& text) {
     using namespace gyre;
-    const std::string text(reinterpret_cast<const char*>(data), size);
     const auto file = folder() / settings_file_name;
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     settings_file storage(folder());
@@ -54,5 +120,49 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (is_fixed_key(k) || c.action_of(k) != static_cast<action>(a)) std::abort();
         }
     if (contents(file) != text) std::abort(); // reading never writes
+}
+
+// A save in memory: what is set reads back, and everything else stays.
+void check_saving(const std::string& text, const std::string& record) {
+    using namespace gyre;
+    const settings_text before(text);
+    settings_text saved(text);
+    saved.set(settings_section, hiscore_key, record);
+    saved.set(settings_section, sound_key, "1");
+    const settings_text back(saved.text());
+    check(back.value(settings_section, hiscore_key) == record);
+    check(back.value(settings_section, sound_key) == "1");
+    for (const auto& e : before.entries())
+        if (!ours(e)) check(back.value(e.section, e.key) == before.value(e.section, e.key));
+    // Every comment, header and line the reader makes nothing of is still there.
+    const auto now = lines_of(saved.text());
+    for (const auto& line : lines_of(text))
+        if (line.find('=') == std::string::npos || is_comment(line))
+            check(std::find(now.begin(), now.end(), line) != now.end());
+    // A save of what reads back already changes nothing.
+    settings_text again(saved.text());
+    again.set(settings_section, sound_key, "1");
+    check(again.text() == saved.text());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace gyre;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    check_reading(text);
+    const double record = record_of(data, size);
+    check_saving(text, number_text(record));
+
+    // On disk, through the settings file the game uses: the file as check_reading left it.
+    {
+        settings_file s(folder());
+        if (!s.write(settings_section, hiscore_key, record)) return 0; // too large to be ours
+        check(s.write(settings_section, sound_key, 1));
+    }
+    settings_file fresh(folder());
+    const auto hiscore = fresh.read(settings_section, hiscore_key);
+    check(hiscore && *hiscore == record);
+    check(fresh.read(settings_section, sound_key) == 1.0);
     return 0;
 }

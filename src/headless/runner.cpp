@@ -12,16 +12,16 @@ namespace gyre {
 headless_result run_headless(const headless_options& o,
                              void (*after_tick)(const game_session&, void*), void* context) {
     recording_sound sound;
-    settings_file storage(o.data_dir);
+    const auto storage = open_settings(o.data_dir, o.no_data_dir);
     fixed_seed fixed(o.seed);
     seed_log seeds(fixed);
-    world w(services{sound, storage, seeds}, launch_field_builder(o.only_attack));
+    world w(services{sound, *storage, seeds}, launch_field_builder(o.only_attack));
     w.start();
     std::optional<autopilot> pilot;
-    if (o.autopilot) pilot.emplace(launch_field_builder(o.only_attack), seeds, storage);
+    if (o.autopilot) pilot.emplace(launch_field_builder(o.only_attack), seeds, *storage);
     const game_key_names own_names;
     game_session session(
-        session_services{w, storage, sound, o.names ? *o.names : own_names, o.errors});
+        session_services{w, *storage, sound, o.names ? *o.names : own_names, o.errors});
     // The autopilot steers in place of the arrow keys, in every step the world takes.
     if (pilot)
         session.set_steering(
@@ -38,6 +38,9 @@ headless_result run_headless(const headless_options& o,
                 trace->write_step(w, sound);
             else if (!session.quit_requested())
                 trace->write_paused(w, session);
+            // The trace cannot be written (a full disk): the caller says so, and the rest of
+            // the run would be for nothing.
+            if (o.trace->bad()) break;
         }
         if (after_tick) after_tick(session, context);
         // The observer hears the steps: a paused tick makes no sound to mix.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace gyre {
@@ -23,17 +24,18 @@ class step_observer {
 
 /// What a headless run is asked to do.
 struct headless_options {
-    std::uint64_t steps = 0;                ///< ticks to run (fewer if the game quits)
-    std::uint64_t seed = 0;                 ///< the random seed
-    std::filesystem::path data_dir;         ///< folder of the settings file
-    std::vector<struct script_event> input; ///< the input script's events
-    std::ostream* trace = nullptr;          ///< where the trace goes, if anywhere
-    bool trace_entities = false;            ///< every entity in every trace line
-    std::optional<int> only_attack;         ///< practice mode
-    bool autopilot = false;                 ///< the survival search steers the marker
-    step_observer* observer = nullptr;      ///< sees every step, if given
-    std::ostream* errors = nullptr;         ///< where warnings go
-    const key_names* names = nullptr;       ///< the names of keys, for the stored controls
+    std::uint64_t steps = 0;                       ///< ticks to run (fewer if the game quits)
+    std::uint64_t seed = 0;                        ///< the random seed
+    std::optional<std::filesystem::path> data_dir; ///< folder of the settings file, if any
+    std::string no_data_dir;                       ///< why there is none: said at the first save
+    std::vector<struct script_event> input;        ///< the input script's events
+    std::ostream* trace = nullptr;                 ///< where the trace goes, if anywhere
+    bool trace_entities = false;                   ///< every entity in every trace line
+    std::optional<int> only_attack;                ///< practice mode
+    bool autopilot = false;                        ///< the survival search steers the marker
+    step_observer* observer = nullptr;             ///< sees every step, if given
+    std::ostream* errors = nullptr;                ///< where warnings go
+    const key_names* names = nullptr;              ///< the names of keys, for the stored controls
 };
 
 /// What a headless run did.

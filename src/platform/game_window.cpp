@@ -64,9 +64,40 @@ result<renderer_ptr> open_window_renderer(SDL_Window* w) {
     return ren;
 }
 
+// The video drivers that show the game to someone, in SDL's own order of preference: not
+// those that draw into nothing, which SDL falls back on when there is no display, and
+// Wayland only in a Wayland session, whose library complains on stderr anywhere else.
+std::string visible_video_drivers() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        if (name == "wayland" && !SDL_getenv("WAYLAND_DISPLAY")) continue;
+        list += (list.empty() ? "" : ",") + name;
+    }
+    return list;
+}
+
+// Video and events on a display someone can see, or on whatever driver the player chose.
+result<sdl_subsystem> open_video() {
+    const Uint32 flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER); chosen && *chosen) {
+        auto video = sdl_subsystem::open(flags);
+        if (!video) return failure{"cannot open a window: " + video.error()};
+        return video;
+    }
+    const std::string drivers = visible_video_drivers();
+    if (!drivers.empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        if (auto video = sdl_subsystem::open(flags)) return video;
+    }
+    return failure{"cannot open a window: no display found (DISPLAY names no X server and "
+                   "there is no Wayland session); --headless and --screenshot need none"};
+}
+
 result<window_session> open_window(bool fullscreen) {
-    auto video = sdl_subsystem::open(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (!video) return failure{"cannot open a window: " + video.error()};
+    auto video = open_video();
+    if (!video) return failure{video.error()};
     auto kit = open_drawing_kit();
     if (!kit) return failure{kit.error()};
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -161,7 +192,7 @@ std::optional<sdl_subsystem> open_pads() {
 // One windowed game, frame by frame, from its first step until it quits.
 class window_game {
   public:
-    window_game(window_session& s, sound_port& sound, sdl_audio* audio, settings_file& storage,
+    window_game(window_session& s, sound_port& sound, sdl_audio* audio, storage_port& storage,
                 window_options& o, bool fullscreen)
         : s_(s), o_(o), audio_(audio), bed_(std::move(o.bed)), storage_(storage), seeds_(o.seed),
           logged_seeds_(seeds_), cues_(&sound),
@@ -293,7 +324,7 @@ class window_game {
     std::future<music_bed> bed_;
     music_director music_;
     std::optional<sdl_subsystem> pads_subsystem_ = open_pads();
-    settings_file& storage_;
+    storage_port& storage_;
     clock_seed seeds_;
     seed_log logged_seeds_; // so the autopilot can launch its copy with the same seeds
     recording_sound cues_;  // passes every sound on, and tells the presentation the step's cues
@@ -313,14 +344,14 @@ class window_game {
 } // namespace
 
 result<void> run_window(window_options o) {
-    settings_file storage(o.data_dir);
-    const bool fullscreen = o.fullscreen || stored_fullscreen(storage);
+    const auto storage = open_settings(o.data_dir, o.no_data_dir);
+    const bool fullscreen = o.fullscreen || stored_fullscreen(*storage);
     auto session = open_window(fullscreen);
     if (!session) return failure{session.error()};
     const auto audio = open_audio(o.sounds);
     silent_sound silence;
     sound_port& sound = audio ? static_cast<sound_port&>(*audio) : silence;
-    window_game game(*session, sound, audio.get(), storage, o, fullscreen);
+    window_game game(*session, sound, audio.get(), *storage, o, fullscreen);
     return game.run();
 }
 

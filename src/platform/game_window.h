@@ -8,17 +8,19 @@
 #include <filesystem>
 #include <future>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace gyre {
 
 /// How the windowed game starts.
 struct window_options {
-    std::optional<std::uint64_t> seed; ///< a fixed seed instead of the clock
-    std::filesystem::path data_dir;    ///< folder of the settings file
-    bool fullscreen = false;           ///< start in fullscreen
-    std::optional<int> only_attack;    ///< practice mode
-    bool autopilot = false;            ///< the survival search steers the marker
+    std::optional<std::uint64_t> seed;             ///< a fixed seed instead of the clock
+    std::optional<std::filesystem::path> data_dir; ///< folder of the settings file, if any
+    std::string no_data_dir;                       ///< why there is none: said at the first save
+    bool fullscreen = false;                       ///< start in fullscreen
+    std::optional<int> only_attack;                ///< practice mode
+    bool autopilot = false;                        ///< the survival search steers the marker
     /// For tests: stop after this many ticks, paused or not (0: never).
     std::uint64_t exit_after_steps = 0;
     std::filesystem::path window_shot; ///< for tests: the window's picture at the last step

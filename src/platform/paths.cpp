@@ -28,13 +28,14 @@ std::optional<std::filesystem::path> find_assets() {
     return find_assets_beside(program_dir);
 }
 
-std::filesystem::path default_data_dir() {
-    if (char* pref = SDL_GetPrefPath("gyre", "gyre")) {
-        std::filesystem::path p(pref);
-        SDL_free(pref);
-        return p;
-    }
-    return std::filesystem::current_path();
+result<std::filesystem::path> default_data_dir() {
+    // Never the working folder instead: a record saved wherever the game was started from is
+    // a record lost, and a file left in someone's folder.
+    char* pref = SDL_GetPrefPath("gyre", "gyre");
+    if (!pref) return failure{std::string("no per-user folder (") + SDL_GetError() + ")"};
+    std::filesystem::path p(pref);
+    SDL_free(pref);
+    return p;
 }
 
 } // namespace gyre

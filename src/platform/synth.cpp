@@ -76,7 +76,7 @@ std::vector<float> finish(const std::vector<double>& raw, double fade_in_s, doub
         s[i] = (s[i] - offset) * window(i);
         peak = std::max(peak, std::abs(s[i]));
     }
-    if (peak <= 0) throw std::logic_error("gyre: a synthesised sound came out silent");
+    if (peak <= 0) throw std::logic_error("a synthesised sound came out silent");
     const double gain = sound_peak / peak;
     std::vector<float> samples(n);
     for (std::size_t i = 0; i < n; ++i) samples[i] = static_cast<float>(s[i] * gain);
@@ -121,7 +121,7 @@ std::vector<float> recipe(std::string_view name) {
             {2.5 * beat, d2, 25, 0.5, 0.2, 4 / beat, 4 / beat, 350, 4800, 7.0, 4.2, 1400, 0.15});
     if (name == "drop_stab_1") return p::chord_stab({f2, c3, f3, ab3, c4}, 2 * beat, 1.8);
     if (name == "drop_stab_2") return p::chord_stab({eb2, bb2, eb3, g3, bb3}, 1.75 * beat, 1.4);
-    throw std::logic_error("gyre: no recipe for a sound");
+    throw std::logic_error("no recipe for a sound");
 }
 
 // How far each sound is turned from its normalised peak so that all twelve sound about

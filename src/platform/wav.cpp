@@ -1,15 +1,14 @@
-// WAV files of the game's sounds: our own small writer, SDL's reader and converter.
+// WAV files of the game's sounds: our own small writer and the offline mix.
 #include "platform/wav.h"
+#include "core/files.h"
 #include <SDL.h>
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <memory>
 #include <span>
+#include <string_view>
 #include <system_error>
 
 namespace gyre {
@@ -58,31 +57,6 @@ void append_pcm16(std::vector<std::uint8_t>& out, std::span<const float> samples
     }
 }
 
-struct wav_deleter {
-    void operator()(Uint8* p) const { SDL_FreeWAV(p); }
-};
-
-result<std::vector<float>> to_mono_float(const SDL_AudioSpec& source, const Uint8* data,
-                                         Uint32 length) {
-    SDL_AudioCVT cvt;
-    const int needed = SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq,
-                                         AUDIO_F32SYS, 1, synth_sample_rate);
-    if (needed < 0) return failure{SDL_GetError()};
-    std::vector<Uint8> work(static_cast<std::size_t>(length) *
-                            static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(work.data(), data, length);
-    std::size_t bytes = length;
-    if (needed > 0) {
-        cvt.buf = work.data();
-        cvt.len = static_cast<int>(length);
-        if (SDL_ConvertAudio(&cvt) != 0) return failure{SDL_GetError()};
-        bytes = static_cast<std::size_t>(cvt.len_cvt);
-    }
-    std::vector<float> samples(bytes / sizeof(float));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-    return samples;
-}
-
 } // namespace
 
 std::vector<std::uint8_t> encode_wav(const sound_buffer& s) {
@@ -94,52 +68,22 @@ std::vector<std::uint8_t> encode_wav(const sound_buffer& s) {
 }
 
 result<void> write_wav(const std::filesystem::path& file, const sound_buffer& s) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return failure{"cannot open " + file.string() + " for writing"};
+    auto out = output_file::open(file);
+    if (!out) return failure{out.error()};
     const auto header = wav_header(s.samples.size(), s.sample_rate);
-    out.write(reinterpret_cast<const char*>(header.data()), header.size());
+    out->write(std::string_view(reinterpret_cast<const char*>(header.data()), header.size()));
     // In slices, so a long offline mix never needs a second copy of itself in memory.
     constexpr std::size_t slice = 1 << 16;
     std::vector<std::uint8_t> bytes;
-    for (std::size_t at = 0; at < s.samples.size() && out; at += slice) {
+    for (std::size_t at = 0; at < s.samples.size(); at += slice) {
         bytes.clear();
         const std::size_t count = std::min(slice, s.samples.size() - at);
         append_pcm16(bytes, std::span<const float>(s.samples).subspan(at, count));
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
+        if (!out->write(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+            break; // finish() says why
     }
-    out.close();
-    if (!out) return failure{"cannot write " + file.string()};
-    return {};
-}
-
-result<sound_buffer> read_wav(const std::filesystem::path& file, std::string name) {
-    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-    if (!rw) return failure{SDL_GetError()};
-    SDL_AudioSpec source{};
-    Uint8* raw = nullptr;
-    Uint32 length = 0;
-    // freesrc = 1: SDL closes the file whether or not it could read it.
-    if (!SDL_LoadWAV_RW(rw, 1, &source, &raw, &length)) return failure{SDL_GetError()};
-    const std::unique_ptr<Uint8, wav_deleter> data(raw);
-    auto samples = to_mono_float(source, data.get(), length);
-    if (!samples) return failure{samples.error()};
-    if (samples->empty()) return failure{"it holds no samples"};
-    return sound_buffer{std::move(name), synth_sample_rate, std::move(*samples)};
-}
-
-void apply_sound_overrides(std::vector<sound_buffer>& sounds,
-                           const std::filesystem::path& data_dir) {
-    for (auto& s : sounds) {
-        const auto file = data_dir / "sounds" / (s.name + ".wav");
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) continue;
-        if (auto replacement = read_wav(file, s.name))
-            s = std::move(*replacement);
-        else
-            std::cerr << "gyre: ignoring sounds/" << s.name << ".wav: " << replacement.error()
-                      << '\n';
-    }
+    return out->finish();
 }
 
 wav_stream::~wav_stream() {

@@ -4,6 +4,7 @@
 #include "core/ports.h"
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace gyre {
@@ -41,6 +42,37 @@ class settings_file final : public storage_port {
     std::unique_ptr<state> state_;
     bool warned_ = false;
 };
+
+class settings_text;
+
+/// Settings kept in memory alone, when there is no folder to keep them in: what is written
+/// reads back for the session, and the first write says once on stderr why it is not saved.
+class memory_settings final : public storage_port {
+  public:
+    /// Settings that say `why_not_saved` when asked to save.
+    explicit memory_settings(std::string why_not_saved);
+    ~memory_settings() override;
+
+    /// The number last written under section and key, if any.
+    std::optional<double> read(std::string_view section, std::string_view key) override;
+    /// Keeps the number in memory; false, as nothing is saved.
+    bool write(std::string_view section, std::string_view key, double value) override;
+    /// The text last written under section and key, if any.
+    std::optional<std::string> read_text(std::string_view section, std::string_view key) override;
+    /// Keeps the text in memory; false, as nothing is saved.
+    bool write_text(std::string_view section, std::string_view key,
+                    std::string_view value) override;
+
+  private:
+    std::string why_not_saved_;
+    std::unique_ptr<settings_text> text_;
+    bool warned_ = false;
+};
+
+/// The settings of a session: the file in `folder`, or memory alone without a folder, which
+/// gives `why_none` as the reason at the first save.
+std::unique_ptr<storage_port> open_settings(const std::optional<std::filesystem::path>& folder,
+                                            const std::string& why_none);
 
 /// A number written so that reading it back gives the same value.
 std::string number_text(double v);

@@ -1,6 +1,7 @@
 #include "e2e/support.h"
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -8,8 +9,43 @@
 
 namespace gyre::testing {
 
+namespace {
+
+std::string from_environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
+
+std::string program() {
+    if (const auto sanitized = from_environment("GYRE_E2E_SANITIZED_PROGRAM"); !sanitized.empty())
+        return sanitized;
+    if (const auto other = from_environment("GYRE_E2E_PROGRAM"); !other.empty()) return other;
+    return GYRE_BINARY;
+}
+
+bool under_sanitizers() {
+    return !from_environment("GYRE_E2E_SANITIZED_PROGRAM").empty();
+}
+
 run_result run_gyre(const std::string& args, const std::string& env) {
-    const std::string cmd = env + " " + std::string(GYRE_BINARY) + " " + args + " 2>&1";
+    // A window brings in the graphics driver, which leaves allocations of its own in libraries
+    // it unloads at exit, where the leak checker cannot tell them from ours: window runs are
+    // checked for every other fault, and headless runs and screenshots for leaks as well.
+    const bool window = env.find("xvfb-run") != std::string::npos ||
+                        env.find("SDL_VIDEODRIVER=") != std::string::npos;
+    const std::string leaks =
+        under_sanitizers() && window ? "env ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " : "";
+    return run_command(leaks + env + " " + program() + " " + args);
+}
+
+run_result run_gyre_limited(const std::string& limits, const std::string& args) {
+    return run_command("sh -c '" + limits + "; exec \"$0\" \"$@\"' " + program() + " " + args);
+}
+
+run_result run_command(const std::string& command) {
+    const std::string cmd = command + " 2>&1";
     run_result r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -16,8 +16,23 @@ struct run_result {
     std::string output; ///< standard output and error together
 };
 
-/// Runs the game binary with these arguments (quoted by the caller where needed).
+/// The program under test: the build's own, the one built with sanitizers that
+/// GYRE_E2E_SANITIZED_PROGRAM names, or another one that GYRE_E2E_PROGRAM names.
+std::string program();
+
+/// Whether the program under test was built with sanitizers, which take their memory in ways
+/// that limits on a process's address space break.
+bool under_sanitizers();
+
+/// Runs the game binary with these arguments (quoted by the caller where needed), after
+/// `env` (variables, or a command such as xvfb-run that runs the program).
 run_result run_gyre(const std::string& args, const std::string& env = "");
+
+/// Runs the game binary from a shell that first runs `limits` (for example "ulimit -f 16").
+run_result run_gyre_limited(const std::string& limits, const std::string& args);
+
+/// Runs a shell command line, standard error together with standard output.
+run_result run_command(const std::string& command);
 
 /// A fresh empty folder for one test.
 std::filesystem::path temp_dir(const std::string& name);

@@ -4,7 +4,7 @@
 #include "playfield/camera.h"
 #include "settings/keys.h"
 #include "settings/settings_file.h"
-#include "support/clicks.h"
+#include "settings/settings_fixture.h"
 #include "title/launch_field.h"
 #include "title/sound_option.h"
 #include <algorithm>
@@ -18,78 +18,11 @@ namespace gyre {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using testing::click_on;
-using testing::hazard_on_marker;
-
-// A scratch folder of its own for each test, removed afterwards.
-struct settings : ::testing::Test {
-    fs::path dir;
-
-    void SetUp() override {
-        static int made = 0;
-        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir = fs::temp_directory_path() / ("gyre-settings-" + std::to_string(::getpid()) + "-" +
-                                           std::to_string(++made) + "-" + test);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        // Hand back what a test locked away, so everything can be removed.
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (const auto& e : fs::directory_iterator(dir, ec))
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
-
-    fs::path file() const { return dir / settings_file_name; }
-    void put(const std::string& text) const {
-        std::ofstream out(file(), std::ios::binary);
-        out << text;
-    }
-    std::string text() const {
-        std::ifstream in(file(), std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    // Everything in the folder, to see that no temporary file is left behind.
-    std::vector<std::string> listing() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-};
-
-bool running_as_root() {
-    return ::geteuid() == 0;
-}
-
-// The launch field on a real settings file.
-struct game_on_file {
-    recording_sound sound;
-    settings_file storage;
-    fixed_seed seeds{7};
-    world w;
-
-    explicit game_on_file(const fs::path& folder)
-        : storage(folder), w(services{sound, storage, seeds}, launch_field_builder()) {
-        w.start();
-    }
-    void run(int n, const input_frame& in = {}) {
-        for (int i = 0; i < n; ++i) w.step(in);
-    }
-    // A run of two whole seconds, then a hit.
-    void play_two_seconds() {
-        run(1);
-        run(1, click_on(w, kind_id::play_button));
-        w.first<evilsphere>()->can_attack = 1 << 20;
-        run(130);
-        hazard_on_marker(w);
-        run(2); // the hit, then the save
-    }
-};
+using testing::game_on_file;
+using testing::running_as_root;
+using testing::settings;
 
 TEST_F(settings, a_missing_file_reads_as_nothing_and_is_not_made_by_reading) {
     settings_file s(dir);
@@ -123,6 +56,7 @@ TEST_F(settings, malformed_files_read_as_defaults_and_are_left_as_they_are) {
         {"nan", "[general]\nhiscore=nan\nsound=nan\n", {}, {}, 0, 0},
         {"infinite", "[general]\nhiscore=inf\nsound=-inf\n", {}, {}, 0, 0},
         {"overflow", "[general]\nhiscore=1e999\n", {}, {}, 0, 0},
+        {"a NUL inside", "[general]\nhiscore=12\0abc\n"s, {}, {}, 0, 0},
         {"negative", "[general]\nhiscore=-5\nsound=-1\n", -5, -1, 0, 0},
         {"negative zero", "[general]\nhiscore=-0\n", -0.0, {}, 0, 0},
         {"huge", "[general]\nhiscore=1e300\n", 1e300, {}, 1e300, 0},
@@ -221,8 +155,9 @@ TEST_F(settings, the_record_and_the_sound_choice_survive_a_relaunch) {
 TEST_F(settings, a_write_cut_short_leaves_the_old_file_whole) {
     const std::string old = "[general]\nhiscore=7\n";
     put(old);
-    // What a crash in the middle of an earlier save left beside the file.
-    const fs::path leftover = dir / (std::string(settings_file_name) + ".tmp.99999");
+    // What another copy of the game is writing beside the file right now.
+    const fs::path leftover =
+        dir / (std::string(settings_file_name) + ".tmp." + std::to_string(::getppid()));
     std::ofstream(leftover, std::ios::binary) << "[general]\nhisc";
     settings_file s(dir);
     EXPECT_EQ(s.read(settings_section, hiscore_key), 7);
@@ -246,7 +181,7 @@ TEST_F(settings, a_write_cut_short_leaves_the_old_file_whole) {
     fs::remove(ours);
     EXPECT_TRUE(s.write(settings_section, hiscore_key, 8));
     EXPECT_EQ(settings_file(dir).read(settings_section, hiscore_key), 8);
-    EXPECT_TRUE(fs::exists(leftover)); // not ours to remove
+    EXPECT_TRUE(fs::exists(leftover)); // its writer still runs: not ours to remove
     EXPECT_FALSE(fs::exists(ours));
 }
 

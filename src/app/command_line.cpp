@@ -1,0 +1,160 @@
+#include "app/command_line.h"
+#include "attacks/catalogue.h"
+#include "platform/offline_mix.h"
+#include "platform/screenshot.h"
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <iostream>
+#include <limits>
+#include <sstream>
+
+namespace gyre {
+
+namespace {
+
+constexpr std::uint64_t most_steps = std::numeric_limits<std::uint64_t>::max();
+
+// A whole-number option from `least` up: checked in plain decimal and handed on in the same,
+// so CLI11's own reading neither wraps a negative number nor takes 010 for octal.
+CLI::Validator whole_number_option(std::uint64_t least) {
+    const std::string range = "a whole number from " + std::to_string(least) + " to " +
+                              std::to_string(std::numeric_limits<std::uint64_t>::max());
+    return CLI::Validator(
+        [least, range](std::string& text) -> std::string {
+            const auto n = whole_number(text, least, most_steps);
+            if (!n) return "'" + text + "' is not " + range;
+            text = std::to_string(*n);
+            return {};
+        },
+        "N");
+}
+
+// Whether a practice run can repeat this attack: any attack of a run, not the title's
+// heartbeat.
+bool practisable(const attack& a) {
+    return !a.moments.empty() && a.name != title_heartbeat;
+}
+
+bool parse_size(const std::string& text, int& w, int& h) {
+    char x = 0;
+    std::istringstream in(text);
+    in >> w >> x >> h;
+    return !in.fail() && in.eof() && (x == 'x' || x == 'X') && w >= 16 && h >= 16 && w <= 16384 &&
+           h <= 16384;
+}
+
+} // namespace
+
+std::string practice_list() {
+    std::string names;
+    for (const attack& a : attack_catalogue())
+        if (practisable(a)) names += std::string(a.name) + "\n";
+    return names;
+}
+
+std::string usage_text(const std::string& message) {
+    return "gyre: " + message + "\nRun 'gyre --help' for the options.";
+}
+
+std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t least,
+                                          std::uint64_t most) {
+    if (text.empty()) return std::nullopt;
+    std::uint64_t n = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, n, 10);
+    if (error != std::errc{} || at != end || n < least || n > most) return std::nullopt;
+    return n;
+}
+
+std::variant<command_line, int> parse_command_line(int argc, char** argv) {
+    CLI::App app{"gyre " GYRE_VERSION ": survive the sphere's attacks on your orbit for as long as "
+                 "you can.\n"
+                 "Left/Right (or A/D, a pad's d-pad or stick) or a mouse drag steer; Enter, "
+                 "Space or a pad's A start;\n"
+                 "Escape, P or a pad's Start pause and open the menu; R restarts, Backspace "
+                 "quits, C toggles\n"
+                 "invulnerability, F11 or Alt+Enter toggles fullscreen.",
+                 "gyre"};
+    app.set_version_flag("--version", "gyre " GYRE_VERSION, "Print the version and exit");
+    command_line c;
+    app.add_option("--seed", c.seed, "The random seed instead of the clock")
+        ->transform(whole_number_option(0));
+    app.add_option("--data-dir", c.data_dir,
+                   "Folder of gamedata.ini (default: the per-user folder SDL gives the game)");
+    app.add_flag("--fullscreen", c.fullscreen, "Start in fullscreen");
+    app.add_option("--only-attack", c.only_attack,
+                   "Practice mode: every attack of a run is this one (e.g. att_flower_1)");
+    app.add_flag("--autopilot", c.autopilot,
+                 "The survival search steers the marker, headless or in a window; runs are "
+                 "still started by the player or the input script");
+    app.add_flag("--analyse-attacks", c.analyse_attacks,
+                 "Print, for every attack, whether the arrow keys can survive it from every "
+                 "start, its tightest clearance and its narrowest safe band, and exit");
+    app.add_flag("--list-attacks", c.list_attacks,
+                 "Print the name of every attack --only-attack takes, one a line, and exit");
+    app.add_flag("--headless", c.headless, "Run without window or audio for --steps N ticks");
+    app.add_option("--steps", c.steps,
+                   "Ticks to run headless or before a --screenshot (a paused tick runs no step)")
+        ->transform(whole_number_option(1));
+    app.add_option("--input", c.input_file, "Input script for a headless run or a screenshot");
+    app.add_option("--trace", c.trace_file,
+                   "Write a JSON-lines trace of a headless run to this file");
+    app.add_flag("--trace-entities", c.trace_entities,
+                 "Add every entity and its fields to each trace line");
+    app.add_option("--screenshot", c.screenshot,
+                   "Run --steps N headless and write the last frame as a PNG");
+    app.add_option("--size", c.size, "Screenshot size WxH (default 1920x1080)");
+    app.add_option("--audio-out", c.audio_out,
+                   "Mix the sound of a headless run, music included, into this WAV file");
+    app.add_option("--export-sounds", c.export_dir,
+                   "Write the twelve sounds and the death sound as DIR/NAME.wav (sound files in "
+                   "the data folder included) and exit");
+    app.add_option("--exit-after-steps", c.exit_after,
+                   "Testing aid: close the window after N ticks, paused ones included")
+        ->transform(whole_number_option(1));
+    app.add_option("--window-shot", c.window_shot,
+                   "Testing aid: with --exit-after-steps, save the window's picture");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) { // --help or --version
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << usage_text(e.what()) << "\n";
+        return 2;
+    }
+    return c;
+}
+
+result<checked_command_line> check_command_line(command_line c) {
+    checked_command_line checked;
+    if (!c.only_attack.empty()) {
+        const attack* a = attack_by_name(c.only_attack);
+        if (!a || !practisable(*a))
+            return failure{usage_text("unknown attack '" + c.only_attack +
+                                      "' for --only-attack; the attacks are:\n" + practice_list())};
+        checked.practice = a->number;
+    }
+    const bool screenshot = !c.screenshot.empty();
+    if (c.analyse_attacks && (c.headless || screenshot || !c.export_dir.empty() || c.autopilot))
+        return failure{usage_text("--analyse-attacks goes alone")};
+    if (c.headless && screenshot)
+        return failure{usage_text("--headless and --screenshot do not go together")};
+    if ((c.headless || screenshot) && c.steps == 0)
+        return failure{usage_text("--steps N is needed")};
+    if (!c.headless && !screenshot && (!c.trace_file.empty() || c.trace_entities))
+        return failure{usage_text("--trace needs --headless")};
+    if (!c.headless && !c.audio_out.empty())
+        return failure{usage_text("--audio-out needs --headless")};
+    if (!c.audio_out.empty() && c.steps > most_mixed_steps)
+        return failure{
+            usage_text("--audio-out holds at most " + std::to_string(most_mixed_steps) + " steps")};
+    if (screenshot && !parse_size(c.size, checked.shot_w, checked.shot_h))
+        return failure{usage_text("--size must be WxH, for example 1920x1080")};
+    if (screenshot)
+        if (auto fits = check_screenshot_size(checked.shot_w, checked.shot_h); !fits)
+            return failure{usage_text(fits.error())};
+    checked.given = std::move(c);
+    return checked;
+}
+
+} // namespace gyre

@@ -1,0 +1,44 @@
+// The options the game's own builds under sanitizers run with, whoever starts them; options in
+// the environment (ASAN_OPTIONS and the like) still come on top. In other builds this file
+// holds nothing.
+
+#if defined(__SANITIZE_ADDRESS__)
+// A sound file that claims gigabytes is a fault even on a machine that could give them.
+extern "C" const char* __asan_default_options() {
+    return "max_allocation_size_mb=1024:detect_stack_use_after_return=1";
+}
+
+// Allocations that a system library the window brings in keeps to the end of the program.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+
+// Built together with AddressSanitizer, always.
+extern "C" const char* __ubsan_default_options() {
+    return "print_stacktrace=1";
+}
+#endif
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" const char* __tsan_default_options() {
+    return "halt_on_error=1:second_deadlock_stack=1";
+}
+
+// ThreadSanitizer sees no lock that a library built without it takes, such as SDL's spin lock
+// around its shared pixel formats: what such a library allocates and frees under its own lock on
+// the threads that draw the artwork reads as a race, so calls into it are left out (every access
+// of the game's own code is still checked). Mesa's software rasteriser under Xvfb runs threads of
+// its own and is unloaded at exit, so only its races can be left out; the GL libraries take
+// their locks in orders of their own, and Xlib closes the display with its lock still held.
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libSDL2-2.0.so.0\n"
+           "race:swrast_dri.so\n"
+           "deadlock:libGLX.so.0\n"
+           "deadlock:libGLX_mesa.so.0\n"
+           "mutex:libX11.so.6\n";
+}
+#endif
