@@ -23,6 +23,8 @@ struct command_line {
     bool fullscreen = false;           ///< --fullscreen
     bool headless = false;             ///< --headless
     bool trace_entities = false;       ///< --trace-entities
+    bool autopilot = false;            ///< --autopilot
+    bool analyse_attacks = false;      ///< --analyse-attacks
     std::uint64_t steps = 0;           ///< --steps
     std::uint64_t exit_after = 0;      ///< --exit-after-steps
 };

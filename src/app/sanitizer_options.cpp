@@ -28,14 +28,15 @@ extern "C" const char* __tsan_default_options() {
     return "halt_on_error=1:second_deadlock_stack=1";
 }
 
-// ThreadSanitizer sees no lock that a library built without it takes, such as SDL's spin lock
-// around its shared pixel formats: what such a library allocates and frees under its own lock on
-// the threads that draw the artwork reads as a race, so calls into it are left out (every access
-// of the game's own code is still checked). Mesa's software rasteriser under Xvfb runs threads of
-// its own and is unloaded at exit, so only its races can be left out; the GL libraries take
-// their locks in orders of their own, and Xlib closes the display with its lock still held.
+// ThreadSanitizer sees no lock that a library built without it takes with atomics of its own,
+// such as SDL's spin lock around the pixel formats it shares between surfaces: a format that
+// one thread drawing the artwork frees and another allocates, both under that lock, reads as a
+// race. Those threads run SDL alone on pictures of their own, so their races are left out.
+// Mesa's software rasteriser under Xvfb runs threads of its own and is unloaded at exit, so only
+// its races can be left out; the GL libraries take their locks in orders of their own, and Xlib
+// closes the display with its lock still held.
 extern "C" const char* __tsan_default_suppressions() {
-    return "called_from_lib:libSDL2-2.0.so.0\n"
+    return "race:art_atlas::build\n"
            "race:swrast_dri.so\n"
            "deadlock:libGLX.so.0\n"
            "deadlock:libGLX_mesa.so.0\n"

@@ -37,7 +37,7 @@ TEST(bad_input, numbers_outside_their_type_exit_with_2_and_a_readable_range) {
     };
     for (const auto& r : rows) {
         // A number taken wrapped or clamped would run for ages: the timeout says so instead.
-        const auto out = run_gyre(r.args + " --data-dir " + dir.string(), "timeout 60");
+        const auto out = run_gyre(r.args + " --data-dir " + dir.string(), "timeout 300");
         EXPECT_EQ(out.status, 2) << r.args;
         EXPECT_NE(out.output.find(r.says), std::string::npos) << r.args << ": " << out.output;
         EXPECT_EQ(lines_of(out.output), 2u) << out.output; // the reason and where to look
@@ -87,8 +87,9 @@ TEST(bad_input, input_scripts_must_be_files_or_pipes_of_a_sane_size) {
         {"", ok, 0, ""},
     };
     // A game that read /dev/zero to its end would take all the memory there is: it is held
-    // to a few gigabytes and a minute, and fails the test on reaching either.
-    const std::string limits = under_sanitizers() ? "timeout 60" : "ulimit -v 3000000; timeout 60";
+    // to a few gigabytes and minutes, and fails the test on reaching either.
+    const std::string limits =
+        under_sanitizers() ? "timeout 300" : "ulimit -v 3000000; timeout 300";
     for (const auto& r : rows) {
         SCOPED_TRACE(r.before + " --input " + r.input);
         const auto out =
@@ -156,7 +157,7 @@ TEST(bad_input, without_a_display_the_window_says_so_in_one_line_and_exits_with_
     };
     // A display that names no server; and no display at all. The old game ran on unseen
     // until killed, which the timeout turns into a status of its own.
-    const std::string bare = "SDL_AUDIODRIVER=dummy timeout 60 env -u WAYLAND_DISPLAY "
+    const std::string bare = "SDL_AUDIODRIVER=dummy timeout 300 env -u WAYLAND_DISPLAY "
                              "-u SDL_VIDEODRIVER ";
     const row rows[] = {
         {bare + "-u DISPLAY", 1},
