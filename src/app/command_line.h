@@ -25,6 +25,7 @@ struct command_line {
     bool trace_entities = false;       ///< --trace-entities
     bool autopilot = false;            ///< --autopilot
     bool analyse_attacks = false;      ///< --analyse-attacks
+    bool list_attacks = false;         ///< --list-attacks
     std::uint64_t steps = 0;           ///< --steps
     std::uint64_t exit_after = 0;      ///< --exit-after-steps
 };
