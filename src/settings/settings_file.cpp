@@ -87,10 +87,10 @@ bool atomic_write(const std::filesystem::path& file, const std::string& data, st
     }
     const std::filesystem::path tmp = temporary_for(*target, ::getpid());
     // The new file keeps the old one's permissions: a player who made it private keeps it so.
-    mode_t mode = 0644;
+    // A first file takes the usual ones, under the player's umask.
     struct stat old {};
-    if (::stat(target->c_str(), &old) == 0) mode = old.st_mode & 07777;
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const bool replaces = ::stat(target->c_str(), &old) == 0;
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         why = std::strerror(errno);
         return false;
@@ -110,7 +110,8 @@ bool atomic_write(const std::filesystem::path& file, const std::string& data, st
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return fail(errno);
+    if ((replaces && ::fchmod(fd, old.st_mode & 07777) != 0) || ::fsync(fd) != 0)
+        return fail(errno);
     if (::close(fd) != 0) {
         why = std::strerror(errno);
         ::unlink(tmp.c_str());
