@@ -122,10 +122,10 @@ void settings_text::insert_after(std::size_t index, const std::string& added) {
     const line& l = lines_[index];
     const std::string nl(line_break());
     // The last line of a file may have no line break of its own: the new line brings one.
-    if (l.next == l.end)
-        text_.insert(l.next, nl + added);
-    else
-        text_.insert(l.next, added + nl);
+    std::string line = l.next == l.end ? nl : std::string();
+    line.append(added);
+    if (l.next != l.end) line.append(nl);
+    text_.insert(l.next, line);
 }
 
 void settings_text::set(std::string_view section, std::string_view key, std::string_view given) {
@@ -136,7 +136,8 @@ void settings_text::set(std::string_view section, std::string_view key, std::str
         parse();
         return;
     }
-    const std::string entry = std::string(key) + "=" + std::string(value);
+    std::string entry(key);
+    entry.append("=").append(value);
     const std::string nl(line_break());
     std::optional<std::size_t> header;
     for (std::size_t i = 0; i < lines_.size(); ++i)
@@ -154,10 +155,10 @@ void settings_text::set(std::string_view section, std::string_view key, std::str
         const std::size_t top = text_.compare(0, byte_order_mark.size(), byte_order_mark) == 0
                                     ? byte_order_mark.size()
                                     : 0;
-        text_.insert(top, entry + nl);
+        text_.insert(top, entry.append(nl));
     } else {
         if (!lines_.empty() && lines_.back().next == lines_.back().end) text_ += nl;
-        text_ += "[" + std::string(section) + "]" + nl + entry + nl;
+        text_.append("[").append(section).append("]").append(nl).append(entry).append(nl);
     }
     parse();
 }
