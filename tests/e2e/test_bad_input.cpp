@@ -49,7 +49,10 @@ TEST(bad_input, whole_numbers_are_read_in_decimal_up_to_the_largest_of_their_typ
     std::string traces[3];
     const std::string seeds[] = {"10", "010", "18446744073709551615"};
     for (int i = 0; i < 3; ++i) {
-        const auto file = dir / ("t" + std::to_string(i) + ".jsonl");
+        // Built from one string, out of GCC 12's false -Wrestrict alarm over "t" + a number.
+        std::string name = "t";
+        name.append(std::to_string(i)).append(".jsonl");
+        const auto file = dir / name;
         const auto r = run_gyre("--headless --steps 40 --seed " + seeds[i] + " --data-dir " +
                                 dir.string() + " --trace " + file.string());
         ASSERT_EQ(r.status, 0) << seeds[i] << ": " << r.output;
