@@ -137,7 +137,8 @@ void settings_text::set(std::string_view section, std::string_view key, std::str
         return;
     }
     std::string entry(key);
-    entry.append("=").append(value);
+    // Written as the game has always written its keys.
+    entry.append(" = ").append(value);
     const std::string nl(line_break());
     std::optional<std::size_t> header;
     for (std::size_t i = 0; i < lines_.size(); ++i)
@@ -158,6 +159,9 @@ void settings_text::set(std::string_view section, std::string_view key, std::str
         text_.insert(top, entry.append(nl));
     } else {
         if (!lines_.empty() && lines_.back().next == lines_.back().end) text_ += nl;
+        // A blank line before a new section, as between the sections the game writes.
+        const bool blank_before = lines_.empty() || lines_.back().begin == lines_.back().end;
+        if (!blank_before) text_ += nl;
         text_.append("[").append(section).append("]").append(nl).append(entry).append(nl);
     }
     parse();

@@ -266,12 +266,13 @@ TEST_F(stored_settings, an_odd_value_is_never_written_back_and_a_change_writes_i
     EXPECT_EQ(lines(warnings.str()), 2u) << warnings.str();
     EXPECT_EQ(text(), original) << "reading rewrote the file";
 
-    // A change of another option writes that key alone; the odd ones stay as they were.
+    // A change of another option writes that key alone; the odd ones stay as they were, to
+    // the byte.
     ASSERT_TRUE(write_option(file, option::reduced_flashing, 1));
     const std::string after = text();
-    EXPECT_NE(after.find("volume = loud"), std::string::npos) << after;
-    EXPECT_NE(after.find("left = Nokey"), std::string::npos) << after;
-    EXPECT_NE(after.find("hiscore = 12"), std::string::npos) << after;
+    EXPECT_NE(after.find("\nvolume=loud\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("\nleft=Nokey\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("\nhiscore=12\n"), std::string::npos) << after;
     settings_file again(dir);
     std::ostringstream quiet;
     EXPECT_TRUE(read_options(again, &quiet).on(option::reduced_flashing));

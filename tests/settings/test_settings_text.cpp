@@ -77,17 +77,17 @@ TEST(settings_text, a_save_reads_back_as_written_and_keeps_every_other_line) {
         std::string saved; // the text after setting hiscore to 17 and sound to 1; "" not checked
     };
     const row rows[] = {
-        {"empty", "", "[general]\nhiscore=17\nsound=1\n"},
+        {"empty", "", "[general]\nhiscore = 17\nsound = 1\n"},
         {"in place", "[general]\nhiscore = 3 \nsound= 0\n", "[general]\nhiscore = 17 \nsound= 1\n"},
-        {"no line break at the end", "[general]\nhiscore=3", "[general]\nhiscore=17\nsound=1"},
+        {"no line break at the end", "[general]\nhiscore=3", "[general]\nhiscore=17\nsound = 1"},
         {"CRLF kept", "; mine\r\n[general]\r\nhiscore=3\r\n",
-         "; mine\r\n[general]\r\nhiscore=17\r\nsound=1\r\n"},
+         "; mine\r\n[general]\r\nhiscore=17\r\nsound = 1\r\n"},
         {"new keys after the section's last key", "[general]\nvolume=2\n\n; then\n[other]\nx=1\n",
-         "[general]\nvolume=2\nhiscore=17\nsound=1\n\n; then\n[other]\nx=1\n"},
+         "[general]\nvolume=2\nhiscore = 17\nsound = 1\n\n; then\n[other]\nx=1\n"},
         {"a section added at the end", "[other]\nx=1\n",
-         "[other]\nx=1\n[general]\nhiscore=17\nsound=1\n"},
+         "[other]\nx=1\n\n[general]\nhiscore = 17\nsound = 1\n"},
         {"byte-order mark kept", "\xef\xbb\xbf[general]\nhiscore=8\n",
-         "\xef\xbb\xbf[general]\nhiscore=17\nsound=1\n"},
+         "\xef\xbb\xbf[general]\nhiscore=17\nsound = 1\n"},
         // A multi-line value of another reader's dialect is lines of our own: all kept.
         {"multi-line value before the section",
          "note = <<<END\nsome words\nEND\n[general]\nhiscore=3\n", ""},
@@ -140,7 +140,7 @@ TEST(settings_text, a_text_value_is_kept_to_one_line_as_it_reads_back) {
     EXPECT_EQ(back.value("controls", "left"), "Left,  A");
     EXPECT_EQ(back.value("controls", "pause"), "P Escape");
     EXPECT_EQ(back.value("controls", "right"), "Right");
-    EXPECT_EQ(t.text(), "[controls]\nleft=Left,  A\nright=Right\npause=P Escape\n");
+    EXPECT_EQ(t.text(), "[controls]\nleft=Left,  A\nright=Right\npause = P Escape\n");
 }
 
 } // namespace
