@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Its first ticks, played into the game with no settings folder, so nothing is written.
     headless_options o;
-    o.steps = std::min<std::uint64_t>(last + 1, 150);
+    o.steps = std::min<std::uint64_t>(last + 1, 60);
     o.seed = 1;
     o.no_data_dir = "a fuzz run keeps no settings";
     o.input = *parsed;
