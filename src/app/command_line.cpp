@@ -87,6 +87,9 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
     app.add_flag("--autopilot", c.autopilot,
                  "The survival search steers the marker, headless or in a window; runs are "
                  "still started by the player or the input script");
+    app.add_flag("--attract", c.attract,
+                 "Headless or for a screenshot: an idle title plays demos, as it does in a "
+                 "window after 20 seconds; the trace marks their ticks \"demo\"");
     app.add_flag("--analyse-attacks", c.analyse_attacks,
                  "Print, for every attack, whether the arrow keys can survive it from every "
                  "start, its tightest clearance and its narrowest safe band, and exit");
@@ -135,12 +138,16 @@ result<checked_command_line> check_command_line(command_line c) {
         checked.practice = a->number;
     }
     const bool screenshot = !c.screenshot.empty();
-    if (c.analyse_attacks && (c.headless || screenshot || !c.export_dir.empty() || c.autopilot))
+    if (c.analyse_attacks &&
+        (c.headless || screenshot || !c.export_dir.empty() || c.autopilot || c.attract))
         return failure{usage_text("--analyse-attacks goes alone")};
     if (c.headless && screenshot)
         return failure{usage_text("--headless and --screenshot do not go together")};
     if ((c.headless || screenshot) && c.steps == 0)
         return failure{usage_text("--steps N is needed")};
+    if (!c.headless && !screenshot && c.attract)
+        return failure{
+            usage_text("--attract is for --headless and --screenshot: a window always has it")};
     if (!c.headless && !screenshot && (!c.trace_file.empty() || c.trace_entities))
         return failure{usage_text("--trace needs --headless")};
     if (!c.headless && !c.audio_out.empty())

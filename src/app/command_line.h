@@ -24,6 +24,7 @@ struct command_line {
     bool headless = false;             ///< --headless
     bool trace_entities = false;       ///< --trace-entities
     bool autopilot = false;            ///< --autopilot
+    bool attract = false;              ///< --attract
     bool analyse_attacks = false;      ///< --analyse-attacks
     bool list_attacks = false;         ///< --list-attacks
     std::uint64_t steps = 0;           ///< --steps

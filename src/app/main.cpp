@@ -105,6 +105,7 @@ gyre::headless_options headless_start(const checked_command_line& c, const data_
     o.trace_entities = c.given.trace_entities;
     o.only_attack = c.practice;
     o.autopilot = c.given.autopilot;
+    o.attract = c.given.attract;
     return o;
 }
 

@@ -60,6 +60,12 @@ class world {
             if (!e->dead) return static_cast<T*>(e);
         return nullptr;
     }
+    /// The same, in a world that is only looked at.
+    template <class T> const T* first() const {
+        for (const entity* e : by_kind_[index_of(T::kind_of)])
+            if (!e->dead) return static_cast<const T*>(e);
+        return nullptr;
+    }
     /// The first living entity of a kind or family, or null.
     entity* first_of(kind_id family);
     /// Living entities of a kind or family.

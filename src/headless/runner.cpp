@@ -26,6 +26,10 @@ headless_result run_headless(const headless_options& o,
     if (pilot)
         session.set_steering(
             [&](world& stepped, const input_frame& in) { return pilot->next(stepped, in); });
+    // The demos take their seeds from the run's own, never from the world's.
+    fixed_seed demo_seeds(o.seed);
+    if (o.attract)
+        session.enable_attract(attract_services{launch_field_builder(o.only_attack), demo_seeds});
     script_driver driver(o.input);
     std::optional<trace_writer> trace;
     if (o.trace) trace.emplace(*o.trace, o.trace_entities);
@@ -36,6 +40,8 @@ headless_result run_headless(const headless_options& o,
         if (trace) {
             if (stepped)
                 trace->write_step(w, sound);
+            else if (session.demo_shown())
+                trace->write_demo(w, session);
             else if (!session.quit_requested())
                 trace->write_paused(w, session);
             // The trace cannot be written (a full disk): the caller says so, and the rest of

@@ -33,6 +33,7 @@ struct headless_options {
     bool trace_entities = false;                   ///< every entity in every trace line
     std::optional<int> only_attack;                ///< practice mode
     bool autopilot = false;                        ///< the survival search steers the marker
+    bool attract = false;                          ///< an idle title plays demos, as in a window
     step_observer* observer = nullptr;             ///< sees every step, if given
     std::ostream* errors = nullptr;                ///< where warnings go
     const key_names* names = nullptr;              ///< the names of keys, for the stored controls

@@ -251,4 +251,20 @@ void trace_writer::write_paused(const world& w, const game_session& s) {
     out_ << o;
 }
 
+void trace_writer::write_demo(const world& w, const game_session& s) {
+    std::string& o = line_;
+    o.clear();
+    o += '{';
+    key_number(o, "step", static_cast<double>(w.step_number()), false);
+    o += ",\"demo\":true";
+    key_number(o, "tick", static_cast<double>(s.ticks()));
+    if (const world* demo = s.demo_world()) {
+        key_number(o, "demo_step", static_cast<double>(demo->step_number()));
+        const camera* cam = demo->first<camera>();
+        key_number(o, "demo_seconds", cam ? cam->seconds : 0);
+    }
+    o += "}\n";
+    out_ << o;
+}
+
 } // namespace gyre

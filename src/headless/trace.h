@@ -20,6 +20,9 @@ class trace_writer {
     /// The line of a tick in which the world stood still: its step as it stands, "paused"
     /// true, the tick and the menu page.
     void write_paused(const world& w, const game_session& s);
+    /// The line of a tick that showed a demo: the world's step as it stands, "demo" true,
+    /// the tick, and the demo's own step and seconds.
+    void write_demo(const world& w, const game_session& s);
 
   private:
     std::ostream& out_;

@@ -1,10 +1,10 @@
 #include "menus/session.h"
 #include "core/field.h"
 #include "core/world.h"
+#include "menus/demo_label.h"
 #include "menus/view.h"
 #include "playfield/camera.h"
 #include "presentation/controls_card.h"
-#include "presentation/fixed_view.h"
 
 namespace gyre {
 
@@ -67,10 +67,24 @@ game_session::game_session(session_services s)
     : s_(s), options_(read_options(s.storage, s.warnings)),
       keys_(read_controls(s.storage, s.names, s.warnings)) {
     apply_volumes();
-    shown_.set_controls_lines(control_lines(keys_, s_.names));
+    view_.pass().set_controls_lines(control_lines(keys_, s_.names));
     // The picture of the launch, before the first step.
-    present();
-    compose();
+    view_.present(s_.game, s_.sound, options_);
+    view_.compose(options_);
+}
+
+void game_session::enable_attract(attract_services s) {
+    attract_.emplace(std::move(s));
+}
+
+world* game_session::demo_world() {
+    demo_run* d = attract_ ? attract_->demo() : nullptr;
+    return d ? &d->game() : nullptr;
+}
+
+const world* game_session::demo_world() const {
+    const demo_run* d = attract_ ? attract_->demo() : nullptr;
+    return d ? &d->game() : nullptr;
 }
 
 bool game_session::in_run() const {
@@ -108,13 +122,43 @@ void game_session::store(const menu_outcome& out, const controls& before) {
         for (std::size_t a = 0; a < action_count; ++a)
             if (keys_.keys[a] != before.keys[a])
                 write_action_keys(s_.storage, s_.names, keys_, static_cast<action>(a));
-        shown_.set_controls_lines(control_lines(keys_, s_.names));
+        view_.pass().set_controls_lines(control_lines(keys_, s_.names));
     }
 }
 
-bool game_session::tick(const tick_input& in) {
+bool game_session::show_demo(const tick_input& in) {
+    if (!attract_ || !attract_->showing()) return false;
+    demo_run& demo = *attract_->demo();
+    // Over in the last tick: the title is back from this one.
+    if (demo.over()) {
+        attract_->finish();
+        return false;
+    }
+    if (wakes_from_demo(in)) {
+        attract_->wake(in);
+        return false;
+    }
+    if (demo_viewed_ != attract_->demos_started()) {
+        demo_view_.emplace();
+        demo_viewed_ = attract_->demos_started();
+    }
+    demo.step();
+    demo_view_->present(demo.game(), demo.cues(), options_);
+    // The demo's record is its own, so the player is not shown one that is not theirs.
+    demo_view_->compose(options_, false);
+    return true;
+}
+
+bool game_session::tick(const tick_input& raw) {
     ++ticks_;
     run_ended_ = false;
+    // A demo plays over the title and the world waits behind it, as still as in a pause.
+    demo_shown_ = show_demo(raw);
+    if (demo_shown_) {
+        paused_ = false;
+        return false;
+    }
+    const tick_input& in = attract_ ? attract_->filter(raw) : raw;
     const menu_moves moves = moves_.read(in, keys_);
     const bool pause_key =
         any_pressed(in, keys_.of(action::pause)) || in.pad_was_pressed(pad_button::start);
@@ -125,7 +169,7 @@ bool game_session::tick(const tick_input& in) {
 
     // F1 shows or hides the card of the controls, anywhere but while a key is awaited.
     if (in.was_pressed(keys::f1) && menu_.page() != menu_page::capture)
-        shown_.toggle_controls_card();
+        view_.pass().toggle_controls_card();
     const bool menu_was_open = menu_.open();
     if (!menu_.open()) {
         if (running && (pause_key || in.focus == focus_change::lost)) {
@@ -167,8 +211,8 @@ bool game_session::tick(const tick_input& in) {
         step_input.released = false;
     }
     // A menu that opens puts the card away: the menu is what the keys work now.
-    if (menu_.open() && !menu_was_open && shown_.controls_card_shown())
-        shown_.toggle_controls_card();
+    if (menu_.open() && !menu_was_open && view_.pass().controls_card_shown())
+        view_.pass().toggle_controls_card();
     paused_ = !step;
     if (quit_) return false;
     if (step) {
@@ -178,42 +222,30 @@ bool game_session::tick(const tick_input& in) {
         s_.game.step(steer_ ? steer_(s_.game, step_input) : step_input);
         const camera* after = s_.game.first<camera>();
         run_ended_ = running && after && after->id == camera_id && after->timer0 < 0;
-        present();
+        view_.present(s_.game, s_.sound, options_);
     }
-    compose();
+    view_.compose(options_);
+    // The title counts as idle while nothing is open over it and nobody touches anything.
+    if (attract_)
+        attract_->count(raw,
+                        !in_run() && !menu_.open() && !view_.pass().controls_card_shown() &&
+                            !quit_requested(),
+                        s_.game);
     return step;
 }
 
-void game_session::present() {
-    const frame& picture = s_.game.picture();
-    if (const camera* cam = s_.game.first<camera>())
-        guard_.observe(picture, cam->palette[static_cast<std::size_t>(cam->current_palette)]);
-    // The flashes are toned down before the presentation pass, so what it draws from them
-    // (the hexagons brightening on a beat) is toned down with them.
-    if (options_.on(option::reduced_flashing)) {
-        toned_ = picture;
-        guard_.apply(toned_);
-        shown_.present(s_.game, s_.sound, toned_);
-    } else {
-        shown_.present(s_.game, s_.sound);
-    }
-}
-
-void game_session::compose() {
-    composed_ = options_.on(option::fixed_view);
-    if (!composed_) return;
-    scene_ = shown_.picture();
-    fix_view(scene_);
-}
-
 const frame& game_session::scene() const {
-    return composed_ ? scene_ : shown_.picture();
+    return demo_shown_ ? demo_view_->scene() : view_.scene();
 }
 
 void game_session::draw_menus(frame& f) const {
+    if (demo_shown_) {
+        draw_demo_label(f);
+        return;
+    }
     const menu_scene seen{menu_, options_, keys_, s_.names, s_.game};
     draw_scene_marks(seen, f);
-    for (const overlay_item& it : shown_.screen_overlay()) f.add(it);
+    for (const overlay_item& it : view_.pass().screen_overlay()) f.add(it);
     gyre::draw_menus(seen, f);
 }
 

@@ -9,14 +9,17 @@
 #include "core/ports.h"
 #include "core/sounds.h"
 #include "effects/presenter.h"
+#include "menus/attract.h"
 #include "menus/menu.h"
 #include "menus/moves.h"
 #include "menus/tick_input.h"
-#include "presentation/flash_guard.h"
+#include "menus/world_view.h"
 #include "settings/controls.h"
 #include "settings/options.h"
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <ostream>
 
 namespace gyre {
@@ -44,16 +47,28 @@ class game_session {
     /// volumes they give.
     explicit game_session(session_services s);
 
-    /// One tick: the world steps, unless the game is paused; true when it stepped.
+    /// One tick: the world steps, unless the game is paused or a demo shows; true when it
+    /// stepped.
     bool tick(const tick_input& in);
+    /// Lets an idle title play demos from now on.
+    void enable_attract(attract_services s);
     /// Something that steers in the player's place: it sees the input of every step the
     /// world takes, just before it, and gives the input the world steps with.
     void set_steering(std::function<input_frame(world&, const input_frame&)> steer) {
         steer_ = std::move(steer);
     }
 
-    /// Whether the world stood still in the last tick.
+    /// Whether the game stood paused in the last tick: the world stood still and no demo
+    /// played.
     bool paused() const { return paused_; }
+    /// Whether the last tick showed a demo, the world standing still behind it.
+    bool demo_shown() const { return demo_shown_; }
+    /// The demo's world while one shows (until the tick after its last), else null.
+    world* demo_world();
+    /// The same, to look at.
+    const world* demo_world() const;
+    /// The attract mode, when demos are enabled.
+    const attract_mode* attract() const { return attract_ ? &*attract_ : nullptr; }
     /// Ticks run so far.
     std::uint64_t ticks() const { return ticks_; }
     /// Whether the game should end: Quit was chosen, Backspace pressed, or the world asked.
@@ -71,23 +86,24 @@ class game_session {
     /// line (for this time only).
     void set_fullscreen(bool on, bool store);
 
-    /// The world's picture as the player sees it: through the presentation pass, flashes
-    /// toned down and the view fixed when the options say so, without the menus.
+    /// The world's picture as the player sees it (the demo's while one shows): through the
+    /// presentation pass, flashes toned down and the view fixed when the options say so,
+    /// without the menus.
     const frame& scene() const;
     /// Draws what stands over the scene whether or not the world steps: the controls card,
-    /// the menus and the session's marks (the start key by the hint, the countdown).
+    /// the menus and the session's marks (the start key by the hint, the countdown), or the
+    /// label of a demo.
     void draw_menus(frame& f) const;
     /// The presentation pass.
-    const presenter& presentation() const { return shown_; }
+    const presenter& presentation() const { return view_.pass(); }
     /// The scene with the menus over it.
     frame picture() const;
 
   private:
-    void present();
-    void compose();
     void store(const menu_outcome& out, const controls& before);
     void apply_volumes();
     bool in_run() const;
+    bool show_demo(const tick_input& in);
 
     session_services s_;
     std::function<input_frame(world&, const input_frame&)> steer_;
@@ -95,12 +111,12 @@ class game_session {
     controls keys_;
     menu menu_;
     move_reader moves_;
-    flash_guard guard_;
-    presenter shown_;
-    frame toned_;
-    frame scene_;
-    bool composed_ = false;
+    world_view view_;
+    std::optional<attract_mode> attract_;
+    std::optional<world_view> demo_view_; // the picture of the demo that shows
+    std::uint64_t demo_viewed_ = 0;       // which demo it shows, by the count of demos
     bool paused_ = false;
+    bool demo_shown_ = false;
     bool quit_ = false;
     bool run_ended_ = false;
     bool swallow_button_ = false;

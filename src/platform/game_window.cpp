@@ -198,7 +198,10 @@ class window_game {
           logged_seeds_(seeds_), cues_(&sound),
           world_(services{cues_, storage_, logged_seeds_}, launch_field_builder(o.only_attack)),
           session_(session_services{world_, storage_, cues_, names_, &std::cerr}),
-          fullscreen_(fullscreen) {
+          demo_seeds_(o.seed), fullscreen_(fullscreen) {
+        // An idle title plays demos, their cues through the same speakers.
+        session_.enable_attract(
+            attract_services{launch_field_builder(o.only_attack), demo_seeds_, &sound});
         if (o.autopilot) {
             pilot_ = std::make_unique<autopilot>(launch_field_builder(o.only_attack), logged_seeds_,
                                                  storage_);
@@ -282,11 +285,31 @@ class window_game {
             const bool stepped =
                 session_.tick(input_.take(session_.scene().view, s_.painter.fit(), px));
             if (session_.quit_requested()) return false;
-            // The music follows the world step by step; the audio thread plays it in time.
-            if (stepped && audio_) audio_->music(music_.observe(world_));
+            follow_music(stepped);
             follow_session();
         }
         return true;
+    }
+
+    // The music follows the world step by step, or the demo while one shows; the audio thread
+    // plays it in time. The bed counts the steps it is handed, whichever world's they are.
+    void follow_music(bool stepped) {
+        if (!audio_) return;
+        music_frame f;
+        if (stepped) {
+            f = music_.observe(world_);
+        } else if (world* demo = session_.demo_world(); demo && session_.demo_shown()) {
+            // Each demo's music starts afresh, as its world does.
+            if (demo_music_for_ != session_.attract()->demos_started()) {
+                demo_music_ = music_director{};
+                demo_music_for_ = session_.attract()->demos_started();
+            }
+            f = demo_music_.observe(*demo);
+        } else {
+            return;
+        }
+        f.step = ++music_steps_;
+        audio_->music(f);
     }
 
     // The bed takes longer to make than the window to open: it comes in when it is done.
@@ -323,6 +346,9 @@ class window_game {
     sdl_audio* audio_;
     std::future<music_bed> bed_;
     music_director music_;
+    music_director demo_music_;        // the music of the demo that shows
+    std::uint64_t demo_music_for_ = 0; // which demo it follows, by the count of demos
+    std::uint64_t music_steps_ = 0;    // steps handed to the bed
     std::optional<sdl_subsystem> pads_subsystem_ = open_pads();
     storage_port& storage_;
     clock_seed seeds_;
@@ -332,6 +358,7 @@ class window_game {
     world world_;
     std::unique_ptr<autopilot> pilot_;
     game_session session_;
+    clock_seed demo_seeds_; // the demos' own seeds, apart from the world's
     input_collector input_;
     frame_glide glide_;
     frame shown_;

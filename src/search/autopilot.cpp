@@ -1,4 +1,5 @@
 #include "search/autopilot.h"
+#include "core/kept_storage.h"
 #include "core/world.h"
 #include "director/evilsphere.h"
 #include "playfield/camera.h"
@@ -8,8 +9,6 @@
 #include "search/survival.h"
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <string>
 
 namespace gyre {
 
@@ -35,36 +34,6 @@ class replayed_seeds final : public seed_port {
   private:
     std::vector<std::uint64_t> seeds_;
     std::size_t next_ = 0;
-};
-
-// Reads the game's settings and keeps its own writes to itself.
-class read_only_storage final : public storage_port {
-  public:
-    explicit read_only_storage(storage_port& from) : from_(from) {}
-    std::optional<double> read(std::string_view section, std::string_view key) override {
-        const auto kept = written_.find(std::string(section) + "/" + std::string(key));
-        if (kept != written_.end()) return kept->second;
-        return from_.read(section, key);
-    }
-    bool write(std::string_view section, std::string_view key, double value) override {
-        written_[std::string(section) + "/" + std::string(key)] = value;
-        return true;
-    }
-    std::optional<std::string> read_text(std::string_view section, std::string_view key) override {
-        const auto kept = texts_.find(std::string(section) + "/" + std::string(key));
-        if (kept != texts_.end()) return kept->second;
-        return from_.read_text(section, key);
-    }
-    bool write_text(std::string_view section, std::string_view key,
-                    std::string_view value) override {
-        texts_[std::string(section) + "/" + std::string(key)] = std::string(value);
-        return true;
-    }
-
-  private:
-    storage_port& from_;
-    std::map<std::string, double> written_;
-    std::map<std::string, std::string> texts_;
 };
 
 // The input with the arrows set for a move of `step` degrees, the rest as given.
@@ -93,7 +62,7 @@ std::uint64_t seed_log::seed() {
 // does; the rings aimed at it are noted and taken off, to be aimed by the plan.
 struct autopilot::scout {
     silent_sound sound;
-    read_only_storage storage;
+    kept_storage storage;
     replayed_seeds seeds;
     world w;
     field_recorder recorder;
