@@ -39,8 +39,16 @@ attract_mode::attract_mode(attract_services s) : launch_(std::move(s.launch)), o
     seeds_.seed(s.seeds.seed());
 }
 
-void attract_mode::wake(const tick_input& in) {
+void attract_mode::drop_demo() {
+    showing_ = false;
+    if (!demo_) return;
+    // Its copy may be in the middle of a plan: it is let go of once it is through.
+    leaving_.push_back(demo_->let_go());
     demo_.reset();
+}
+
+void attract_mode::wake(const tick_input& in) {
+    drop_demo();
     idle_ = 0;
     for (key_code k : in.held) keys_.push_back(k);
     for (key_code k : in.pressed)
@@ -52,7 +60,7 @@ void attract_mode::wake(const tick_input& in) {
 }
 
 void attract_mode::finish() {
-    demo_.reset();
+    drop_demo();
     idle_ = 0;
 }
 
@@ -93,20 +101,27 @@ const tick_input& attract_mode::filter(const tick_input& in) {
 }
 
 void attract_mode::count(const tick_input& in, bool on_title, const world& game) {
+    std::erase_if(leaving_, [](const std::unique_ptr<demo_lead>& l) { return !l || l->done(); });
     const bool active = any_input(in, pointer_);
     pointer_ = pointer_of(in);
-    if (!on_title || active || demo_) {
+    if (showing_) return;
+    if (!on_title || active) {
         idle_ = 0;
+        drop_demo();
         return;
     }
-    if (++idle_ < attract_idle_ticks) return;
+    ++idle_;
+    if (idle_ == attract_idle_ticks - demo_head_start) {
+        demo_start s;
+        s.launch = launch_;
+        s.seed = seeds_.next();
+        s.out = out_;
+        if (const sound_option* toggle = game.first<sound_option>()) s.sound = toggle->state;
+        demo_ = std::make_unique<demo_run>(s);
+    }
+    if (idle_ < attract_idle_ticks || !demo_) return;
     idle_ = 0;
-    demo_start s;
-    s.launch = launch_;
-    s.seed = seeds_.next();
-    s.out = out_;
-    if (const sound_option* toggle = game.first<sound_option>()) s.sound = toggle->state;
-    demo_ = std::make_unique<demo_run>(s);
+    showing_ = true;
     ++started_;
 }
 

@@ -17,6 +17,8 @@ class world;
 
 /// Ticks of an idle title before a demo starts: twenty seconds.
 inline constexpr std::uint64_t attract_idle_ticks = 20 * steps_per_second;
+/// Ticks before that in which the demo's steered copy starts, so it is ahead from the first.
+inline constexpr std::uint64_t demo_head_start = 2 * steps_per_second;
 
 /// What demos are made with; all must outlive the attract mode.
 struct attract_services {
@@ -40,11 +42,11 @@ class attract_mode {
     explicit attract_mode(attract_services s);
 
     /// Whether a demo shows.
-    bool showing() const { return demo_ != nullptr; }
+    bool showing() const { return showing_; }
     /// The demo that shows, if any.
-    demo_run* demo() { return demo_.get(); }
+    demo_run* demo() { return showing_ ? demo_.get() : nullptr; }
     /// The demo that shows, if any, to look at.
-    const demo_run* demo() const { return demo_.get(); }
+    const demo_run* demo() const { return showing_ ? demo_.get() : nullptr; }
     /// Demos started so far.
     std::uint64_t demos_started() const { return started_; }
     /// Idle ticks counted on the title so far.
@@ -62,10 +64,14 @@ class attract_mode {
     void count(const tick_input& in, bool on_title, const world& game);
 
   private:
+    void drop_demo();
+
     std::function<void(world&)> launch_;
     sound_port* out_;
     random_engine seeds_;
-    std::unique_ptr<demo_run> demo_;
+    std::unique_ptr<demo_run> demo_;                  // made a little before it shows
+    std::vector<std::unique_ptr<demo_lead>> leaving_; // copies of demos gone, finishing a step
+    bool showing_ = false;
     std::uint64_t started_ = 0;
     std::uint64_t idle_ = 0;
     std::optional<vec2> pointer_; // the pointer of the tick before

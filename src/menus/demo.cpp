@@ -6,46 +6,107 @@
 
 namespace gyre {
 
-demo_run::demo_run(const demo_start& s)
-    : out_(s.out), cues_(&out_), storage_(nothing_), fixed_(s.seed), seeds_(fixed_),
-      w_(services{cues_, storage_, seeds_}, s.launch), pilot_(s.launch, seeds_, storage_) {
+demo_field::demo_field(const demo_start& s, sound_port* to)
+    : out(to), cues(&out), storage(nothing), fixed(s.seed), seeds(fixed),
+      w(services{cues, storage, seeds}, s.launch) {
     // Seeded as numbers and as texts, whichever way the field reads them.
-    storage_.write(settings_section, hiscore_key, demo_record);
-    storage_.write_text(settings_section, hiscore_key,
-                        std::to_string(static_cast<long long>(demo_record)));
-    storage_.write(settings_section, sound_key, s.sound);
-    storage_.write_text(settings_section, sound_key, std::to_string(s.sound));
-    w_.start();
+    storage.write(settings_section, hiscore_key, demo_record);
+    storage.write_text(settings_section, hiscore_key,
+                       std::to_string(static_cast<long long>(demo_record)));
+    storage.write(settings_section, sound_key, s.sound);
+    storage.write_text(settings_section, sound_key, std::to_string(s.sound));
+    w.start();
 }
 
-input_frame demo_run::clicking() const {
+void demo_field::step(const input_frame& in) {
+    cues.begin_step(w.step_number() + 1);
+    w.step(in);
+    const camera* cam = w.first<camera>();
+    const bool running = cam && cam->timer0 >= 0;
+    if (!run_from && running) run_from = w.step_number();
+    if (run_from && !hit_at && !running) hit_at = w.step_number();
+}
+
+input_frame demo_field::clicking() const {
     // A player's click: the button held over the play button in the first step and let go
     // over it in the second.
     input_frame in;
-    const std::uint64_t n = w_.step_number();
+    const std::uint64_t n = w.step_number();
     if (n >= 2) return in;
-    for (const entity* e : w_.entities())
-        if (!e->dead && e->kind == kind_id::play_button) in.pointer = e->pos();
+    if (const play_button* button = w.first<play_button>()) in.pointer = button->pos();
     in.button = n == 0;
     in.released = n == 1;
     return in;
 }
 
-void demo_run::step() {
-    cues_.begin_step(w_.step_number() + 1);
-    w_.step(pilot_.next(w_, clicking()));
-    const camera* cam = w_.first<camera>();
-    const bool running = cam && cam->timer0 >= 0;
-    if (!run_from_ && running) run_from_ = w_.step_number();
-    if (run_from_ && !hit_at_ && !running) hit_at_ = w_.step_number();
+bool demo_field::over() const {
+    const std::uint64_t n = w.step_number();
+    if (w.quit_requested()) return true;
+    if (!run_from) return n >= demo_start_steps;
+    if (hit_at) return n >= hit_at + demo_steps_after_hit;
+    return n >= run_from + demo_run_steps;
 }
 
-bool demo_run::over() const {
-    const std::uint64_t n = w_.step_number();
-    if (w_.quit_requested()) return true;
-    if (!run_from_) return n >= demo_start_steps;
-    if (hit_at_) return n >= hit_at_ + demo_steps_after_hit;
-    return n >= run_from_ + demo_run_steps;
+demo_lead::demo_lead(const demo_start& s)
+    : field_(s, nullptr), pilot_(s.launch, field_.seeds, field_.storage),
+      thread_([this](std::stop_token stop) { run(stop); }) {}
+
+demo_lead::~demo_lead() {
+    thread_.request_stop();
+    changed_.notify_all();
+}
+
+void demo_lead::run(std::stop_token stop) {
+    while (!stop.stop_requested() && !field_.over()) {
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            // Far enough ahead: wait until the demo shown comes nearer, or the end.
+            if (!changed_.wait(hold, stop,
+                               [&] { return frames_.size() < wanted_ + demo_lead_steps; }))
+                break;
+        }
+        const input_frame in = pilot_.next(field_.w, field_.clicking());
+        field_.step(in);
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            frames_.push_back(in);
+        }
+        changed_.notify_all();
+    }
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        done_ = true;
+    }
+    changed_.notify_all();
+}
+
+input_frame demo_lead::frame(std::uint64_t n) {
+    std::unique_lock<std::mutex> hold(lock_);
+    if (n > wanted_) {
+        wanted_ = n;
+        changed_.notify_all();
+    }
+    changed_.wait(hold, [&] { return frames_.size() >= n || done_; });
+    return frames_.size() >= n ? frames_[n - 1] : input_frame{};
+}
+
+bool demo_lead::done() const {
+    const std::lock_guard<std::mutex> hold(lock_);
+    return done_;
+}
+
+demo_run::demo_run(const demo_start& s)
+    : seed_(s.seed), field_(s, s.out), lead_(std::make_unique<demo_lead>(s)) {}
+
+void demo_run::step() {
+    // The copy stepped with the same input from the same launch and seed: its world was
+    // this one, so what the autopilot chose for it is right for this one.
+    field_.step(lead_ ? lead_->frame(field_.w.step_number() + 1) : input_frame{});
+}
+
+std::unique_ptr<demo_lead> demo_run::let_go() {
+    if (lead_) lead_->stop();
+    return std::move(lead_);
 }
 
 } // namespace gyre

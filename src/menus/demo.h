@@ -4,14 +4,23 @@
 // player's sound choice, and its cues reach the speakers under the volumes the game set,
 // which it never changes. Its record is one no demo can beat, so it never sets one of its
 // own, never tells of a new one and never shows the new player's hint.
+//
+// A plan of the autopilot can take a few hundred milliseconds, far more than a frame, so the
+// autopilot steers a copy of the demo on a thread of its own, a few seconds ahead, and the
+// demo shown steps with the input the copy stepped with: the same world, step for step.
 #include "core/field.h"
 #include "core/kept_storage.h"
 #include "core/ports.h"
 #include "core/sounds.h"
 #include "core/world.h"
 #include "search/autopilot.h"
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace gyre {
 
@@ -23,6 +32,8 @@ inline constexpr std::uint64_t demo_steps_after_hit = steps_per_second;
 inline constexpr std::uint64_t demo_start_steps = 10;
 /// The record a demo holds: longer than any demo's run.
 inline constexpr double demo_record = demo_run_steps / steps_per_second + 1;
+/// How far the steered copy may run ahead of the demo shown: longer than any plan takes.
+inline constexpr std::uint64_t demo_lead_steps = 4 * steps_per_second;
 
 /// What a demo starts from.
 struct demo_start {
@@ -48,41 +59,92 @@ class cues_only final : public sound_port {
     sound_port* out_;
 };
 
-/// One demo, step by step, from its launch to its end.
+/// A demo's world with what it stands on: its settings in memory, its seed, its cues.
+struct demo_field {
+    /// Launches the field of `s`, its cues played on `out` (none when null).
+    demo_field(const demo_start& s, sound_port* out);
+    demo_field(const demo_field&) = delete;
+    demo_field& operator=(const demo_field&) = delete;
+    /// Runs one step with `in`.
+    void step(const input_frame& in);
+    /// The click on the play button that starts the run, in the first two steps; after
+    /// them, nothing.
+    input_frame clicking() const;
+    /// Whether the demo is over: its run lasted its length or ended at a hit a moment ago,
+    /// or it could not start one.
+    bool over() const;
+
+    cues_only out;              ///< where its cues go on to
+    recording_sound cues;       ///< the cues of its last step
+    no_storage nothing;         ///< under its settings: nothing of the player's
+    kept_storage storage;       ///< its settings
+    fixed_seed fixed;           ///< its seed
+    seed_log seeds;             ///< its seeds as handed out, for the autopilot's copies
+    world w;                    ///< the world
+    std::uint64_t run_from = 0; ///< the step its run started in (0: not yet)
+    std::uint64_t hit_at = 0;   ///< the step its run ended in (0: not yet)
+};
+
+/// The copy of a demo that the autopilot steers, on a thread of its own.
+class demo_lead {
+  public:
+    /// Launches the copy and starts it.
+    explicit demo_lead(const demo_start& s);
+    /// Stops the thread and waits for it.
+    ~demo_lead();
+    demo_lead(const demo_lead&) = delete;
+    demo_lead& operator=(const demo_lead&) = delete;
+
+    /// The input of its step n (from 1), waiting for the thread to get there; no input past
+    /// the demo's end.
+    input_frame frame(std::uint64_t n);
+    /// Asks the thread to stop after the step it is on.
+    void stop() { thread_.request_stop(); }
+    /// Whether the thread has stopped, so destroying it waits for nothing.
+    bool done() const;
+
+  private:
+    void run(std::stop_token stop);
+
+    demo_field field_;
+    autopilot pilot_;
+    mutable std::mutex lock_;
+    std::condition_variable_any changed_;
+    std::vector<input_frame> frames_; // frames_[k] is the input of step k + 1
+    std::uint64_t wanted_ = 0;        // the last step asked for
+    bool done_ = false;
+    std::jthread thread_; // last: it starts once the rest is built
+};
+
+/// One demo as it is shown, step by step, from its launch to its end.
 class demo_run {
   public:
-    /// Launches the demo's field; its first step clicks the play button.
+    /// Launches the demo's field and starts its steered copy ahead of it.
     explicit demo_run(const demo_start& s);
-    demo_run(const demo_run&) = delete;
-    demo_run& operator=(const demo_run&) = delete;
 
     /// Runs the next step: the click on the play button first, then the autopilot steers.
     void step();
     /// Whether it is over: its run lasted its length or ended at a hit a moment ago, or it
     /// could not start one.
-    bool over() const;
+    bool over() const { return field_.over(); }
     /// Its world.
-    world& game() { return w_; }
+    world& game() { return field_.w; }
     /// Its world, to look at.
-    const world& game() const { return w_; }
+    const world& game() const { return field_.w; }
     /// The cues of its last step.
-    const recording_sound& cues() const { return cues_; }
+    const recording_sound& cues() const { return field_.cues; }
     /// The step its run started in (0: not yet).
-    std::uint64_t run_started() const { return run_from_; }
+    std::uint64_t run_started() const { return field_.run_from; }
+    /// The seed of its cameras.
+    std::uint64_t seed() const { return seed_; }
+    /// Hands over its steered copy, told to stop, so that whoever drops the demo need not
+    /// wait for a plan the copy is in the middle of.
+    std::unique_ptr<demo_lead> let_go();
 
   private:
-    input_frame clicking() const;
-
-    cues_only out_;
-    recording_sound cues_;
-    no_storage nothing_;
-    kept_storage storage_;
-    fixed_seed fixed_;
-    seed_log seeds_;
-    world w_;
-    autopilot pilot_;
-    std::uint64_t run_from_ = 0; // the step its run started in
-    std::uint64_t hit_at_ = 0;   // the step its run ended in
+    std::uint64_t seed_;
+    demo_field field_;
+    std::unique_ptr<demo_lead> lead_;
 };
 
 } // namespace gyre

@@ -14,7 +14,7 @@ TEST(command_line, help_documents_every_mode) {
     for (const char* option :
          {"--headless", "--steps", "--seed", "--data-dir", "--input", "--trace", "--trace-entities",
           "--screenshot", "--size", "--fullscreen", "--only-attack", "--autopilot",
-          "--analyse-attacks", "--list-attacks"})
+          "--analyse-attacks", "--list-attacks", "--attract"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -69,6 +69,7 @@ TEST(command_line, bad_options_and_values_exit_with_2_and_say_why) {
         {"--headless --steps 3 --input " + (dir / "back.txt").string(), "input script line 2:"},
         {"--headless --steps 3 --input " + (dir / "missing.txt").string(), "missing.txt"},
         {"--analyse-attacks --headless --steps 3", "--analyse-attacks goes alone"},
+        {"--attract", "--attract is for --headless and --screenshot"},
     };
     for (const auto& r : rows) {
         const auto out = run_gyre(r.args + " --data-dir " + dir.string());

@@ -185,6 +185,21 @@ TEST(attract, a_key_pressed_again_after_the_demo_is_the_titles) {
     EXPECT_TRUE(in_run(t)) << "the next press starts a run";
 }
 
+TEST(attract, every_demo_has_a_seed_of_its_own) {
+    attract_game t;
+    std::vector<std::uint64_t> seeds;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(t.until_demo(1300), 0u);
+        seeds.push_back(t.s->attract()->demo()->seed());
+        t.tap('x');
+    }
+    EXPECT_EQ(t.s->attract()->demos_started(), 3u);
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        EXPECT_NE(seeds[i], 12345u) << "the game's own seed";
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(seeds[i], seeds[j]);
+    }
+}
+
 TEST(attract, a_demo_plays_its_own_run_writes_nowhere_and_keeps_its_sounds_to_the_speakers) {
     const struct {
         int sound; // the toggle's state: 1 off
