@@ -2,19 +2,14 @@
 #include "playfield/camera.h"
 #include "settings/keys.h"
 #include "title/play_button.h"
-#include <string>
 
 namespace gyre {
 
 demo_field::demo_field(const demo_start& s, sound_port* to)
     : out(to), cues(&out), storage(nothing), fixed(s.seed), seeds(fixed),
       w(services{cues, storage, seeds}, s.launch) {
-    // Seeded as numbers and as texts, whichever way the field reads them.
     storage.write(settings_section, hiscore_key, demo_record);
-    storage.write_text(settings_section, hiscore_key,
-                       std::to_string(static_cast<long long>(demo_record)));
     storage.write(settings_section, sound_key, s.sound);
-    storage.write_text(settings_section, sound_key, std::to_string(s.sound));
     w.start();
 }
 

@@ -9,11 +9,11 @@
 // autopilot steers a copy of the demo on a thread of its own, a few seconds ahead, and the
 // demo shown steps with the input the copy stepped with: the same world, step for step.
 #include "core/field.h"
-#include "core/kept_storage.h"
 #include "core/ports.h"
 #include "core/sounds.h"
 #include "core/world.h"
 #include "search/autopilot.h"
+#include "settings/kept_storage.h"
 #include <condition_variable>
 #include <cstdint>
 #include <functional>

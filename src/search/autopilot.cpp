@@ -1,5 +1,5 @@
 #include "search/autopilot.h"
-#include "core/kept_storage.h"
+#include "settings/kept_storage.h"
 #include "core/world.h"
 #include "director/evilsphere.h"
 #include "playfield/camera.h"

@@ -52,9 +52,12 @@ TEST(attract, an_idle_title_starts_a_demo_after_1200_ticks_and_a_touch_starts_th
     const struct {
         const char* name;
         std::function<void(attract_game&)> touch; // ends with its last tick of input
+        int at = 700;                             // ticks before it
     } cases[] = {
         {"nothing", [](attract_game&) {}},
         {"a key", [](attract_game& t) { t.tap('x'); }},
+        // After the demo's copy has started, a second before the demo would show.
+        {"a key at the last moment", [](attract_game& t) { t.tap('x'); }, 1140},
         {"a pad button", [](attract_game& t) { t.pad_tap(pad_button::b); }},
         {"the stick",
          [](attract_game& t) {
@@ -83,7 +86,7 @@ TEST(attract, an_idle_title_starts_a_demo_after_1200_ticks_and_a_touch_starts_th
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         attract_game t;
-        t.ticks(700);
+        t.ticks(c.at);
         c.touch(t);
         const std::uint64_t last_touched = std::string(c.name) == "nothing" ? 0 : t.s->ticks();
         EXPECT_EQ(t.until_demo(2000), last_touched + attract_idle_ticks + 1);

@@ -1,6 +1,7 @@
 #pragma once
 // Settings that read through to another storage and keep their own writes in memory, so the
-// other is never written: for copies of the game that must not touch the player's file.
+// other is never written: for copies of the game that must not touch the player's file. Like
+// the file, it holds one text a key, and a number is kept as the file would write it.
 #include "core/ports.h"
 #include <map>
 #include <string>
@@ -20,8 +21,7 @@ class kept_storage final : public storage_port {
 
   private:
     storage_port& from_;
-    std::map<std::string, double> written_;
-    std::map<std::string, std::string> texts_;
+    std::map<std::string, std::string> kept_; // "section/key" to its text
 };
 
 } // namespace gyre
