@@ -30,8 +30,12 @@ TEST(kept_storage, reads_through_keeps_its_own_writes_and_never_writes_the_other
     };
     for (const auto& r : reads) {
         SCOPED_TRACE(r.key);
-        if (r.number) EXPECT_EQ(kept.read(r.section, r.key), r.number);
-        if (r.text) EXPECT_EQ(kept.read_text(r.section, r.key), r.text);
+        if (r.number) {
+            EXPECT_EQ(kept.read(r.section, r.key), r.number);
+        }
+        if (r.text) {
+            EXPECT_EQ(kept.read_text(r.section, r.key), r.text);
+        }
     }
     EXPECT_EQ(player.writes, 0);
     EXPECT_EQ(player.values.at("general/hiscore"), 40);
