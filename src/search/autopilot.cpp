@@ -1,5 +1,4 @@
 #include "search/autopilot.h"
-#include "settings/kept_storage.h"
 #include "core/world.h"
 #include "director/evilsphere.h"
 #include "playfield/camera.h"
@@ -7,6 +6,7 @@
 #include "search/clearance.h"
 #include "search/recorder.h"
 #include "search/survival.h"
+#include "settings/kept_storage.h"
 #include <algorithm>
 #include <cmath>
 
