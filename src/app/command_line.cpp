@@ -100,6 +100,9 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
                    "Ticks to run headless or before a --screenshot (a paused tick runs no step)")
         ->transform(whole_number_option(1));
     app.add_option("--input", c.input_file, "Input script for a headless run or a screenshot");
+    app.add_option("--replay", c.replay_file,
+                   "Watch a replay (replays/last.gyre-replay and best.gyre-replay in the data "
+                   "folder); with --headless, run it and check that it scores as recorded");
     app.add_option("--trace", c.trace_file,
                    "Write a JSON-lines trace of a headless run to this file");
     app.add_flag("--trace-entities", c.trace_entities,
@@ -143,11 +146,17 @@ result<checked_command_line> check_command_line(command_line c) {
         return failure{usage_text("--analyse-attacks goes alone")};
     if (c.headless && screenshot)
         return failure{usage_text("--headless and --screenshot do not go together")};
-    if ((c.headless || screenshot) && c.steps == 0)
+    const bool replay = !c.replay_file.empty();
+    if ((c.headless || screenshot) && c.steps == 0 && !replay)
         return failure{usage_text("--steps N is needed")};
     if (!c.headless && !screenshot && c.attract)
         return failure{
             usage_text("--attract is for --headless and --screenshot: a window always has it")};
+    if (replay && (c.seed || !c.input_file.empty() || !c.only_attack.empty() || c.autopilot ||
+                   c.attract))
+        return failure{
+            usage_text("--replay holds its own seed, input and practice mode: no --seed, --input, "
+                       "--only-attack, --autopilot or --attract with it")};
     if (!c.headless && !screenshot && (!c.trace_file.empty() || c.trace_entities))
         return failure{usage_text("--trace needs --headless")};
     if (!c.headless && !c.audio_out.empty())

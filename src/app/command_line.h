@@ -20,6 +20,7 @@ struct command_line {
     std::string window_shot;           ///< --window-shot
     std::string audio_out;             ///< --audio-out
     std::string export_dir;            ///< --export-sounds
+    std::string replay_file;           ///< --replay
     bool fullscreen = false;           ///< --fullscreen
     bool headless = false;             ///< --headless
     bool trace_entities = false;       ///< --trace-entities

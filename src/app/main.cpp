@@ -1,6 +1,7 @@
 // Gyre: the wiring of the simulation to the platform, one job a run.
 #include "app/command_line.h"
 #include "core/files.h"
+#include "app/replay_mode.h"
 #include "core/result.h"
 #include "core/world.h"
 #include "headless/input_script.h"
@@ -168,8 +169,30 @@ int run_offscreen(const checked_command_line& c, const data_folder& data,
     return status;
 }
 
-int play_in_window(const checked_command_line& c, const data_folder& data) {
+// A replay without a window: headless, or for a screenshot.
+int replay_offscreen(const checked_command_line& c, const data_folder& data,
+                     const gyre::replay& r) {
+    const auto& given = c.given;
+    gyre::replay_offscreen o;
+    o.file = given.replay_file;
+    o.steps = given.steps;
+    o.trace_file = given.trace_file;
+    o.trace_entities = given.trace_entities;
+    o.audio_out = given.audio_out;
+    if (!given.headless) o.screenshot = given.screenshot;
+    o.shot_w = c.shot_w;
+    o.shot_h = c.shot_h;
+    return gyre::run_replay_offscreen(r, o, data.dir,
+                                      given.audio_out.empty() ? std::vector<gyre::sound_buffer>{}
+                                                              : make_sounds(data));
+}
+
+int play_in_window(const checked_command_line& c, const data_folder& data,
+                   std::optional<gyre::replay> replay) {
     gyre::window_options w;
+    w.version = GYRE_VERSION;
+    w.only_attack_name = c.given.only_attack;
+    w.watch = std::move(replay);
     w.seed = c.given.seed;
     w.data_dir = data.dir;
     w.no_data_dir = data.why_none;
@@ -208,6 +231,12 @@ int run_program(int argc, char** argv) {
     const gyre::sdl_key_names names;
     auto events = load_input_script(given.input_file, names);
     if (!events) return usage_failure(events.error());
+    std::optional<gyre::replay> replay;
+    if (!given.replay_file.empty()) {
+        auto loaded = gyre::load_replay_file(given.replay_file);
+        if (!loaded) return usage_failure(loaded.error());
+        replay = std::move(*loaded);
+    }
     const auto data = prepare_data_dir(given.data_dir);
     // Every write is checked: a file size limit makes one fail with a reason instead of ending
     // the program.
@@ -220,9 +249,11 @@ int run_program(int argc, char** argv) {
         return 0;
     }
     if (!given.export_dir.empty()) return export_sound_files(given.export_dir, data);
+    if ((given.headless || !given.screenshot.empty()) && replay)
+        return replay_offscreen(*checked, data, *replay);
     if (given.headless || !given.screenshot.empty())
         return run_offscreen(*checked, data, std::move(*events), names);
-    return play_in_window(*checked, data);
+    return play_in_window(*checked, data, std::move(replay));
 }
 
 } // namespace

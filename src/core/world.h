@@ -33,6 +33,16 @@ class world {
 
     /// Builds the launch field (also what a restart does).
     void start();
+    /// Builds the launch field as a world that has run `steps_run` steps and numbered its
+    /// entities up to `next_id`: a replay of a game begun by a restart counts steps and
+    /// numbers entities as the game did.
+    void start_numbered(std::uint64_t steps_run, std::uint64_t next_id) {
+        step_number_ = steps_run;
+        next_id_ = next_id;
+        start();
+    }
+    /// The number the next entity created gets.
+    std::uint64_t next_entity_id() const { return next_id_; }
 
     /// Creates an entity of T's kind at (x, y), with its kind's artwork; its creation
     /// handler runs before this returns.

@@ -143,6 +143,9 @@ void menu::choose_main(main_row r, int direction, game_options& options, menu_ou
         focus_ = 0;
         place_ = 0;
         break;
+    case main_row::stats:
+        out.stats = true;
+        break;
     case main_row::quit:
         out.quit = true;
         break;

@@ -30,6 +30,7 @@ enum class main_row : std::uint8_t {
     fixed_view,
     fullscreen,
     controls,
+    stats,
     quit,
     count
 };
@@ -61,6 +62,7 @@ struct menu_outcome {
     bool controls_changed = false;                    ///< a key was bound, cleared or reset
     bool resumed = false;                             ///< the countdown ran out: step again
     bool quit = false;                                ///< the player chose Quit
+    bool stats = false;                               ///< the player chose Stats
     /// Whether any option changed.
     bool any_option() const {
         for (bool b : options_changed)

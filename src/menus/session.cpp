@@ -152,6 +152,7 @@ bool game_session::show_demo(const tick_input& in) {
 bool game_session::tick(const tick_input& raw) {
     ++ticks_;
     run_ended_ = false;
+    stats_asked_ = false;
     // A demo plays over the title and the world waits behind it, as still as in a pause.
     demo_shown_ = show_demo(raw);
     if (demo_shown_) {
@@ -193,6 +194,7 @@ bool game_session::tick(const tick_input& raw) {
             store(out, before);
         }
         if (out.quit) quit_ = true;
+        if (out.stats) stats_asked_ = true;
         if (out.resumed) {
             step_input = full;
         } else if (menu_.over_pause() && menu_.open()) {
@@ -219,7 +221,8 @@ bool game_session::tick(const tick_input& raw) {
         const camera* cam = s_.game.first<camera>();
         const std::uint64_t camera_id = cam ? cam->id : 0;
         s_.sound.begin_step(s_.game.step_number() + 1);
-        s_.game.step(steer_ ? steer_(s_.game, step_input) : step_input);
+        last_input_ = steer_ ? steer_(s_.game, step_input) : step_input;
+        s_.game.step(last_input_);
         const camera* after = s_.game.first<camera>();
         run_ended_ = running && after && after->id == camera_id && after->timer0 < 0;
         view_.present(s_.game, s_.sound, options_);

@@ -75,6 +75,11 @@ class game_session {
     bool quit_requested() const;
     /// Whether a run ended at a hit in the last tick.
     bool run_ended() const { return run_ended_; }
+    /// Whether the menu's Stats was chosen in the last tick, for the window to show the page.
+    bool stats_asked() const { return stats_asked_; }
+    /// The input the world stepped with in the last tick that stepped it: after the controls,
+    /// the menus and any steering, exactly what reached the world (what a replay keeps).
+    const input_frame& last_input() const { return last_input_; }
 
     /// The menus.
     const class menu& menus() const { return menu_; }
@@ -119,6 +124,8 @@ class game_session {
     bool demo_shown_ = false;
     bool quit_ = false;
     bool run_ended_ = false;
+    bool stats_asked_ = false;
+    input_frame last_input_;
     bool swallow_button_ = false;
     std::uint64_t ticks_ = 0;
 };

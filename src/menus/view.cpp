@@ -62,6 +62,8 @@ const char* row_label(main_row r) {
         return "Fullscreen";
     case main_row::controls:
         return "Controls";
+    case main_row::stats:
+        return "Stats";
     case main_row::quit:
         return "Quit";
     case main_row::count:
@@ -137,7 +139,7 @@ void main_page(const menu_scene& s, frame& f) {
                 level_value(f, row, s.options[*o], tone);
             else
                 switch_value(f, row, s.options.on(*o));
-        } else if (r == main_row::controls) {
+        } else if (r == main_row::controls || r == main_row::stats) {
             f.add(text("\u203A", {row.x + row.width - 44, row.centre().y}, row_text_size * 1.3,
                        tone, text_align::centre));
         }

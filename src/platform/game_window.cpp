@@ -5,6 +5,7 @@
 #include "music/music_director.h"
 #include "platform/audio.h"
 #include "platform/drawing_kit.h"
+#include "platform/game_front.h"
 #include "platform/input_collector.h"
 #include "platform/screenshot.h"
 #include "platform/sdl_handles.h"
@@ -189,14 +190,20 @@ std::optional<sdl_subsystem> open_pads() {
     return std::move(*pads);
 }
 
-// One windowed game, frame by frame, from its first step until it quits.
+// One windowed game, frame by frame, from its first step until it quits: the play, recorded,
+// with the window's front around it, or a replay watched in its place.
 class window_game {
   public:
     window_game(window_session& s, sound_port& sound, sdl_audio* audio, storage_port& storage,
                 window_options& o, bool fullscreen)
         : s_(s), o_(o), audio_(audio), bed_(std::move(o.bed)), storage_(storage), seeds_(o.seed),
-          logged_seeds_(seeds_), cues_(&sound),
-          world_(services{cues_, storage_, logged_seeds_}, launch_field_builder(o.only_attack)),
+          logged_seeds_(seeds_), cues_(&sound), watch_cues_(&sound),
+          front_(o.data_dir, o.version,
+                 o.only_attack_name.empty() ? std::nullopt
+                                            : std::optional<std::string>(o.only_attack_name),
+                 storage_, logged_seeds_, watch_cues_),
+          world_(services{cues_, front_.storage(), front_.seeds()},
+                 launch_field_builder(o.only_attack)),
           session_(session_services{world_, storage_, cues_, names_, &std::cerr}),
           demo_seeds_(o.seed), fullscreen_(fullscreen) {
         // An idle title plays demos, their cues through the same speakers.
@@ -210,6 +217,8 @@ class window_game {
                 [this](world& w, const input_frame& in) { return pilot_->next(w, in); });
         }
         world_.start();
+        front_.world_began(world_);
+        if (o.watch) front_.watch(*o.watch);
         // A fullscreen asked for on the command line is for this time only.
         if (fullscreen_ && !session_.options().on(option::fullscreen))
             session_.set_fullscreen(true, false);
@@ -227,10 +236,9 @@ class window_game {
             bring_in_bed();
             clock.begin_frame(SDL_GetPerformanceCounter());
             if (!run_due_ticks(clock)) return {};
-            shown_ = glide_.shown(session_.scene(), clock.between_steps());
-            session_.draw_menus(shown_);
-            s_.painter.render(shown_, {});
-            if (o_.exit_after_steps && session_.ticks() >= o_.exit_after_steps)
+            if (!front_.viewer() && o_.watch) return {}; // the replay asked for is over
+            render(clock);
+            if (o_.exit_after_steps && ticks_shown() >= o_.exit_after_steps)
                 return leave_for_test();
             SDL_RenderPresent(s_.renderer.get());
         }
@@ -249,6 +257,11 @@ class window_game {
                 session_.set_fullscreen(fullscreen_, true);
                 continue;
             }
+            const vec2 at = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP
+                                ? window_to_display(e.button.x, e.button.y)
+                                : vec2{};
+            if (front_.take_event(e, world_, at, s_.painter.fit(), title_free(), session_.keys()))
+                continue;
             input_.handle(e);
         }
         return true;
@@ -265,26 +278,45 @@ class window_game {
         return s_.painter.resize(std::max(display_w_, 1), std::max(display_h_, 1));
     }
 
-    // The pointer in display pixels, which a high-density display counts apart from the
-    // window's own units.
-    vec2 pointer_px() const {
-        int mx = 0, my = 0, ww = 1, wh = 1;
-        SDL_GetMouseState(&mx, &my);
+    // A point in the window's own units in display pixels, which a high-density display
+    // counts apart.
+    vec2 window_to_display(int x, int y) const {
+        int ww = 1, wh = 1;
         SDL_GetWindowSize(s_.window.get(), &ww, &wh);
-        return {mx * static_cast<double>(display_w_) / ww,
-                my * static_cast<double>(display_h_) / wh};
+        return {x * static_cast<double>(display_w_) / std::max(ww, 1),
+                y * static_cast<double>(display_h_) / std::max(wh, 1)};
     }
 
+    // The pointer in display pixels.
+    vec2 pointer_px() const {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        return window_to_display(mx, my);
+    }
+
+    // Whether the title's own keys and links are free: no menu of the session takes them.
+    bool title_free() const { return !session_.menus().open(); }
+
     // The ticks that fell due in this frame, each a step of the world unless the game is
-    // paused; false when the game quit in one.
+    // paused, or the steps of the replay watched; false when the game quit in one.
     bool run_due_ticks(step_clock& clock) {
-        while (clock.next_step()) {
+        std::uint64_t due = 0;
+        while (clock.next_step()) ++due;
+        if (replay_viewer* v = front_.viewer()) {
+            watch_steps(*v, due);
+            return true;
+        }
+        // Under the Stats page the game stands still, and nothing of it enters the replay.
+        if (front_.holding_world()) return true;
+        for (std::uint64_t i = 0; i < due; ++i) {
             const vec2 px = pointer_px();
             // A paused tick leaves the picture as it was, so nothing glides.
             glide_.before_step(session_.scene());
             const bool stepped =
                 session_.tick(input_.take(session_.scene().view, s_.painter.fit(), px));
             if (session_.quit_requested()) return false;
+            // What the world stepped with, after the controls and any autopilot.
+            if (stepped) front_.after_step(world_, session_.last_input());
             follow_music(stepped);
             follow_session();
         }
@@ -320,9 +352,69 @@ class window_game {
         if (audio_) audio_->attach_bed(std::move(bed));
     }
 
+    // The replay's steps of a frame: as many as a frame's time allows while it skips the play
+    // before its run, else those its speed asks for.
+    void watch_steps(replay_viewer& v, std::uint64_t due) {
+        if (v.state() == viewing::skipping) {
+            const auto freq = SDL_GetPerformanceFrequency();
+            const auto until = SDL_GetPerformanceCounter() + freq * 12 / 1000;
+            while (v.state() == viewing::skipping && SDL_GetPerformanceCounter() < until)
+                watch_step(v);
+        } else {
+            for (std::uint64_t n = v.steps_for(due); n > 0 && v.state() != viewing::done; --n)
+                watch_step(v);
+        }
+        if (v.state() != viewing::done) return;
+        front_.stop_watching(world_);
+        watch_shown_.reset();
+        glide_.check_display(s_.window.get(), session_.scene());
+    }
+
+    // One step of the replay, its music and its picture followed as the play's are, once the
+    // run plays: the bed silent while the play before it is skipped or the run hurried.
+    void watch_step(replay_viewer& v) {
+        if (music_for_ != &v) {
+            watch_music_ = music_director{};
+            watch_shown_.emplace();
+            music_for_ = &v;
+        }
+        watch_cues_.begin_step(v.game().step_number() + 1);
+        v.step();
+        music_frame f = watch_music_.observe(v.game());
+        if (v.state() == viewing::skipping) return;
+        watch_shown_->present(v.game(), watch_cues_);
+        if (!audio_) return;
+        if (v.speed() > 1) f.section = music_section::silent;
+        f.step = ++music_steps_;
+        audio_->music(f);
+    }
+
+    // The picture of the frame: the replay's, or the play's with the menus and the front
+    // over it.
+    void render(const step_clock& clock) {
+        if (replay_viewer* v = front_.viewer()) {
+            shown_ = watch_shown_ && v->state() != viewing::skipping ? watch_shown_->picture()
+                                                                     : v->game().picture();
+            v->draw(shown_);
+            s_.painter.render(shown_, {});
+            return;
+        }
+        shown_ = glide_.shown(session_.scene(), clock.between_steps());
+        session_.draw_menus(shown_);
+        front_.draw(world_, shown_, title_free());
+        s_.painter.render(shown_, {});
+    }
+
+    // The tick a test counts to: the replay's step while one plays.
+    std::uint64_t ticks_shown() {
+        if (replay_viewer* v = front_.viewer()) return v->game().step_number();
+        return session_.ticks();
+    }
+
     // What the tick asks of the platform: the audio held in a pause, a rumble at a death,
-    // the window as the fullscreen option says.
+    // the window as the fullscreen option says, the Stats page the menu asked for.
     void follow_session() {
+        if (session_.stats_asked()) front_.open_stats(world_);
         if (audio_ && session_.paused() != audio_paused_) {
             audio_paused_ = session_.paused();
             if (audio_paused_)
@@ -349,11 +441,16 @@ class window_game {
     music_director demo_music_;        // the music of the demo that shows
     std::uint64_t demo_music_for_ = 0; // which demo it follows, by the count of demos
     std::uint64_t music_steps_ = 0;    // steps handed to the bed
+    music_director watch_music_;               // the music of a replay watched
+    std::optional<presenter> watch_shown_;     // its picture
+    const replay_viewer* music_for_ = nullptr; // which replay they follow
     std::optional<sdl_subsystem> pads_subsystem_ = open_pads();
     storage_port& storage_;
     clock_seed seeds_;
     seed_log logged_seeds_; // so the autopilot can launch its copy with the same seeds
     recording_sound cues_;  // passes every sound on, and tells the presentation the step's cues
+    recording_sound watch_cues_; // the same for a replay watched
+    game_front front_;
     sdl_key_names names_;
     world world_;
     std::unique_ptr<autopilot> pilot_;

@@ -4,6 +4,7 @@
 #include "core/result.h"
 #include "platform/synth.h"
 #include "platform/synth_music.h"
+#include "replay/replay.h"
 #include <cstdint>
 #include <filesystem>
 #include <future>
@@ -21,6 +22,9 @@ struct window_options {
     bool fullscreen = false;                       ///< start in fullscreen
     std::optional<int> only_attack;                ///< practice mode
     bool autopilot = false;                        ///< the survival search steers the marker
+    std::string only_attack_name;                  ///< practice mode's attack by name, for replays
+    std::string version;                           ///< the game's version, written into replays
+    std::optional<replay> watch;                   ///< a replay to watch instead of playing
     /// For tests: stop after this many ticks, paused or not (0: never).
     std::uint64_t exit_after_steps = 0;
     std::filesystem::path window_shot; ///< for tests: the window's picture at the last step

@@ -1,0 +1,122 @@
+#include "core/atomic_file.h"
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace gyre {
+
+namespace {
+
+// The temporary file of a save by the process `pid`, beside the file it replaces.
+std::filesystem::path temporary_for(const std::filesystem::path& target, long pid) {
+    return target.string() + ".tmp." + std::to_string(pid);
+}
+
+// The process id a leftover temporary file of `target` names, if `name` is one.
+std::optional<long> writer_of(const std::string& name, const std::string& target) {
+    const std::string prefix = target + ".tmp.";
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 ||
+        name.compare(0, prefix.size(), prefix) != 0)
+        return std::nullopt;
+    long pid = 0;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return std::nullopt;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    if (pid <= 0) return std::nullopt;
+    return pid;
+}
+
+} // namespace
+
+result<std::filesystem::path> link_target(const std::filesystem::path& p) {
+    std::filesystem::path at = p;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(at, ec)) return at;
+        const std::filesystem::path to = std::filesystem::read_symlink(at, ec);
+        if (ec) return failure{ec.message()};
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    return failure{std::strerror(ELOOP)};
+}
+
+bool atomic_write(const std::filesystem::path& file, const std::string& data, std::string& why) {
+    const auto target = link_target(file);
+    if (!target) {
+        why = target.error();
+        return false;
+    }
+    const std::filesystem::path tmp = temporary_for(*target, ::getpid());
+    // The new file keeps the old one's permissions: a player who made it private keeps it so.
+    // A first file takes the usual ones, under the player's umask.
+    struct stat old {};
+    const bool replaces = ::stat(target->c_str(), &old) == 0;
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const auto fail = [&](int error) {
+        why = std::strerror(error);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    };
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if ((replaces && ::fchmod(fd, old.st_mode & 07777) != 0) || ::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        why = std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), target->c_str()) != 0) {
+        why = std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    const std::filesystem::path dir = target->has_parent_path() ? target->parent_path() : ".";
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+void remove_leftovers(const std::filesystem::path& target) {
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+    DIR* listing = ::opendir(dir.c_str());
+    if (!listing) return;
+    const std::string name = target.filename().string();
+    while (const dirent* e = ::readdir(listing)) {
+        const auto pid = writer_of(e->d_name, name);
+        if (!pid) continue;
+        // This process writes no temporary file but while saving, so one of its number is
+        // from an earlier process that had the same number.
+        const bool gone =
+            *pid == ::getpid() || (::kill(static_cast<pid_t>(*pid), 0) != 0 && errno == ESRCH);
+        const std::filesystem::path leftover = dir / e->d_name;
+        struct stat st {};
+        if (gone && ::lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(leftover.c_str());
+    }
+    ::closedir(listing);
+}
+
+} // namespace gyre

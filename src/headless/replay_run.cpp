@@ -1,0 +1,48 @@
+#include "headless/replay_run.h"
+#include "core/world.h"
+#include "headless/trace.h"
+#include "replay/frame_script.h"
+#include "replay/replay_storage.h"
+#include "title/launch_field.h"
+
+namespace gyre {
+
+replay_run_result run_replay_headless(const replay& r, const replay_run_options& o) {
+    recording_sound sound;
+    replay_storage storage(r.stored, o.fallback);
+    fixed_seed seeds(r.seed);
+    world w(services{sound, storage, seeds}, launch_field_builder(practice_of(r)));
+    w.start_numbered(r.steps_before, r.first_id);
+    frame_driver driver(r.events);
+    replay_check check(r);
+    check.world_began(w);
+    std::optional<trace_writer> trace;
+    if (o.trace) trace.emplace(*o.trace, o.trace_entities);
+    const std::uint64_t steps = o.steps ? o.steps : r.run_last - r.steps_before;
+    replay_run_result out;
+    vec2 pointer;
+    for (std::uint64_t n = 1; n <= steps; ++n) {
+        const std::uint64_t s = r.steps_before + n;
+        input_frame in;
+        if (s <= r.run_last) {
+            in = driver.next(s);
+            pointer = in.pointer;
+        } else {
+            in.pointer = pointer;
+        }
+        sound.begin_step(s);
+        w.step(in);
+        out.steps_run = n;
+        if (trace) trace->write_step(w, sound);
+        check.after_step(w);
+        if (o.observer && !o.observer->after_step(w, sound)) {
+            out.stopped = true;
+            break;
+        }
+        if (w.quit_requested()) break;
+    }
+    if (check.decided()) out.verdict = check.verdict();
+    return out;
+}
+
+} // namespace gyre

@@ -1,0 +1,65 @@
+#include "menus/title_links.h"
+#include "core/field.h"
+#include "core/world.h"
+#include "playfield/camera.h"
+#include "presentation/labels.h"
+
+namespace gyre {
+
+namespace {
+
+constexpr double height = 92, gap = 24, left = 56, bottom = 56, text_size = 42;
+
+struct link_box {
+    title_link link;
+    overlay_rect r;
+    std::string text;
+};
+
+std::vector<link_box> boxes(const title_links_view& v) {
+    std::vector<link_box> out;
+    const double y = view_height - bottom - height;
+    double x = left;
+    auto add = [&](title_link l, std::string text, double width) {
+        out.push_back({l, overlay_rect{x, y, width, height, black, 0.5, 20}, std::move(text)});
+        x += width + gap;
+    };
+    add(title_link::stats, "S   Stats", 250);
+    if (v.best_score)
+        add(title_link::watch, "W   Watch the record run, " + std::to_string(*v.best_score) + " s",
+            820);
+    return out;
+}
+
+} // namespace
+
+bool title_showing(world& w) {
+    const camera* cam = w.first<camera>();
+    return w.exists(kind_id::play_button) && (!cam || cam->timer0 < 0);
+}
+
+void draw_title_links(const title_links_view& v, frame& f) {
+    if (!v.note.empty()) {
+        f.add(outlined_text(v.note, {left, view_height - bottom - height - gap}, 36,
+                            colour{255, 190, 160}, text_align::left));
+    }
+    for (const link_box& b : boxes(v)) {
+        f.add(b.r);
+        f.add(outlined_text(b.text, {b.r.x + 34, b.r.y + b.r.height / 2}, text_size,
+                            colour{245, 245, 240}, text_align::left, text_valign::middle));
+    }
+}
+
+std::optional<title_link> link_at(const title_links_view& v, vec2 p) {
+    for (const link_box& b : boxes(v))
+        if (p.x >= b.r.x && p.x <= b.r.x + b.r.width && p.y >= b.r.y && p.y <= b.r.y + b.r.height)
+            return b.link;
+    return std::nullopt;
+}
+
+vec2 display_to_overlay(const fit_rect& fit, double view_w, double view_h, vec2 px) {
+    if (fit.width <= 0 || fit.height <= 0) return {-1, -1};
+    return {(px.x - fit.x) * view_w / fit.width, (px.y - fit.y) * view_h / fit.height};
+}
+
+} // namespace gyre

@@ -1,0 +1,35 @@
+#pragma once
+// The title screen's own links, in a corner of the overlay: watch the record run (when there is
+// a replay of it) and the Stats page. Each has a key, shown on it, and can be clicked.
+#include "core/frame.h"
+#include "presentation/view.h"
+#include <optional>
+#include <string>
+
+namespace gyre {
+
+class world;
+
+/// What a link of the title leads to.
+enum class title_link { watch, stats };
+
+/// What the links show.
+struct title_links_view {
+    std::optional<int> best_score; ///< the record run's score, when its replay is there
+    std::string note;              ///< a line over the links, when there is something to say
+};
+
+/// Whether the title screen shows: a play button stands and no run's clock is running.
+bool title_showing(world& w);
+
+/// Draws the links over the frame.
+void draw_title_links(const title_links_view& v, frame& f);
+
+/// The link under a point of the overlay, if any.
+std::optional<title_link> link_at(const title_links_view& v, vec2 overlay_point);
+
+/// A display pixel as a point of the overlay, through the fit of the view of `view_w` by
+/// `view_h` play-field pixels.
+vec2 display_to_overlay(const fit_rect& fit, double view_w, double view_h, vec2 px);
+
+} // namespace gyre

@@ -1,0 +1,197 @@
+#include "platform/game_front.h"
+#include "core/field.h"
+#include "core/world.h"
+#include "playfield/camera.h"
+#include "settings/keys.h"
+#include "title/sound_option.h"
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace gyre {
+
+namespace {
+
+// The largest replay the title reads for the record run: hours of play.
+constexpr std::uintmax_t largest_best = 64u << 20;
+
+result<replay> read_replay_file(const std::filesystem::path& p) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(p, ec);
+    if (ec) return failure{ec.message()};
+    if (size > largest_best) return failure{"larger than a replay can be"};
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) return failure{"cannot be read"};
+    return parse_replay(text.str());
+}
+
+bool is_left_button(const SDL_Event& e) {
+    return (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
+           e.button.button == SDL_BUTTON_LEFT;
+}
+
+bool key_down(const SDL_Event& e, SDL_Keycode k) {
+    return e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == k;
+}
+
+// Letting go reaches the world's input even while the front holds it, so nothing stays
+// held after a page or a replay.
+bool lets_go(const SDL_Event& e) {
+    return e.type == SDL_KEYUP || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_WINDOWEVENT;
+}
+
+} // namespace
+
+game_front::game_front(const std::optional<std::filesystem::path>& data,
+                       const std::string& why_none, std::string version,
+                       std::optional<std::string> only_attack, storage_port& storage,
+                       seed_port& seeds, sound_port& sound)
+    : data_(data), settings_(storage), sound_(sound),
+      recorder_(std::move(version), std::move(only_attack), storage, seeds),
+      archive_(data, why_none, std::cerr) {
+    look_for_best();
+}
+
+game_front::~game_front() {
+    flush();
+}
+
+void game_front::flush() {
+    if (writing_.valid()) writing_.get();
+    if (best_may_change_) look_for_best();
+    best_may_change_ = false;
+}
+
+void game_front::take_written() {
+    if (writing_.valid() && writing_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        flush();
+}
+
+void game_front::world_began(world& w) {
+    recorder_.world_began(w);
+}
+
+void game_front::after_step(world& w, const input_frame& in) {
+    take_written();
+    auto ended = recorder_.after_step(w, in);
+    if (!ended) return;
+    // Read here, on the game's own thread, before the game stores the new record.
+    const double stored = sanitise_record(settings_.read(settings_section, hiscore_key));
+    flush(); // one run at a time, in the order they ended
+    best_may_change_ = ended->facts.set_record();
+    writing_ = std::async(std::launch::async,
+                          [this, run = std::move(*ended), stored, when = std::time(nullptr)] {
+                              archive_.keep(run, when, stored);
+                          });
+}
+
+void game_front::look_for_best() {
+    best_score_.reset();
+    if (!data_) return;
+    const std::filesystem::path p = best_replay_path(*data_);
+    std::error_code ec;
+    if (!std::filesystem::exists(p, ec)) return;
+    if (auto r = read_replay_file(p)) best_score_ = r->score;
+}
+
+title_links_view game_front::links() const {
+    return title_links_view{best_score_, note_};
+}
+
+void game_front::watch(replay r) {
+    note_.clear();
+    viewer_ = std::make_unique<replay_viewer>(std::move(r), sound_, &settings_);
+}
+
+void game_front::watch_best() {
+    flush();
+    if (!data_) return;
+    const std::filesystem::path p = best_replay_path(*data_);
+    auto r = read_replay_file(p);
+    if (!r) {
+        // Say it once, on the title and on the terminal; the link goes until a new record.
+        note_ = "The record run's replay cannot be played: " + r.error();
+        std::cerr << "gyre: " << p.string() << ": " << r.error() << "\n";
+        best_score_.reset();
+        return;
+    }
+    watch(std::move(*r));
+}
+
+void game_front::stop_watching(world& w) {
+    viewer_.reset();
+    // The replay's world set the volume of its own sound toggle.
+    if (const sound_option* s = w.first<sound_option>()) sound_.set_master_volume(1 - s->state);
+}
+
+void game_front::open_stats(world& w) {
+    flush(); // the run that just ended counts
+    stats_view v;
+    if (!data_) {
+        v.problem = "no data folder to keep the runs in";
+    } else if (auto h = read_history(*data_)) {
+        v.summary = summarise(h->runs);
+        v.unreadable = h->skipped.size();
+    } else {
+        v.problem = h.error();
+    }
+    v.record = sanitise_record(settings_.read(settings_section, hiscore_key));
+    if (const camera* cam = w.first<camera>()) v.record = std::max(v.record, cam->hiscore);
+    stats_ = std::move(v);
+}
+
+bool game_front::take_event(const SDL_Event& e, world& w, vec2 px, const fit_rect& fit,
+                            bool title_free, const controls& keys) {
+    if (viewer_) {
+        if (key_down(e, SDLK_ESCAPE)) viewer_->leave();
+        if (key_down(e, SDLK_f)) viewer_->faster();
+        return !lets_go(e);
+    }
+    if (stats_) {
+        if (key_down(e, SDLK_ESCAPE) || (is_left_button(e) && e.type == SDL_MOUSEBUTTONUP))
+            stats_.reset();
+        return !lets_go(e);
+    }
+    if (!title_free || !title_showing(w)) {
+        pressed_link_.reset();
+        return false;
+    }
+    // The player's own keys come first: a key bound to an action is that action's.
+    const auto own = [&](SDL_Keycode k) { return key_down(e, k) && !keys.action_of(k); };
+    if (own(SDLK_s)) {
+        open_stats(w);
+        return true;
+    }
+    if (own(SDLK_w) && best_score_) {
+        watch_best();
+        return true;
+    }
+    if (!is_left_button(e)) return false;
+    const auto at = link_at(links(), display_to_overlay(fit, view_width, view_height, px));
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        // A press on a link is the link's, not the field's.
+        pressed_link_ = at;
+        return at.has_value();
+    }
+    if (!pressed_link_) return false;
+    const title_link pressed = *pressed_link_;
+    pressed_link_.reset();
+    if (at == pressed) {
+        if (pressed == title_link::stats) open_stats(w);
+        if (pressed == title_link::watch) watch_best();
+    }
+    return true;
+}
+
+void game_front::draw(world& w, frame& f, bool title_free) const {
+    if (stats_)
+        draw_stats_page(*stats_, f);
+    else if (title_free && title_showing(w))
+        draw_title_links(links(), f);
+}
+
+} // namespace gyre

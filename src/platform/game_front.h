@@ -1,0 +1,95 @@
+#pragma once
+// What the window adds around the play: recording every play and keeping its runs, the title's
+// links, the Stats page, and watching a replay in place of the play.
+#include "core/frame.h"
+#include "core/input.h"
+#include "menus/stats_page.h"
+#include "menus/title_links.h"
+#include "replay/archive.h"
+#include "replay/play_recorder.h"
+#include "replay/replay_viewer.h"
+#include "settings/controls.h"
+#include "core/ports.h"
+#include <SDL.h>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <optional>
+
+namespace gyre {
+
+class world;
+
+/// The window's own state around the world it plays: the recorder and the archive of the
+/// play, the links and the Stats page over the title, and a replay being watched.
+class game_front {
+  public:
+    /// Around a game whose settings are `storage` and whose seeds come from `seeds`; runs are
+    /// kept in the data folder `data`, or nowhere without one (`why_none` says why, once, when
+    /// the first run ends); replays play their sounds through `sound`.
+    game_front(const std::optional<std::filesystem::path>& data, const std::string& why_none,
+               std::string version, std::optional<std::string> only_attack,
+               storage_port& storage, seed_port& seeds, sound_port& sound);
+    /// Waits for the files of the last run to be written.
+    ~game_front();
+    game_front(const game_front&) = delete;
+    game_front& operator=(const game_front&) = delete;
+
+    /// The storage and seeds the world is to be given.
+    storage_port& storage() { return recorder_.storage(); }
+    /// The seeds the world is to be given.
+    seed_port& seeds() { return recorder_.seeds(); }
+
+    /// After the world's first start.
+    void world_began(world& w);
+    /// After each step of the world, with its input: a run that ended is kept, its files
+    /// written on a thread of their own so that the hit never stalls a frame.
+    void after_step(world& w, const input_frame& in);
+    /// Waits until the runs that ended are all written.
+    void flush();
+
+    /// Whether the world stands still: the Stats page shows or a replay plays.
+    bool holding_world() const { return stats_.has_value() || viewer_ != nullptr; }
+    /// The replay being watched, if one is.
+    replay_viewer* viewer() { return viewer_.get(); }
+
+    /// Starts watching a replay in place of the play.
+    void watch(replay r);
+    /// Stops watching; the play's sound comes back as the world had it.
+    void stop_watching(world& w);
+
+    /// Takes an event before the game's input does; true when it was the front's own. `px` is
+    /// a mouse event's place in display pixels; `fit` is where the view shows; `title_free`
+    /// whether no menu stands over the title; a key that `keys` binds to an action is the
+    /// action's, not the front's.
+    bool take_event(const SDL_Event& e, world& w, vec2 px, const fit_rect& fit, bool title_free,
+                    const controls& keys);
+
+    /// Opens the Stats page.
+    void open_stats(world& w);
+
+    /// Adds the front's pictures over the game's: the Stats page, or the title's links when
+    /// the title is free.
+    void draw(world& w, frame& f, bool title_free) const;
+
+  private:
+    void take_written();
+    void watch_best();
+    void look_for_best();
+    title_links_view links() const;
+
+    std::optional<std::filesystem::path> data_;
+    storage_port& settings_;
+    sound_port& sound_;
+    play_recorder recorder_;
+    play_archive archive_;
+    std::future<void> writing_; // the files of the last run that ended, being written
+    bool best_may_change_ = false;
+    std::optional<int> best_score_;
+    std::optional<title_link> pressed_link_;
+    std::optional<stats_view> stats_;
+    std::unique_ptr<replay_viewer> viewer_;
+    std::string note_;
+};
+
+} // namespace gyre

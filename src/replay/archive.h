@@ -1,0 +1,55 @@
+#pragma once
+// What a played game leaves in the data folder: the replay of the last run and of the record
+// run under replays/, and a line of history.csv for each run.
+#include "replay/history.h"
+#include "replay/play_recorder.h"
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <ostream>
+
+namespace gyre {
+
+/// The folder of the replays inside the data folder.
+inline constexpr const char* replays_folder = "replays";
+/// The replay of the last run that ended.
+inline constexpr const char* last_replay_name = "last.gyre-replay";
+/// The replay of the run that set the record.
+inline constexpr const char* best_replay_name = "best.gyre-replay";
+
+/// The record run's replay in a data folder.
+inline std::filesystem::path best_replay_path(const std::filesystem::path& data) {
+    return data / replays_folder / best_replay_name;
+}
+
+/// Writes what each run leaves behind. A folder that cannot be written costs one warning line
+/// for the session, and play goes on. It touches nothing but its files, so it may write from
+/// a thread of its own.
+class play_archive {
+  public:
+    /// Keeps runs in the data folder `data`, or nowhere without one, which `why_none` explains
+    /// in the warning; warnings go to `warnings`.
+    play_archive(std::optional<std::filesystem::path> data, std::string why_none,
+                 std::ostream& warnings)
+        : data_(std::move(data)), why_none_(std::move(why_none)), warnings_(warnings) {}
+
+    /// A run ended at `when`: its replay becomes the last one, and the best one too when it
+    /// set the record and beat `stored_record`, the record in the settings file as the run
+    /// ended (another copy of the game may have raised it); its history line is added.
+    void keep(const ended_run& run, std::time_t when, double stored_record);
+
+    /// The history line of a run.
+    static history_entry entry_of(const ended_run& run, std::time_t when);
+
+  private:
+    void warn(const std::string& why);
+
+    std::optional<std::filesystem::path> data_;
+    std::string why_none_;
+    std::ostream& warnings_;
+    bool warned_ = false;
+    bool tidied_ = false;
+};
+
+} // namespace gyre
