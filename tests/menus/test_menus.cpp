@@ -150,6 +150,33 @@ TEST(options_menu, quit_and_backspace_end_the_game) {
     }
 }
 
+TEST(options_menu, stats_asks_the_window_for_the_page_once_and_leaves_the_menu_open) {
+    session_game t;
+    to_row(t, main_row::stats);
+    EXPECT_FALSE(t.s->stats_asked());
+    t.press(keys::enter);
+    t.tick();
+    EXPECT_TRUE(t.s->stats_asked());
+    EXPECT_TRUE(t.s->menus().open()) << "back from the page, the menu is where it was";
+    t.release(keys::enter);
+    t.tick();
+    EXPECT_FALSE(t.s->stats_asked()) << "one page for one choice";
+}
+
+TEST(options_menu, the_world_steps_with_the_input_the_session_gives_it) {
+    // What the session hands the world, after the controls, is what a replay keeps.
+    session_game t;
+    t.press(keys::a); // the second key of steering left
+    t.tick();
+    EXPECT_TRUE(t.s->last_input().is_held(key::left));
+    EXPECT_TRUE(t.s->last_input().is_pressed(key::left));
+    t.release(keys::a);
+    t.press(keys::space);
+    t.tick();
+    EXPECT_FALSE(t.s->last_input().is_held(key::left));
+    EXPECT_TRUE(t.s->last_input().is_pressed(key::start));
+}
+
 TEST(options_menu, the_pointer_points_at_rows_and_a_click_chooses_where_it_began) {
     session_game t;
     t.tap(keys::escape);
