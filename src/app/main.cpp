@@ -1,7 +1,7 @@
 // Gyre: the wiring of the simulation to the platform, one job a run.
 #include "app/command_line.h"
-#include "core/files.h"
 #include "app/replay_mode.h"
+#include "core/files.h"
 #include "core/result.h"
 #include "core/world.h"
 #include "headless/input_script.h"

@@ -3,13 +3,13 @@
 // links, the Stats page, and watching a replay in place of the play.
 #include "core/frame.h"
 #include "core/input.h"
+#include "core/ports.h"
 #include "menus/stats_page.h"
 #include "menus/title_links.h"
 #include "replay/archive.h"
 #include "replay/play_recorder.h"
 #include "replay/replay_viewer.h"
 #include "settings/controls.h"
-#include "core/ports.h"
 #include <SDL.h>
 #include <filesystem>
 #include <future>
@@ -28,8 +28,8 @@ class game_front {
     /// kept in the data folder `data`, or nowhere without one (`why_none` says why, once, when
     /// the first run ends); replays play their sounds through `sound`.
     game_front(const std::optional<std::filesystem::path>& data, const std::string& why_none,
-               std::string version, std::optional<std::string> only_attack,
-               storage_port& storage, seed_port& seeds, sound_port& sound);
+               std::string version, std::optional<std::string> only_attack, storage_port& storage,
+               seed_port& seeds, sound_port& sound);
     /// Waits for the files of the last run to be written.
     ~game_front();
     game_front(const game_front&) = delete;

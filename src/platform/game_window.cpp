@@ -198,7 +198,7 @@ class window_game {
                 window_options& o, bool fullscreen)
         : s_(s), o_(o), audio_(audio), bed_(std::move(o.bed)), storage_(storage), seeds_(o.seed),
           logged_seeds_(seeds_), cues_(&sound), watch_cues_(&sound),
-          front_(o.data_dir, o.version,
+          front_(o.data_dir, o.no_data_dir, o.version,
                  o.only_attack_name.empty() ? std::nullopt
                                             : std::optional<std::string>(o.only_attack_name),
                  storage_, logged_seeds_, watch_cues_),

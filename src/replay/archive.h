@@ -6,8 +6,8 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <ostream>
+#include <string>
 
 namespace gyre {
 

@@ -1,7 +1,7 @@
 #include "settings/settings_file.h"
+#include "core/atomic_file.h"
 #include "core/result.h"
 #include "settings/settings_text.h"
-#include "core/atomic_file.h"
 #include <cerrno>
 #include <cmath>
 #include <cstdio>

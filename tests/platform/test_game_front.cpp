@@ -5,7 +5,9 @@
 #include "replay/frame_script.h"
 #include "replay/history.h"
 #include "settings/controls.h"
+#include "support/fixture.h"
 #include "title/launch_field.h"
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -42,7 +44,7 @@ struct front_play : ::testing::Test {
         fs::remove_all(data);
         fs::create_directories(data);
         settings.emplace(data);
-        front.emplace(data, "test", "att_basic_wall_spam", *settings, seeds, sound);
+        front.emplace(data, "", "test", "att_basic_wall_spam", *settings, seeds, sound);
         w.emplace(services{sound, front->storage(), front->seeds()},
                   launch_field_builder(attack_by_name("att_basic_wall_spam")->number));
         w->start();
@@ -145,6 +147,41 @@ TEST_F(front_play, the_titles_keys_open_the_stats_and_the_record_run_and_hold_th
     // In a run the title's keys are the world's.
     play(std::to_string(w->step_number() + 5) + " key start down\n", w->step_number() + 10);
     EXPECT_FALSE(press(SDLK_s));
+}
+
+TEST_F(front_play, without_a_data_folder_the_runs_are_not_kept_and_play_goes_on) {
+    // The game as it starts with no data folder: its settings in memory, its runs nowhere.
+    testing::memory_storage memory;
+    w.reset();
+    front.emplace(std::nullopt, "no per-user folder (no home)", "test", "att_basic_wall_spam",
+                  memory, seeds, sound);
+    w.emplace(services{sound, front->storage(), front->seeds()},
+              launch_field_builder(attack_by_name("att_basic_wall_spam")->number));
+    w->start();
+    front->world_began(*w);
+
+    ::testing::internal::CaptureStderr();
+    play("2 key start down\n3 key start up\n300 key start down\n301 key start up\n", 700);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("no per-user folder (no home)"), std::string::npos) << said;
+    EXPECT_GT(w->step_number(), 600u) << "the two runs were played";
+    // Nothing falls back to the working folder either.
+    EXPECT_FALSE(fs::exists(replays_folder));
+    EXPECT_FALSE(fs::exists(history_file_name));
+
+    // No record run to watch; the Stats page says why it has nothing to show.
+    EXPECT_FALSE(press(SDLK_w));
+    EXPECT_TRUE(press(SDLK_s));
+    frame f;
+    front->draw(*w, f, true);
+    const bool says_why = std::any_of(f.overlay.begin(), f.overlay.end(), [](const auto& it) {
+        const auto* t = std::get_if<overlay_text>(&it);
+        return t && t->text.find("no data folder") != std::string::npos;
+    });
+    EXPECT_TRUE(says_why);
+    EXPECT_TRUE(press(SDLK_ESCAPE));
+    EXPECT_FALSE(front->holding_world());
 }
 
 } // namespace

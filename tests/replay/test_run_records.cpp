@@ -245,7 +245,7 @@ ended_run run_of(int score, double record_before) {
 
 TEST_F(data_folder, every_run_is_the_last_replay_and_a_record_run_the_best_too) {
     std::ostringstream warnings;
-    play_archive archive(dir, warnings);
+    play_archive archive(dir, "", warnings);
     const fs::path last = dir / replays_folder / last_replay_name, best = best_replay_path(dir);
 
     archive.keep(run_of(12, 10), 0, 10);
@@ -272,13 +272,23 @@ TEST_F(data_folder, a_folder_that_cannot_be_written_costs_one_warning_and_nothin
     fs::create_directories(dir);
     std::ofstream(dir / replays_folder) << "a file where the folder should be";
     std::ostringstream warnings;
-    play_archive archive(dir, warnings);
+    play_archive archive(dir, "", warnings);
     archive.keep(run_of(12, 10), 0, 10);
     archive.keep(run_of(15, 12), 0, 12);
     const std::string said = warnings.str();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find(replays_folder), std::string::npos) << said;
     EXPECT_EQ(read_history(dir)->runs.size(), 2u) << "the history is kept all the same";
+}
+
+TEST_F(data_folder, without_a_data_folder_nothing_is_kept_and_one_line_says_why) {
+    std::ostringstream warnings;
+    play_archive archive(std::nullopt, "no per-user folder (no home)", warnings);
+    archive.keep(run_of(12, 10), 0, 10);
+    archive.keep(run_of(15, 12), 0, 12);
+    const std::string said = warnings.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("no per-user folder (no home)"), std::string::npos) << said;
 }
 
 } // namespace
