@@ -99,7 +99,9 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
     app.add_option("--steps", c.steps,
                    "Ticks to run headless or before a --screenshot (a paused tick runs no step)")
         ->transform(whole_number_option(1));
-    app.add_option("--input", c.input_file, "Input script for a headless run or a screenshot");
+    app.add_option(
+        "--input", c.input_file,
+        "Input script for a headless run, a screenshot or the window, in place of the player");
     app.add_option("--replay", c.replay_file,
                    "Watch a replay (replays/last.gyre-replay and best.gyre-replay in the data "
                    "folder); with --headless, run it and check that it scores as recorded");

@@ -188,11 +188,12 @@ int replay_offscreen(const checked_command_line& c, const data_folder& data,
 }
 
 int play_in_window(const checked_command_line& c, const data_folder& data,
-                   std::optional<gyre::replay> replay) {
+                   std::optional<gyre::replay> replay, std::vector<gyre::script_event> events) {
     gyre::window_options w;
     w.version = GYRE_VERSION;
     w.only_attack_name = c.given.only_attack;
     w.watch = std::move(replay);
+    w.input = std::move(events);
     w.seed = c.given.seed;
     w.data_dir = data.dir;
     w.no_data_dir = data.why_none;
@@ -253,7 +254,7 @@ int run_program(int argc, char** argv) {
         return replay_offscreen(*checked, data, *replay);
     if (given.headless || !given.screenshot.empty())
         return run_offscreen(*checked, data, std::move(*events), names);
-    return play_in_window(*checked, data, std::move(replay));
+    return play_in_window(*checked, data, std::move(replay), std::move(*events));
 }
 
 } // namespace

@@ -47,12 +47,12 @@ bool lets_go(const SDL_Event& e) {
 } // namespace
 
 game_front::game_front(const std::optional<std::filesystem::path>& data,
-                       const std::string& why_none, std::string version,
+                       std::shared_ptr<no_folder_notice> none, std::string version,
                        std::optional<std::string> only_attack, storage_port& storage,
                        seed_port& seeds, sound_port& sound)
     : data_(data), settings_(storage), sound_(sound),
       recorder_(std::move(version), std::move(only_attack), storage, seeds),
-      archive_(data, why_none, std::cerr) {
+      archive_(data, std::move(none), std::cerr) {
     look_for_best();
 }
 

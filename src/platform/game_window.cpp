@@ -195,10 +195,10 @@ std::optional<sdl_subsystem> open_pads() {
 class window_game {
   public:
     window_game(window_session& s, sound_port& sound, sdl_audio* audio, storage_port& storage,
-                window_options& o, bool fullscreen)
+                std::shared_ptr<no_folder_notice> none, window_options& o, bool fullscreen)
         : s_(s), o_(o), audio_(audio), bed_(std::move(o.bed)), storage_(storage), seeds_(o.seed),
           logged_seeds_(seeds_), cues_(&sound), watch_cues_(&sound),
-          front_(o.data_dir, o.no_data_dir, o.version,
+          front_(o.data_dir, std::move(none), o.version,
                  o.only_attack_name.empty() ? std::nullopt
                                             : std::optional<std::string>(o.only_attack_name),
                  storage_, logged_seeds_, watch_cues_),
@@ -219,6 +219,7 @@ class window_game {
         world_.start();
         front_.world_began(world_);
         if (o.watch) front_.watch(*o.watch);
+        if (!o.input.empty()) script_.emplace(o.input);
         // A fullscreen asked for on the command line is for this time only.
         if (fullscreen_ && !session_.options().on(option::fullscreen))
             session_.set_fullscreen(true, false);
@@ -312,8 +313,10 @@ class window_game {
             const vec2 px = pointer_px();
             // A paused tick leaves the picture as it was, so nothing glides.
             glide_.before_step(session_.scene());
+            const tick_input& own = input_.take(session_.scene().view, s_.painter.fit(), px);
+            // A script stands in for the player's input, tick by tick as headless.
             const bool stepped =
-                session_.tick(input_.take(session_.scene().view, s_.painter.fit(), px));
+                session_.tick(script_ ? script_->next(session_.ticks() + 1, world_) : own);
             if (session_.quit_requested()) return false;
             // What the world stepped with, after the controls and any autopilot.
             if (stepped) front_.after_step(world_, session_.last_input());
@@ -457,6 +460,7 @@ class window_game {
     game_session session_;
     clock_seed demo_seeds_; // the demos' own seeds, apart from the world's
     input_collector input_;
+    std::optional<script_driver> script_; // an input script played in the player's place
     frame_glide glide_;
     frame shown_;
     bool fullscreen_;
@@ -468,14 +472,19 @@ class window_game {
 } // namespace
 
 result<void> run_window(window_options o) {
-    const auto storage = open_settings(o.data_dir, o.no_data_dir);
+    // Without a data folder, one line says at the first loss that neither the settings nor the
+    // runs' replays and history are kept.
+    auto none = o.data_dir ? nullptr
+                           : std::make_shared<no_folder_notice>(
+                                 o.no_data_dir, "settings, replays or history", std::cerr);
+    const auto storage = open_settings(o.data_dir, none);
     const bool fullscreen = o.fullscreen || stored_fullscreen(*storage);
     auto session = open_window(fullscreen);
     if (!session) return failure{session.error()};
     const auto audio = open_audio(o.sounds);
     silent_sound silence;
     sound_port& sound = audio ? static_cast<sound_port&>(*audio) : silence;
-    window_game game(*session, sound, audio.get(), *storage, o, fullscreen);
+    window_game game(*session, sound, audio.get(), *storage, std::move(none), o, fullscreen);
     return game.run();
 }
 

@@ -2,6 +2,7 @@
 // The windowed game: the fixed-step loop, input from SDL, and the picture.
 #include "core/ports.h"
 #include "core/result.h"
+#include "headless/input_script.h"
 #include "platform/synth.h"
 #include "platform/synth_music.h"
 #include "replay/replay.h"
@@ -18,13 +19,16 @@ namespace gyre {
 struct window_options {
     std::optional<std::uint64_t> seed;             ///< a fixed seed instead of the clock
     std::optional<std::filesystem::path> data_dir; ///< folder of the settings file, if any
-    std::string no_data_dir;                       ///< why there is none: said at the first save
-    bool fullscreen = false;                       ///< start in fullscreen
-    std::optional<int> only_attack;                ///< practice mode
-    bool autopilot = false;                        ///< the survival search steers the marker
-    std::string only_attack_name;                  ///< practice mode's attack by name, for replays
-    std::string version;                           ///< the game's version, written into replays
-    std::optional<replay> watch;                   ///< a replay to watch instead of playing
+    std::string no_data_dir; ///< why there is none: said once, at the first save or run's end
+    bool fullscreen = false; ///< start in fullscreen
+    std::optional<int> only_attack; ///< practice mode
+    bool autopilot = false;         ///< the survival search steers the marker
+    std::string only_attack_name;   ///< practice mode's attack by name, for replays
+    std::string version;            ///< the game's version, written into replays
+    std::optional<replay> watch;    ///< a replay to watch instead of playing
+    /// An input script played in place of the keyboard, the mouse and the pads (none: the
+    /// player's own input), tick by tick as headless.
+    std::vector<script_event> input;
     /// For tests: stop after this many ticks, paused or not (0: never).
     std::uint64_t exit_after_steps = 0;
     std::filesystem::path window_shot; ///< for tests: the window's picture at the last step

@@ -11,7 +11,7 @@ history_entry play_archive::entry_of(const ended_run& run, std::time_t when) {
 
 void play_archive::keep(const ended_run& run, std::time_t when, double stored_record) {
     if (!data_) {
-        warn("cannot keep the run's replay and history: " + why_none_);
+        if (none_) none_->say();
         return;
     }
     const std::filesystem::path folder = *data_ / replays_folder;

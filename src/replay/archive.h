@@ -3,8 +3,10 @@
 // run under replays/, and a line of history.csv for each run.
 #include "replay/history.h"
 #include "replay/play_recorder.h"
+#include "settings/no_folder_notice.h"
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -28,11 +30,11 @@ inline std::filesystem::path best_replay_path(const std::filesystem::path& data)
 /// a thread of its own.
 class play_archive {
   public:
-    /// Keeps runs in the data folder `data`, or nowhere without one, which `why_none` explains
-    /// in the warning; warnings go to `warnings`.
-    play_archive(std::optional<std::filesystem::path> data, std::string why_none,
+    /// Keeps runs in the data folder `data`, or nowhere without one, which `none` says (the
+    /// session's one line for its missing folder); warnings go to `warnings`.
+    play_archive(std::optional<std::filesystem::path> data, std::shared_ptr<no_folder_notice> none,
                  std::ostream& warnings)
-        : data_(std::move(data)), why_none_(std::move(why_none)), warnings_(warnings) {}
+        : data_(std::move(data)), none_(std::move(none)), warnings_(warnings) {}
 
     /// A run ended at `when`: its replay becomes the last one, and the best one too when it
     /// set the record and beat `stored_record`, the record in the settings file as the run
@@ -46,7 +48,7 @@ class play_archive {
     void warn(const std::string& why);
 
     std::optional<std::filesystem::path> data_;
-    std::string why_none_;
+    std::shared_ptr<no_folder_notice> none_;
     std::ostream& warnings_;
     bool warned_ = false;
     bool tidied_ = false;

@@ -166,7 +166,11 @@ void settings_file::warn_once(const std::string& why) {
 }
 
 memory_settings::memory_settings(std::string why_not_saved)
-    : why_not_saved_(std::move(why_not_saved)), text_(std::make_unique<settings_text>()) {}
+    : memory_settings(
+          std::make_shared<no_folder_notice>(std::move(why_not_saved), "settings", std::cerr)) {}
+
+memory_settings::memory_settings(std::shared_ptr<no_folder_notice> notice)
+    : notice_(std::move(notice)), text_(std::make_unique<settings_text>()) {}
 
 memory_settings::~memory_settings() = default;
 
@@ -188,11 +192,7 @@ std::optional<std::string> memory_settings::read_text(std::string_view section,
 bool memory_settings::write_text(std::string_view section, std::string_view key,
                                  std::string_view value) {
     text_->set(section, key, value);
-    if (!warned_) {
-        warned_ = true;
-        std::cerr << "gyre: cannot save settings: " << why_not_saved_
-                  << "; playing on with the record and settings kept in memory\n";
-    }
+    notice_->say();
     return false;
 }
 
@@ -200,6 +200,12 @@ std::unique_ptr<storage_port> open_settings(const std::optional<std::filesystem:
                                             const std::string& why_none) {
     if (folder) return std::make_unique<settings_file>(*folder);
     return std::make_unique<memory_settings>(why_none);
+}
+
+std::unique_ptr<storage_port> open_settings(const std::optional<std::filesystem::path>& folder,
+                                            std::shared_ptr<no_folder_notice> notice) {
+    if (folder) return std::make_unique<settings_file>(*folder);
+    return std::make_unique<memory_settings>(std::move(notice));
 }
 
 } // namespace gyre

@@ -2,6 +2,7 @@
 // The settings file "gamedata.ini": numbers and texts under a section and key, kept with
 // whatever else a player wrote in the file, and written atomically.
 #include "core/ports.h"
+#include "settings/no_folder_notice.h"
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -51,6 +52,9 @@ class memory_settings final : public storage_port {
   public:
     /// Settings that say `why_not_saved` when asked to save.
     explicit memory_settings(std::string why_not_saved);
+    /// Settings that say `notice`, shared with what else the missing folder would have held,
+    /// when asked to save.
+    explicit memory_settings(std::shared_ptr<no_folder_notice> notice);
     ~memory_settings() override;
 
     /// The number last written under section and key, if any.
@@ -64,15 +68,17 @@ class memory_settings final : public storage_port {
                     std::string_view value) override;
 
   private:
-    std::string why_not_saved_;
+    std::shared_ptr<no_folder_notice> notice_;
     std::unique_ptr<settings_text> text_;
-    bool warned_ = false;
 };
 
 /// The settings of a session: the file in `folder`, or memory alone without a folder, which
 /// gives `why_none` as the reason at the first save.
 std::unique_ptr<storage_port> open_settings(const std::optional<std::filesystem::path>& folder,
                                             const std::string& why_none);
+/// The same, the memory alone saying `notice` at the first save.
+std::unique_ptr<storage_port> open_settings(const std::optional<std::filesystem::path>& folder,
+                                            std::shared_ptr<no_folder_notice> notice);
 
 /// A number written so that reading it back gives the same value.
 std::string number_text(double v);

@@ -2,6 +2,7 @@
 // the title, and nothing of a watched replay written into the data folder.
 #include "e2e/support.h"
 #include "support/png_picture.h"
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,70 @@ TEST(replay_window, a_replay_plays_to_its_end_and_leaves_having_written_nothing)
     // The data folder is made for the game, but a replay watched puts nothing in it.
     ASSERT_TRUE(fs::exists(data));
     EXPECT_TRUE(fs::is_empty(data)) << fs::directory_iterator(data)->path();
+}
+
+// The lines of a text, each with its newline.
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size() - 1);
+        out.push_back(text.substr(at, end + 1 - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+TEST(replay_window, a_scripted_play_in_the_window_is_kept_and_replays_step_for_step) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const auto dir = temp_dir("window-record");
+    const auto data = dir / "data";
+    // A run of seed 5, steered left then right, hit before the window closes.
+    write_file(dir / "in.txt", "2 click play_button\n60 key left down\n200 key left up\n"
+                               "220 key right down\n420 key right up\n");
+    const std::string play = "--seed 5 --input " + (dir / "in.txt").string();
+    const auto r =
+        run_gyre(play + " --exit-after-steps 420 --data-dir " + data.string(), window_env);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "");
+    const auto last = data / "replays" / "last.gyre-replay";
+    ASSERT_TRUE(fs::exists(last));
+    EXPECT_EQ(read_file(last), read_file(data / "replays" / "best.gyre-replay"))
+        << "the first run is the record";
+
+    // The same script headless, and the kept replay headless: step for step the same.
+    const auto headless =
+        run_gyre(play + " --headless --steps 420 --data-dir " + (dir / "a").string() + " --trace " +
+                 (dir / "play.jsonl").string() + " --trace-entities");
+    ASSERT_EQ(headless.status, 0) << headless.output;
+    const auto watched =
+        run_gyre("--headless --replay " + last.string() + " --data-dir " + (dir / "b").string() +
+                 " --trace " + (dir / "replay.jsonl").string() + " --trace-entities");
+    ASSERT_EQ(watched.status, 0) << watched.output;
+    const auto played = lines_of(read_file(dir / "play.jsonl"));
+    const auto replayed = lines_of(read_file(dir / "replay.jsonl"));
+    ASSERT_GT(replayed.size(), 60u);
+    ASSERT_LT(replayed.size(), played.size()) << "the replay ends at the run's hit";
+    for (std::size_t i = 0; i < replayed.size(); ++i) ASSERT_EQ(replayed[i], played[i]) << i;
+    const auto trace = read_trace(dir / "replay.jsonl");
+    EXPECT_EQ(trace.back().at("phase").get<double>(), 0) << "hit in the last step";
+    const double score = trace.back().at("seconds").get<double>();
+
+    // The replay's header and the history's line tell the same run.
+    const std::string text = read_file(last);
+    EXPECT_NE(text.find("# seed 5\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("# run 2 " + std::to_string(replayed.size()) + "\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("# score " + std::to_string(static_cast<int>(score)) + "\n"),
+              std::string::npos)
+        << text;
+    const auto history = lines_of(read_file(data / "history.csv"));
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0], "time,score,phase,attack,seed,steps,invulnerable\n");
+    const std::string tail = "," + std::to_string(static_cast<int>(score)) + ",";
+    EXPECT_NE(history[1].find(tail), std::string::npos) << history[1];
+    EXPECT_NE(history[1].find(",5," + std::to_string(replayed.size() - 2) + ",0\n"),
+              std::string::npos)
+        << history[1];
 }
 
 TEST(replay_window, a_watched_replay_says_it_is_one) {

@@ -5,7 +5,8 @@
 #include "replay/frame_script.h"
 #include "replay/history.h"
 #include "settings/controls.h"
-#include "support/fixture.h"
+#include "settings/keys.h"
+#include "settings/settings_file.h"
 #include "title/launch_field.h"
 #include <algorithm>
 #include <filesystem>
@@ -44,7 +45,7 @@ struct front_play : ::testing::Test {
         fs::remove_all(data);
         fs::create_directories(data);
         settings.emplace(data);
-        front.emplace(data, "", "test", "att_basic_wall_spam", *settings, seeds, sound);
+        front.emplace(data, nullptr, "test", "att_basic_wall_spam", *settings, seeds, sound);
         w.emplace(services{sound, front->storage(), front->seeds()},
                   launch_field_builder(attack_by_name("att_basic_wall_spam")->number));
         w->start();
@@ -150,11 +151,14 @@ TEST_F(front_play, the_titles_keys_open_the_stats_and_the_record_run_and_hold_th
 }
 
 TEST_F(front_play, without_a_data_folder_the_runs_are_not_kept_and_play_goes_on) {
-    // The game as it starts with no data folder: its settings in memory, its runs nowhere.
-    testing::memory_storage memory;
+    // The game as it starts with no data folder: its settings in memory, its runs nowhere,
+    // one line said for both.
+    std::ostringstream warned;
+    auto notice = std::make_shared<no_folder_notice>("no per-user folder (no home)",
+                                                     "settings, replays or history", warned);
+    memory_settings memory(notice);
     w.reset();
-    front.emplace(std::nullopt, "no per-user folder (no home)", "test", "att_basic_wall_spam",
-                  memory, seeds, sound);
+    front.emplace(std::nullopt, notice, "test", "att_basic_wall_spam", memory, seeds, sound);
     w.emplace(services{sound, front->storage(), front->seeds()},
               launch_field_builder(attack_by_name("att_basic_wall_spam")->number));
     w->start();
@@ -162,9 +166,13 @@ TEST_F(front_play, without_a_data_folder_the_runs_are_not_kept_and_play_goes_on)
 
     ::testing::internal::CaptureStderr();
     play("2 key start down\n3 key start up\n300 key start down\n301 key start up\n", 700);
-    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    const std::string said = warned.str();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find("no per-user folder (no home)"), std::string::npos) << said;
+    EXPECT_NE(said.find("settings, replays or history: no per-user folder (no home)"),
+              std::string::npos)
+        << said;
+    EXPECT_GT(memory.read(settings_section, hiscore_key).value_or(0), 0) << "the record in memory";
     EXPECT_GT(w->step_number(), 600u) << "the two runs were played";
     // Nothing falls back to the working folder either.
     EXPECT_FALSE(fs::exists(replays_folder));

@@ -4,6 +4,7 @@
 #include "replay/archive.h"
 #include "replay/run_tracker.h"
 #include "settings/keys.h"
+#include "settings/settings_file.h"
 #include "support/clicks.h"
 #include "support/fixture.h"
 #include <cstdlib>
@@ -245,7 +246,7 @@ ended_run run_of(int score, double record_before) {
 
 TEST_F(data_folder, every_run_is_the_last_replay_and_a_record_run_the_best_too) {
     std::ostringstream warnings;
-    play_archive archive(dir, "", warnings);
+    play_archive archive(dir, nullptr, warnings);
     const fs::path last = dir / replays_folder / last_replay_name, best = best_replay_path(dir);
 
     archive.keep(run_of(12, 10), 0, 10);
@@ -272,7 +273,7 @@ TEST_F(data_folder, a_folder_that_cannot_be_written_costs_one_warning_and_nothin
     fs::create_directories(dir);
     std::ofstream(dir / replays_folder) << "a file where the folder should be";
     std::ostringstream warnings;
-    play_archive archive(dir, "", warnings);
+    play_archive archive(dir, nullptr, warnings);
     archive.keep(run_of(12, 10), 0, 10);
     archive.keep(run_of(15, 12), 0, 12);
     const std::string said = warnings.str();
@@ -282,13 +283,27 @@ TEST_F(data_folder, a_folder_that_cannot_be_written_costs_one_warning_and_nothin
 }
 
 TEST_F(data_folder, without_a_data_folder_nothing_is_kept_and_one_line_says_why) {
-    std::ostringstream warnings;
-    play_archive archive(std::nullopt, "no per-user folder (no home)", warnings);
-    archive.keep(run_of(12, 10), 0, 10);
-    archive.keep(run_of(15, 12), 0, 12);
-    const std::string said = warnings.str();
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find("no per-user folder (no home)"), std::string::npos) << said;
+    // The settings kept in memory and the runs kept nowhere share the session's one line,
+    // whichever loses something first.
+    for (const bool settings_first : {true, false}) {
+        SCOPED_TRACE(settings_first ? "the settings first" : "the run first");
+        std::ostringstream said, warnings;
+        auto notice = std::make_shared<no_folder_notice>("no per-user folder (no home)",
+                                                         "settings, replays or history", said);
+        memory_settings settings(notice);
+        play_archive archive(std::nullopt, notice, warnings);
+        if (settings_first) {
+            EXPECT_FALSE(settings.write(settings_section, hiscore_key, 12));
+        }
+        archive.keep(run_of(12, 10), 0, 10);
+        archive.keep(run_of(15, 12), 0, 12);
+        EXPECT_FALSE(settings.write(settings_section, hiscore_key, 15));
+        EXPECT_EQ(said.str(), "gyre: cannot save settings, replays or history: no per-user "
+                              "folder (no home); playing on with the record and settings kept "
+                              "in memory\n");
+        EXPECT_EQ(warnings.str(), "");
+        EXPECT_EQ(settings.read(settings_section, hiscore_key), 15) << "kept in memory";
+    }
 }
 
 } // namespace
