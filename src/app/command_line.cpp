@@ -154,8 +154,8 @@ result<checked_command_line> check_command_line(command_line c) {
     if (!c.headless && !screenshot && c.attract)
         return failure{
             usage_text("--attract is for --headless and --screenshot: a window always has it")};
-    if (replay && (c.seed || !c.input_file.empty() || !c.only_attack.empty() || c.autopilot ||
-                   c.attract))
+    if (replay &&
+        (c.seed || !c.input_file.empty() || !c.only_attack.empty() || c.autopilot || c.attract))
         return failure{
             usage_text("--replay holds its own seed, input and practice mode: no --seed, --input, "
                        "--only-attack, --autopilot or --attract with it")};

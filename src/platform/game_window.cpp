@@ -295,8 +295,9 @@ class window_game {
         return window_to_display(mx, my);
     }
 
-    // Whether the title's own keys and links are free: no menu of the session takes them.
-    bool title_free() const { return !session_.menus().open(); }
+    // Whether the title's own keys and links are free: no menu of the session takes them, and
+    // no demo plays over the title (the first key or click is the demo's, to leave it).
+    bool title_free() const { return !session_.menus().open() && !session_.demo_shown(); }
 
     // The ticks that fell due in this frame, each a step of the world unless the game is
     // paused, or the steps of the replay watched; false when the game quit in one.
@@ -441,9 +442,9 @@ class window_game {
     sdl_audio* audio_;
     std::future<music_bed> bed_;
     music_director music_;
-    music_director demo_music_;        // the music of the demo that shows
-    std::uint64_t demo_music_for_ = 0; // which demo it follows, by the count of demos
-    std::uint64_t music_steps_ = 0;    // steps handed to the bed
+    music_director demo_music_;                // the music of the demo that shows
+    std::uint64_t demo_music_for_ = 0;         // which demo it follows, by the count of demos
+    std::uint64_t music_steps_ = 0;            // steps handed to the bed
     music_director watch_music_;               // the music of a replay watched
     std::optional<presenter> watch_shown_;     // its picture
     const replay_viewer* music_for_ = nullptr; // which replay they follow
