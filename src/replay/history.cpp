@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,9 +58,12 @@ std::string iso_local_time(std::time_t t) {
     char stamp[40];
     if (std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S%z", &local) == 0) return "?";
     // strftime gives the offset as +0100; the extended form wants +01:00.
-    std::string out = stamp;
-    if (out.size() >= 5) out.insert(out.size() - 2, ":");
-    return out;
+    const std::size_t n = std::strlen(stamp);
+    if (n < 5) return stamp;
+    char extended[44];
+    std::snprintf(extended, sizeof extended, "%.*s:%s", static_cast<int>(n - 2), stamp,
+                  stamp + n - 2);
+    return extended;
 }
 
 std::string history_line(const history_entry& e) {
@@ -119,7 +123,7 @@ result<void> append_history(const std::filesystem::path& folder, const history_e
     } else {
         // A line cut short by a game that was killed keeps its own line, and ours ours.
         char last = '\n';
-        if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') data = "\n";
+        if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') data.push_back('\n');
     }
     data += history_line(e) + "\n";
     std::size_t done = 0;
