@@ -1,15 +1,17 @@
 #include "platform/game_window.h"
 #include "core/field.h"
 #include "core/world.h"
+#include "headless/window_script.h"
 #include "menus/session.h"
 #include "music/music_director.h"
+#include "pacing/frame_log.h"
+#include "pacing/frame_pacer.h"
 #include "platform/audio.h"
 #include "platform/drawing_kit.h"
 #include "platform/input_collector.h"
 #include "platform/screenshot.h"
 #include "platform/sdl_handles.h"
 #include "platform/sdl_key_names.h"
-#include "platform/step_clock.h"
 #include "presentation/blend.h"
 #include "search/autopilot.h"
 #include "settings/keys.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <thread>
 
 namespace gyre {
 
@@ -54,12 +57,12 @@ void set_icon(SDL_Window* w, const std::filesystem::path& assets) {
         SDL_SetWindowIcon(w, icon->get());
 }
 
-// A renderer that waits for the display's refresh, or else whatever SDL can draw with.
+// A renderer that waits for the display's refresh, or else whatever SDL can draw with. Frames
+// are drawn straight into the window, so it needs no target textures.
 result<renderer_ptr> open_window_renderer(SDL_Window* w) {
-    renderer_ptr ren(SDL_CreateRenderer(
-        w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
-    if (!ren)
-        ren.reset(SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+    renderer_ptr ren(
+        SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!ren) ren.reset(SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE));
     if (!ren) return sdl_failure("cannot make a renderer");
     return ren;
 }
@@ -117,43 +120,36 @@ result<window_session> open_window(bool fullscreen) {
                           std::move(*painter)};
 }
 
-// Whether the window's display refreshes faster than the game steps.
-bool refreshes_faster_than_steps(SDL_Window* w) {
-    SDL_DisplayMode mode{};
-    const int display = SDL_GetWindowDisplayIndex(w);
-    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
-    return mode.refresh_rate > steps_per_second * 1.1;
+// The monotonic clock the frames are paced by, in nanoseconds.
+std::int64_t now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-// On a display that refreshes faster than the game steps, the pictures between steps glide
-// from one step to the next. At 60 Hz every refresh shows a fresh step, and gliding would
-// only show it late.
-class frame_glide {
-  public:
-    // Looks at the window's display anew; a glide that starts now starts from the newest
-    // step, not from a long-gone one.
-    void check_display(SDL_Window* w, const frame& newest) {
-        const bool was = on_;
-        on_ = refreshes_faster_than_steps(w);
-        if (on_ && !was) before_ = newest;
-    }
-    // Keeps the picture of the step about to be left behind.
-    void before_step(const frame& current) {
-        if (on_) before_ = current;
-    }
-    // The picture `between` (0 to 1) of the way from the step before to the newest.
-    const frame& shown(const frame& newest, double between) {
-        if (!on_) return newest;
-        blend_frames(before_, newest, between, shown_);
-        return shown_;
-    }
+void wait_until(std::int64_t at) {
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::nanoseconds(at)));
+}
 
-  private:
-    bool on_ = false;
-    frame before_, shown_;
+// Which display the window is on and the refresh the system reports for it (0: it cannot
+// tell).
+struct display_info {
+    int index = -1;
+    int refresh_hz = 0;
+    bool operator==(const display_info&) const = default;
 };
 
-// Moved to another display, or into fullscreen: its refresh may differ.
+display_info display_of(SDL_Window* w) {
+    display_info d;
+    d.index = SDL_GetWindowDisplayIndex(w);
+    SDL_DisplayMode mode{};
+    if (d.index >= 0 && SDL_GetCurrentDisplayMode(d.index, &mode) == 0)
+        d.refresh_hz = mode.refresh_rate;
+    return d;
+}
+
+// Moved, or into fullscreen: the window may be on another display, of another refresh.
 bool display_may_have_changed(const SDL_Event& e) {
     return e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_MOVED ||
                                          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -198,7 +194,8 @@ class window_game {
           logged_seeds_(seeds_), cues_(&sound),
           world_(services{cues_, storage_, logged_seeds_}, launch_field_builder(o.only_attack)),
           session_(session_services{world_, storage_, cues_, names_, &std::cerr}),
-          demo_seeds_(o.seed), fullscreen_(fullscreen) {
+          demo_seeds_(o.seed), display_(display_of(s.window.get())),
+          pacer_(o.fps_cap, display_.refresh_hz), fullscreen_(fullscreen) {
         // An idle title plays demos, their cues through the same speakers.
         session_.enable_attract(
             attract_services{launch_field_builder(o.only_attack), demo_seeds_, &sound});
@@ -214,25 +211,37 @@ class window_game {
         if (fullscreen_ && !session_.options().on(option::fullscreen))
             session_.set_fullscreen(true, false);
         if (pads_subsystem_) input_.pads().open_all();
-        glide_.check_display(s_.window.get(), session_.scene());
+        if (!o.input.empty()) script_.emplace(o.input);
+        if (o.frame_log) log_.emplace(*o.frame_log);
     }
 
-    // Frames until the window closes or the game quits.
+    // Frames until the window closes or the game quits: each starts when the frame cap
+    // lets it, runs the ticks the step clock plans and glides as far as the clock says.
     result<void> run() {
-        step_clock clock(steps_per_second, static_cast<double>(SDL_GetPerformanceFrequency()),
-                         SDL_GetPerformanceCounter());
         for (;;) {
+            const std::int64_t start = pacer_.start_at(now_ns());
+            wait_until(start);
+            const frame_plan plan = pacer_.begin_frame(std::max(start, now_ns()));
             if (!take_events()) return {};
             if (auto fitted = fit_display(); !fitted) return fitted;
             bring_in_bed();
-            clock.begin_frame(SDL_GetPerformanceCounter());
-            if (!run_due_ticks(clock)) return {};
-            shown_ = glide_.shown(session_.scene(), clock.between_steps());
+            if (!run_ticks(plan.steps)) return {};
+            shown_ = glide_.shown(session_.scene(), plan.fraction);
             session_.draw_menus(shown_);
             s_.painter.render(shown_, {});
-            if (o_.exit_after_steps && session_.ticks() >= o_.exit_after_steps)
-                return leave_for_test();
+            const bool last = o_.exit_after_steps && session_.ticks() >= o_.exit_after_steps;
+            if (last && !o_.window_shot.empty()) {
+                if (auto saved =
+                        save_target(s_.renderer.get(), display_w_, display_h_, o_.window_shot);
+                    !saved)
+                    return saved;
+            }
+            pacer_.presenting(now_ns());
             SDL_RenderPresent(s_.renderer.get());
+            const std::int64_t presented = now_ns();
+            pacer_.presented(presented);
+            if (log_) log_->frame(presented, plan.steps, plan.fraction);
+            if (last) return {};
         }
     }
 
@@ -242,8 +251,7 @@ class window_game {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) return false;
-            if (display_may_have_changed(e))
-                glide_.check_display(s_.window.get(), session_.scene());
+            if (display_may_have_changed(e)) look_at_display(false);
             if (toggles_fullscreen(e)) {
                 set_fullscreen(!fullscreen_);
                 session_.set_fullscreen(fullscreen_, true);
@@ -257,6 +265,17 @@ class window_game {
     void set_fullscreen(bool on) {
         fullscreen_ = on;
         SDL_SetWindowFullscreen(s_.window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // Fullscreen can change whether presents wait for the display at all.
+        look_at_display(true);
+    }
+
+    // Another display, or another mode of it, is measured and tried anew; a window dragged
+    // about on the same one is not.
+    void look_at_display(bool anyway) {
+        const display_info now = display_of(s_.window.get());
+        if (now == display_ && !anyway) return;
+        display_ = now;
+        pacer_.display_changed(now.refresh_hz);
     }
 
     // Fits the picture to the display as it stands, drawing the artwork anew if it changed.
@@ -275,15 +294,19 @@ class window_game {
                 my * static_cast<double>(display_h_) / wh};
     }
 
-    // The ticks that fell due in this frame, each a step of the world unless the game is
-    // paused; false when the game quit in one.
-    bool run_due_ticks(step_clock& clock) {
-        while (clock.next_step()) {
-            const vec2 px = pointer_px();
+    // The ticks the clock planned for this frame, none past the last a test asked for, each
+    // a step of the world unless the game is paused; false when the game quit in one.
+    bool run_ticks(int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            if (o_.exit_after_steps && session_.ticks() >= o_.exit_after_steps) break;
+            const tick_input& player =
+                input_.take(session_.scene().view, s_.painter.fit(), pointer_px());
+            const tick_input& in = script_ ? script_->next(session_.ticks() + 1, world_, player,
+                                                           input_.pointer_moved())
+                                           : player;
             // A paused tick leaves the picture as it was, so nothing glides.
             glide_.before_step(session_.scene());
-            const bool stepped =
-                session_.tick(input_.take(session_.scene().view, s_.painter.fit(), px));
+            const bool stepped = session_.tick(in);
             if (session_.quit_requested()) return false;
             follow_music(stepped);
             follow_session();
@@ -335,12 +358,6 @@ class window_game {
             set_fullscreen(session_.options().on(option::fullscreen));
     }
 
-    // The last step a test asked for: keeps the window's picture if asked, and ends.
-    result<void> leave_for_test() {
-        if (o_.window_shot.empty()) return {};
-        return save_target(s_.renderer.get(), display_w_, display_h_, o_.window_shot);
-    }
-
     window_session& s_;
     const window_options& o_;
     sdl_audio* audio_;
@@ -360,6 +377,10 @@ class window_game {
     game_session session_;
     clock_seed demo_seeds_; // the demos' own seeds, apart from the world's
     input_collector input_;
+    std::optional<window_script> script_;
+    display_info display_;
+    frame_pacer pacer_;
+    std::optional<frame_log> log_;
     frame_glide glide_;
     frame shown_;
     bool fullscreen_;

@@ -102,14 +102,19 @@ bool input_collector::handle(const SDL_Event& e) {
     case SDL_KEYUP:
         std::erase(held_, static_cast<key_code>(e.key.keysym.sym));
         return true;
+    case SDL_MOUSEMOTION:
+        moved_ = true;
+        return true;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button != SDL_BUTTON_LEFT) return false;
         button_ = true;
         down_seen_ = true;
+        moved_ = true;
         return true;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button != SDL_BUTTON_LEFT) return false;
         button_ = false;
+        moved_ = true;
         return true;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
@@ -154,6 +159,8 @@ const tick_input& input_collector::take(const view_spec& view, const fit_rect& f
                                   (pointer_px.y - fit.y) * (view_height / fit.height)};
     in_.focus = focus_;
     focus_ = focus_change::none;
+    moved_before_take_ = moved_;
+    moved_ = false;
     return in_;
 }
 

@@ -46,6 +46,8 @@ class input_collector {
     const tick_input& take(const view_spec& view, const fit_rect& fit, vec2 pointer_px);
     /// The gamepads.
     pad_hub& pads() { return pads_; }
+    /// Whether the player moved the pointer or the left button before the last take.
+    bool pointer_moved() const { return moved_before_take_; }
 
   private:
     tick_input in_;
@@ -57,6 +59,8 @@ class input_collector {
     bool button_ = false;
     bool down_seen_ = false;
     bool was_button_ = false;
+    bool moved_ = false;
+    bool moved_before_take_ = false;
 };
 
 } // namespace gyre
