@@ -31,6 +31,7 @@ bool window_script::script_points(std::uint64_t tick) {
 const tick_input& window_script::next(std::uint64_t tick, world& w, const tick_input& player,
                                       bool player_moved) {
     const bool scripted = script_points(tick);
+    placed_ = scripted;
     const tick_input& s = script_.next(tick, w);
     if (scripted)
         player_points_ = false;

@@ -21,6 +21,9 @@ class window_script {
     /// tick before. With the player idle, this is the script's input exactly.
     const tick_input& next(std::uint64_t tick, world& w, const tick_input& player,
                            bool player_moved);
+    /// Whether the script put the pointer in the last tick (a pointer event, or a click onto
+    /// its target): the window shows the mouse there.
+    bool placed_pointer() const { return placed_; }
 
   private:
     bool script_points(std::uint64_t tick);
@@ -31,6 +34,7 @@ class window_script {
     tick_input in_;
     bool was_button_ = false;
     bool player_points_ = false;
+    bool placed_ = false;
 };
 
 } // namespace gyre

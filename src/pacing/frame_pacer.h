@@ -32,12 +32,6 @@ class frame_pacer {
     /// its presents tried anew.
     void display_changed(double reported_hz);
 
-    /// The step clock, to hold and resume (a pause holds it).
-    step_clock& clock() { return clock_; }
-    /// The step clock as it stands.
-    const step_clock& clock() const { return clock_; }
-    /// The refresh measured from the presents.
-    const refresh_meter& meter() const { return meter_; }
     /// The frame cap.
     const frame_cap& cap() const { return cap_; }
 

@@ -80,9 +80,4 @@ double steady_period(const std::vector<double>& intervals) {
     return time / refreshes;
 }
 
-double display_refresh_hz(double reported_hz, const refresh_meter& measured) {
-    if (measured.hz() > 0) return measured.hz();
-    return reported_hz > 0 ? reported_hz : 0;
-}
-
 } // namespace gyre

@@ -40,8 +40,4 @@ class refresh_meter {
 /// mostly keep to a whole number of refreshes of a display's rate; 0 when they do not.
 double steady_period(const std::vector<double>& intervals);
 
-/// The refresh the game goes by: what the presents show when they show one, else what the
-/// system reports (0 when it cannot tell).
-double display_refresh_hz(double reported_hz, const refresh_meter& measured);
-
 } // namespace gyre

@@ -29,15 +29,11 @@ frame_plan step_clock::advance(std::int64_t now, double refresh_ns) {
         // Half a step ahead of the wall: the frames of a display that refreshes once a step
         // then stay clear of the edge between no step and two, however their times jitter.
         pending_ = -0.5;
-        steps_ = 1;
-        fraction_ = 1 + pending_;
-        return {1, fraction_};
+        return {1, 1 + pending_};
     }
     const std::int64_t delta = std::max<std::int64_t>(0, now - last_);
     last_ = now;
-    if (held_) return {0, fraction_};
     const double wall = static_cast<double>(delta) / ns_per_step;
-    elapsed_ += wall;
 
     // Entering and leaving differ a little, so a display measured at the edge does not flap.
     const double off = refresh_ns > 0 ? std::fabs(ns_per_step / refresh_ns - 1) : 1;
@@ -54,13 +50,8 @@ frame_plan step_clock::advance(std::int64_t now, double refresh_ns) {
         pending_ -= 1;
     }
     // A stall: catching all of it up would only make the next frame late too.
-    if (steps == most_steps_a_frame && pending_ > 0) {
-        dropped_ += pending_;
-        pending_ = 0;
-    }
-    steps_ += static_cast<std::uint64_t>(steps);
-    fraction_ = std::clamp(1 + pending_, 0.0, 1.0);
-    return {steps, fraction_};
+    if (steps == most_steps_a_frame && pending_ > 0) pending_ = 0;
+    return {steps, std::clamp(1 + pending_, 0.0, 1.0)};
 }
 
 double step_clock::credit_snapped(std::int64_t delta, double wall, double refresh_ns) {
@@ -91,11 +82,6 @@ void step_clock::switch_mode(bool snap) {
         payback_ = 0;
     }
     snap_ = snap;
-}
-
-void step_clock::resume(std::int64_t now) {
-    held_ = false;
-    last_ = now;
 }
 
 void step_clock::count_from(std::int64_t now) {

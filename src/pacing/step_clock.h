@@ -32,41 +32,21 @@ class step_clock {
     /// the presents show a steady one, 0 when they do not.
     frame_plan advance(std::int64_t now, double refresh_ns = 0);
 
-    /// Stops stepping: frames run no steps and stand where the last one stood.
-    void hold() { held_ = true; }
-    /// Steps again from `now` on, with no burst for the time held.
-    void resume(std::int64_t now);
     /// Counts the wall as if the last frame had begun a step before `now`, however long ago
     /// it did: what the first frame took to be drawn and shown is the game starting, not
     /// time to catch up, and its picture stands for one step.
     void count_from(std::int64_t now);
-    /// Whether the clock is held.
-    bool held() const { return held_; }
-
-    /// Whether frames snap onto the display's refreshes, one step each.
-    bool snapped() const { return snap_; }
-    /// Steps planned so far.
-    std::uint64_t steps() const { return steps_; }
-    /// Wall time counted so far, in steps: held time not included, dropped time included.
-    double elapsed_steps() const { return elapsed_; }
-    /// Steps a stall dropped rather than catch up.
-    double dropped_steps() const { return dropped_; }
 
   private:
     double credit_snapped(std::int64_t delta, double wall, double refresh_ns);
     void switch_mode(bool snap);
 
     bool started_ = false;
-    bool held_ = false;
     bool snap_ = false;
     std::int64_t last_ = 0;
     double pending_ = 0;
     double owed_ = 0;    // snapped: wall time not yet credited, in steps
     double payback_ = 0; // snapped: what is being paid back, a little each frame
-    double fraction_ = 1;
-    std::uint64_t steps_ = 0;
-    double elapsed_ = 0;
-    double dropped_ = 0;
 };
 
 } // namespace gyre

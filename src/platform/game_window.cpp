@@ -304,6 +304,10 @@ class window_game {
             const tick_input& in = script_ ? script_->next(session_.ticks() + 1, world_, player,
                                                            input_.pointer_moved())
                                            : player;
+            // The mouse goes where the script puts the pointer, so the player sees it there.
+            if (script_ && script_->placed_pointer())
+                input_.put_pointer(s_.window.get(), session_.scene().view, s_.painter.fit(),
+                                   {display_w_, display_h_}, in.pointer);
             // A paused tick leaves the picture as it was, so nothing glides.
             glide_.before_step(session_.scene());
             const bool stepped = session_.tick(in);

@@ -48,6 +48,11 @@ class input_collector {
     pad_hub& pads() { return pads_; }
     /// Whether the player moved the pointer or the left button before the last take.
     bool pointer_moved() const { return moved_before_take_; }
+    /// Puts the mouse where a play-field point shows in the window, through the view and the
+    /// fit shown in a display of `display` pixels; the motion that brings it there is not the
+    /// player's. A point beyond the window's edge puts it on the edge.
+    void put_pointer(SDL_Window* w, const view_spec& view, const fit_rect& fit, SDL_Point display,
+                     vec2 field_point);
 
   private:
     tick_input in_;
@@ -61,6 +66,9 @@ class input_collector {
     bool was_button_ = false;
     bool moved_ = false;
     bool moved_before_take_ = false;
+    // Where the game put the mouse, oldest first, until the motions there come in.
+    static constexpr std::size_t most_warps = 8;
+    std::vector<SDL_Point> warps_;
 };
 
 } // namespace gyre

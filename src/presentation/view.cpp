@@ -38,6 +38,12 @@ vec2 display_to_field(const view_spec& v, const fit_rect& f, vec2 px) {
     return view_to_field(v, q);
 }
 
+vec2 field_to_display(const view_spec& v, const fit_rect& f, vec2 p) {
+    if (v.width <= 0 || v.height <= 0) return {f.x + f.width / 2, f.y + f.height / 2};
+    const vec2 q = field_to_view(v, p);
+    return {f.x + q.x * (f.width / v.width), f.y + q.y * (f.height / v.height)};
+}
+
 view_turn::view_turn(const view_spec& v)
     : view(v), c(std::cos(rad(v.angle))), s(std::sin(rad(v.angle))) {}
 

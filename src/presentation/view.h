@@ -26,6 +26,10 @@ vec2 view_to_field(const view_spec& v, vec2 q);
 /// A display pixel as a play-field point, through the fit and the turned view.
 vec2 display_to_field(const view_spec& v, const fit_rect& f, vec2 px);
 
+/// Where a play-field point shows in the display, through the turned view and the fit: the
+/// inverse of display_to_field.
+vec2 field_to_display(const view_spec& v, const fit_rect& f, vec2 p);
+
 /// The turned view worked out once, for the many pieces of artwork of one frame.
 struct view_turn {
     /// The turn of this view.

@@ -93,29 +93,36 @@ TEST(window_script, the_players_keys_pad_and_button_work_alongside) {
 
 TEST(window_script, the_pointer_is_whoever_moved_it_last) {
     ticked_game tg;
-    window_script merged(parse("3 pointer 100 200\n6 pointer 300 400\n"));
+    window_script merged(parse("3 pointer 100 200\n6 pointer 300 400\n9 click play_button\n"));
     tick_input player;
     player.pointer = {900, 900};
     player.screen_pointer = vec2{50, 60};
+    const vec2 button = tg.g.w.first_of(kind_id::play_button)->pos();
     struct row {
         std::uint64_t tick;
         bool player_moved;
         vec2 pointer;
         bool screen; // the player's pointer on the screen's overlay goes with it
+        bool placed; // the script put the pointer, so the window shows the mouse there
     };
     const row rows[] = {
-        {1, false, {0, 0}, false},     // nobody has moved it: the script's, as headless
-        {2, true, {900, 900}, true},   // the player's mouse
-        {3, false, {100, 200}, false}, // the script puts it
-        {4, false, {100, 200}, false}, {5, true, {900, 900}, true}, // the player again
-        {6, true, {300, 400}, false}, // both in one tick: the script's event is at its tick
-        {7, false, {300, 400}, false},
+        {1, false, {0, 0}, false, false},     // nobody has moved it: the script's, as headless
+        {2, true, {900, 900}, true, false},   // the player's mouse
+        {3, false, {100, 200}, false, true},  // the script puts it
+        {4, false, {100, 200}, false, false}, // and leaves it there
+        {5, true, {900, 900}, true, false},   // the player again
+        {6, true, {300, 400}, false, true},   // both in one tick: the script's is at its tick
+        {7, false, {300, 400}, false, false},
+        {8, true, button, false, true}, // a click holds the button over its target...
+        {9, true, button, false, true}, // ...and lets go there
+        {10, true, {900, 900}, true, false},
     };
     for (const row& r : rows) {
         const tick_input& in = merged.next(r.tick, tg.g.w, player, r.player_moved);
         EXPECT_EQ(in.pointer.x, r.pointer.x) << r.tick;
         EXPECT_EQ(in.pointer.y, r.pointer.y) << r.tick;
         EXPECT_EQ(in.screen_pointer.has_value(), r.screen) << r.tick;
+        EXPECT_EQ(merged.placed_pointer(), r.placed) << r.tick;
     }
 }
 

@@ -94,16 +94,5 @@ TEST(refresh_meter, another_display_is_measured_from_scratch) {
     EXPECT_NEAR(m.hz(), 144, 0.01);
 }
 
-TEST(refresh_meter, the_refresh_gone_by_is_measured_before_reported) {
-    refresh_meter m;
-    EXPECT_EQ(display_refresh_hz(0, m), 0);
-    EXPECT_EQ(display_refresh_hz(60, m), 60);
-    std::int64_t t = 0;
-    m.presented(t);
-    for (int i = 0; i < 300; ++i) m.presented(t += 13'333'333);
-    EXPECT_NEAR(display_refresh_hz(60, m), 75, 0.01) << "presents that contradict the system";
-    EXPECT_NEAR(display_refresh_hz(0, m), 75, 0.01);
-}
-
 } // namespace
 } // namespace gyre

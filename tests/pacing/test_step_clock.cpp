@@ -79,6 +79,13 @@ display_model vsync(double hz, double jitter_ms = 0) {
     return d;
 }
 
+// A display the system reports at another rate than its presents keep.
+display_model misreported(double hz, double reported_hz) {
+    display_model d = vsync(hz);
+    d.reported_hz = reported_hz;
+    return d;
+}
+
 display_model stalled(double hz, double stall_ms) {
     display_model d = vsync(hz);
     d.stall_at_s = 100;
@@ -106,6 +113,9 @@ const timeline unstalled[] = {
     {"hz165", vsync(165), true},
     {"hz60_jitter_1ms", vsync(60, 1), true},
     {"hz144_jitter_1ms", vsync(144, 1), true},
+    {"hz62_5_reported_60", misreported(62.5, 60), true},
+    {"hz144_reported_60", misreported(144, 60), true},
+    {"hz60_reported_75", misreported(60, 75), true},
     {"presents_at_once", at_once(0), true},
     {"presents_at_once_reported_75", at_once(75), true},
 };
@@ -166,25 +176,6 @@ TEST(step_clock, near_60_hz_a_frame_shows_a_whole_step) {
     for (std::size_t k = frames.size() / 2; k < frames.size(); ++k)
         whole += frames[k].fraction == 1 ? 1 : 0;
     EXPECT_LT(whole, 10);
-}
-
-TEST(step_clock, a_hold_runs_no_steps_and_resumes_without_a_burst) {
-    frame_pacer pacer;
-    std::int64_t t = 1'000'000'000;
-    const auto before = run_frames(pacer, vsync(120), 10, t);
-    const double shown = before.back().fraction;
-    pacer.clock().hold();
-    const auto held = run_frames(pacer, vsync(120), 5, t, before.back().total);
-    for (const frame_record& f : held) {
-        ASSERT_EQ(f.steps, 0);
-        ASSERT_EQ(f.fraction, shown) << "a held frame stands where the last one stood";
-    }
-    pacer.clock().resume(t);
-    const auto after = run_frames(pacer, vsync(120), 10, t, held.back().total);
-    EXPECT_LE(after.front().steps, 1);
-    for (const frame_record& f : after) ASSERT_LE(f.steps, 1);
-    // Twenty seconds stepped, the five held not among them.
-    EXPECT_NEAR(static_cast<double>(after.back().total), 1 + 60 * 20.0, 2);
 }
 
 } // namespace

@@ -37,11 +37,16 @@ TEST(view, maps_field_to_display_and_back) {
     EXPECT_NEAR(s.y, view_height / 2 - 1000, 1e-9);
     const vec2 m = field_to_view(v, marker);
     EXPECT_NEAR(m.y, view_height / 2 + 250, 1e-9);
-    const fit_rect f = screen_fit(view_width, view_height, 2000, 1080);
-    const vec2 px{f.x + m.x * f.width / view_width, f.y + m.y * f.height / view_height};
-    const vec2 back = display_to_field(v, f, px);
-    EXPECT_NEAR(back.x, marker.x, 1e-6);
-    EXPECT_NEAR(back.y, marker.y, 1e-6);
+    // Banded left and right, then above and below: each way round the fit.
+    for (const fit_rect f : {screen_fit(view_width, view_height, 2000, 1080),
+                             screen_fit(view_width, view_height, 1280, 1024)}) {
+        const vec2 px = field_to_display(v, f, marker);
+        EXPECT_NEAR(px.x, f.x + m.x * f.width / view_width, 1e-9);
+        EXPECT_NEAR(px.y, f.y + m.y * f.height / view_height, 1e-9);
+        const vec2 back = display_to_field(v, f, px);
+        EXPECT_NEAR(back.x, marker.x, 1e-6);
+        EXPECT_NEAR(back.y, marker.y, 1e-6);
+    }
 }
 
 TEST(palette, flashes_fade_back_in_their_counts) {
