@@ -14,8 +14,7 @@ TEST(command_line, help_documents_every_mode) {
     for (const char* option :
          {"--headless", "--steps", "--seed", "--data-dir", "--input", "--trace", "--trace-entities",
           "--screenshot", "--size", "--fullscreen", "--only-attack", "--autopilot",
-          "--analyse-attacks", "--list-attacks", "--attract", "--fps-cap",
-          "--frame-log"})
+          "--analyse-attacks", "--list-attacks", "--attract", "--fps-cap", "--frame-log"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
