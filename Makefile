@@ -10,7 +10,9 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 ARGS ?=
 
-.PHONY: setup play build test plain-builds bench fuzz install package screenshots format clean
+FRAME_SECONDS ?= 60
+
+.PHONY: setup play build test plain-builds bench bench-frames fuzz install package screenshots format clean
 
 setup:
 	@missing=""; for p in $(PACKAGES); do \
@@ -71,6 +73,18 @@ bench: setup
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	./build/bench/bench/gyre_bench
+
+# The game's frames against a bare SDL program's, under the display there is or under Xvfb
+# (wide enough for three windows side by side).
+bench-frames: setup
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS) --target gyre_frame_bench
+	@if [ -n "$$DISPLAY" ]; then \
+	  ./build/bench/bench/frames/gyre_frame_bench --seconds $(FRAME_SECONDS); \
+	else \
+	  xvfb-run -a -s '-screen 0 3840x1080x24' \
+	    ./build/bench/bench/frames/gyre_frame_bench --seconds $(FRAME_SECONDS); \
+	fi
 
 install: build
 	cmake --install build/release --prefix $(PREFIX)

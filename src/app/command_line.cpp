@@ -13,6 +13,8 @@ namespace gyre {
 namespace {
 
 constexpr std::uint64_t most_steps = std::numeric_limits<std::uint64_t>::max();
+// Faster than any display refreshes.
+constexpr double most_frame_rate = 1000;
 
 // A whole-number option from `least` up: checked in plain decimal and handed on in the same,
 // so CLI11's own reading neither wraps a negative number nor takes 010 for octal.
@@ -24,6 +26,22 @@ CLI::Validator whole_number_option(std::uint64_t least) {
             const auto n = whole_number(text, least, most_steps);
             if (!n) return "'" + text + "' is not " + range;
             text = std::to_string(*n);
+            return {};
+        },
+        "N");
+}
+
+// A frame rate: a plain decimal number from 0 to the fastest any display refreshes, so that
+// neither "nan" nor "inf" passes for one.
+CLI::Validator frame_rate_option() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string {
+            double hz = -1;
+            const char* end = text.data() + text.size();
+            const auto [at, error] = std::from_chars(text.data(), end, hz);
+            if (error != std::errc{} || at != end || !(hz >= 0 && hz <= most_frame_rate))
+                return "'" + text + "' is not a number of frames a second from 0 to " +
+                       std::to_string(static_cast<int>(most_frame_rate));
             return {};
         },
         "N");
@@ -99,9 +117,9 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
     app.add_option("--steps", c.steps,
                    "Ticks to run headless or before a --screenshot (a paused tick runs no step)")
         ->transform(whole_number_option(1));
-    app.add_option(
-        "--input", c.input_file,
-        "Input script for a headless run, a screenshot or the window, in place of the player");
+    app.add_option("--input", c.input_file,
+                   "Input script for a headless run, a screenshot or a window run (where the "
+                   "keyboard and mouse still work alongside, and the play is kept as any other)");
     app.add_option("--replay", c.replay_file,
                    "Watch a replay (replays/last.gyre-replay and best.gyre-replay in the data "
                    "folder); with --headless, run it and check that it scores as recorded");
@@ -117,6 +135,13 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
     app.add_option("--export-sounds", c.export_dir,
                    "Write the twelve sounds and the death sound as DIR/NAME.wav (sound files in "
                    "the data folder included) and exit");
+    app.add_option("--fps-cap", c.fps_cap,
+                   "Frames a second at most where presents do not wait for the display "
+                   "(default: its refresh, 60 when it cannot be told; 0: no cap)")
+        ->check(frame_rate_option());
+    app.add_option("--frame-log", c.frame_log,
+                   "Write one line per presented frame of a window run: milliseconds since "
+                   "the first, steps run before it, and where between two steps it was drawn");
     app.add_option("--exit-after-steps", c.exit_after,
                    "Testing aid: close the window after N ticks, paused ones included")
         ->transform(whole_number_option(1));
@@ -166,6 +191,10 @@ result<checked_command_line> check_command_line(command_line c) {
     if (!c.audio_out.empty() && c.steps > most_mixed_steps)
         return failure{
             usage_text("--audio-out holds at most " + std::to_string(most_mixed_steps) + " steps")};
+    if ((c.headless || screenshot) && !c.frame_log.empty())
+        return failure{usage_text("--frame-log needs a window run")};
+    if ((c.headless || screenshot) && c.fps_cap)
+        return failure{usage_text("--fps-cap needs a window run")};
     if (screenshot && !parse_size(c.size, checked.shot_w, checked.shot_h))
         return failure{usage_text("--size must be WxH, for example 1920x1080")};
     if (screenshot)

@@ -21,6 +21,7 @@ struct command_line {
     std::string audio_out;             ///< --audio-out
     std::string export_dir;            ///< --export-sounds
     std::string replay_file;           ///< --replay
+    std::string frame_log;             ///< --frame-log
     bool fullscreen = false;           ///< --fullscreen
     bool headless = false;             ///< --headless
     bool trace_entities = false;       ///< --trace-entities
@@ -30,6 +31,7 @@ struct command_line {
     bool list_attacks = false;         ///< --list-attacks
     std::uint64_t steps = 0;           ///< --steps
     std::uint64_t exit_after = 0;      ///< --exit-after-steps
+    std::optional<double> fps_cap;     ///< --fps-cap, 0 for none
 };
 
 /// What the command line asks for, checked: the mode's own values worked out.

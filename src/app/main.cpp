@@ -142,9 +142,9 @@ int take_screenshot(const checked_command_line& c, const gyre::headless_options&
     return written ? 0 : run_failure(written.error());
 }
 
-// The trace file and the stream the run writes it through.
-struct trace_output {
-    explicit trace_output(gyre::output_file f) : file(std::move(f)) {}
+// A file being written and the stream the run writes it through: a trace, a frame log.
+struct stream_file {
+    explicit stream_file(gyre::output_file f) : file(std::move(f)) {}
     gyre::output_file file;
     gyre::output_file_buffer buffer{file};
     std::ostream stream{&buffer};
@@ -157,7 +157,7 @@ int run_offscreen(const checked_command_line& c, const data_folder& data,
     std::vector<gyre::sound_buffer> sounds;
     if (!given.audio_out.empty()) sounds = make_sounds(data);
     auto o = headless_start(c, data, std::move(events), names);
-    std::optional<trace_output> trace;
+    std::optional<stream_file> trace;
     if (!given.trace_file.empty()) {
         auto file = gyre::output_file::open(given.trace_file);
         if (!file) return usage_failure(usage_text(file.error()));
@@ -193,7 +193,12 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
     w.version = GYRE_VERSION;
     w.only_attack_name = c.given.only_attack;
     w.watch = std::move(replay);
-    w.input = std::move(events);
+    std::optional<stream_file> frame_log;
+    if (!c.given.frame_log.empty()) {
+        auto file = gyre::output_file::open(c.given.frame_log);
+        if (!file) return usage_failure(usage_text(file.error()));
+        w.frame_log = &frame_log.emplace(std::move(*file)).stream;
+    }
     w.seed = c.given.seed;
     w.data_dir = data.dir;
     w.no_data_dir = data.why_none;
@@ -202,6 +207,8 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
     w.autopilot = c.given.autopilot;
     w.exit_after_steps = c.given.exit_after;
     w.window_shot = c.given.window_shot;
+    w.fps_cap = c.given.fps_cap;
+    w.input = std::move(events);
     // The sounds are made while the window opens and the artwork is drawn, then the bed, on
     // one thread: STK's generators and the drums' noise share state that allows no other.
     std::promise<std::vector<gyre::sound_buffer>> sounds_made;
@@ -215,7 +222,11 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
         return gyre::synthesise_bed();
     });
     const auto played = gyre::run_window(std::move(w));
-    return played ? 0 : run_failure(played.error());
+    if (!played) return run_failure(played.error());
+    if (frame_log)
+        if (auto written = frame_log->buffer.finish(); !written)
+            return run_failure(written.error());
+    return 0;
 }
 
 // The program: the command line checked, then its one job.

@@ -1,5 +1,6 @@
 #include "platform/art.h"
 #include "presentation/effect_art.h"
+#include "presentation/outline.h"
 #include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,39 @@ result<surface_ptr> rasterise_svg(const std::filesystem::path& file, int w, int 
     if (!s) return sdl_failure("cannot convert artwork");
     return s;
 }
+
+namespace {
+
+// Outlines this much smaller than their square are worth the extra corners.
+constexpr double worth_an_outline = 0.9;
+
+// The outline of a rasterised strip of sub-images: where any of them shows.
+std::vector<vec2> outline_of(SDL_Surface* s, int subimages) {
+    const int w = s->w / std::max(1, subimages), h = s->h;
+    if (w <= 0 || h <= 0 || s->format->format != SDL_PIXELFORMAT_ARGB8888) return {};
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < w * subimages; ++x)
+            if (row[x] >> 24) alpha[static_cast<std::size_t>(y * w + x % w)] = 255;
+    }
+    // A pixel more all round: drawn with filtering, the last visible pixel bleeds a little
+    // into the next.
+    std::vector<std::uint8_t> grown(alpha.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!alpha[static_cast<std::size_t>(y * w + x)]) continue;
+            for (int yy = std::max(0, y - 1); yy <= std::min(h - 1, y + 1); ++yy)
+                for (int xx = std::max(0, x - 1); xx <= std::min(w - 1, x + 1); ++xx)
+                    grown[static_cast<std::size_t>(yy * w + xx)] = 255;
+        }
+    auto outline = visible_outline(grown, w, h);
+    if (outline.size() <= 4 || outline_area(outline) > worth_an_outline) return {};
+    return outline;
+}
+
+} // namespace
 
 result<void> art_atlas::build(SDL_Renderer* r, const std::filesystem::path& art_dir, double scale) {
     pages_.clear();
@@ -113,11 +147,11 @@ result<void> art_atlas::build(SDL_Renderer* r, const std::filesystem::path& art_
     for (const placed& p : layout) {
         const piece& pc = pieces[p.piece];
         sprites_.push_back(pc.s);
-        regions_.push_back(art_region{p.page,
-                                      SDL_FRect{static_cast<float>(p.x), static_cast<float>(p.y),
-                                                static_cast<float>(pc.pixels->w),
-                                                static_cast<float>(pc.pixels->h)},
-                                      pc.s->subimages});
+        regions_.push_back(art_region{
+            p.page,
+            SDL_FRect{static_cast<float>(p.x), static_cast<float>(p.y),
+                      static_cast<float>(pc.pixels->w), static_cast<float>(pc.pixels->h)},
+            pc.s->subimages, outline_of(pc.pixels.get(), pc.s->subimages)});
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The artwork, rasterised from SVG at the current screen scale into a few
 // atlas textures, so the world is drawn in long batches.
+#include "core/angles.h"
 #include "core/boxes.h"
 #include "platform/sdl_handles.h"
 #include <filesystem>
@@ -13,6 +14,9 @@ struct art_region {
     int page = -1;     ///< which atlas texture
     SDL_FRect rect{};  ///< the whole strip of sub-images, in atlas pixels
     int subimages = 1; ///< sub-images side by side
+    /// The octagon round the visible pixels of every sub-image, as shares of one sub-image
+    /// (see visible_outline); empty when it is no smaller than the whole.
+    std::vector<vec2> outline;
 };
 
 /// Every sprite of the sprite table, rasterised.

@@ -1,8 +1,11 @@
 #include "platform/game_window.h"
 #include "core/field.h"
 #include "core/world.h"
+#include "headless/window_script.h"
 #include "menus/session.h"
 #include "music/music_director.h"
+#include "pacing/frame_log.h"
+#include "pacing/frame_pacer.h"
 #include "platform/audio.h"
 #include "platform/drawing_kit.h"
 #include "platform/game_front.h"
@@ -10,7 +13,6 @@
 #include "platform/screenshot.h"
 #include "platform/sdl_handles.h"
 #include "platform/sdl_key_names.h"
-#include "platform/step_clock.h"
 #include "presentation/blend.h"
 #include "search/autopilot.h"
 #include "settings/keys.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <thread>
 
 namespace gyre {
 
@@ -55,12 +58,12 @@ void set_icon(SDL_Window* w, const std::filesystem::path& assets) {
         SDL_SetWindowIcon(w, icon->get());
 }
 
-// A renderer that waits for the display's refresh, or else whatever SDL can draw with.
+// A renderer that waits for the display's refresh, or else whatever SDL can draw with. Frames
+// are drawn straight into the window, so it needs no target textures.
 result<renderer_ptr> open_window_renderer(SDL_Window* w) {
-    renderer_ptr ren(SDL_CreateRenderer(
-        w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
-    if (!ren)
-        ren.reset(SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+    renderer_ptr ren(
+        SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!ren) ren.reset(SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE));
     if (!ren) return sdl_failure("cannot make a renderer");
     return ren;
 }
@@ -118,43 +121,36 @@ result<window_session> open_window(bool fullscreen) {
                           std::move(*painter)};
 }
 
-// Whether the window's display refreshes faster than the game steps.
-bool refreshes_faster_than_steps(SDL_Window* w) {
-    SDL_DisplayMode mode{};
-    const int display = SDL_GetWindowDisplayIndex(w);
-    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
-    return mode.refresh_rate > steps_per_second * 1.1;
+// The monotonic clock the frames are paced by, in nanoseconds.
+std::int64_t now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-// On a display that refreshes faster than the game steps, the pictures between steps glide
-// from one step to the next. At 60 Hz every refresh shows a fresh step, and gliding would
-// only show it late.
-class frame_glide {
-  public:
-    // Looks at the window's display anew; a glide that starts now starts from the newest
-    // step, not from a long-gone one.
-    void check_display(SDL_Window* w, const frame& newest) {
-        const bool was = on_;
-        on_ = refreshes_faster_than_steps(w);
-        if (on_ && !was) before_ = newest;
-    }
-    // Keeps the picture of the step about to be left behind.
-    void before_step(const frame& current) {
-        if (on_) before_ = current;
-    }
-    // The picture `between` (0 to 1) of the way from the step before to the newest.
-    const frame& shown(const frame& newest, double between) {
-        if (!on_) return newest;
-        blend_frames(before_, newest, between, shown_);
-        return shown_;
-    }
+void wait_until(std::int64_t at) {
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::nanoseconds(at)));
+}
 
-  private:
-    bool on_ = false;
-    frame before_, shown_;
+// Which display the window is on and the refresh the system reports for it (0: it cannot
+// tell).
+struct display_info {
+    int index = -1;
+    int refresh_hz = 0;
+    bool operator==(const display_info&) const = default;
 };
 
-// Moved to another display, or into fullscreen: its refresh may differ.
+display_info display_of(SDL_Window* w) {
+    display_info d;
+    d.index = SDL_GetWindowDisplayIndex(w);
+    SDL_DisplayMode mode{};
+    if (d.index >= 0 && SDL_GetCurrentDisplayMode(d.index, &mode) == 0)
+        d.refresh_hz = mode.refresh_rate;
+    return d;
+}
+
+// Moved, or into fullscreen: the window may be on another display, of another refresh.
 bool display_may_have_changed(const SDL_Event& e) {
     return e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_MOVED ||
                                          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -205,7 +201,8 @@ class window_game {
           world_(services{cues_, front_.storage(), front_.seeds()},
                  launch_field_builder(o.only_attack)),
           session_(session_services{world_, storage_, cues_, names_, &std::cerr}),
-          demo_seeds_(o.seed), fullscreen_(fullscreen) {
+          demo_seeds_(o.seed), display_(display_of(s.window.get())),
+          pacer_(o.fps_cap, display_.refresh_hz), fullscreen_(fullscreen) {
         // An idle title plays demos, their cues through the same speakers.
         session_.enable_attract(
             attract_services{launch_field_builder(o.only_attack), demo_seeds_, &sound});
@@ -219,29 +216,40 @@ class window_game {
         world_.start();
         front_.world_began(world_);
         if (o.watch) front_.watch(*o.watch);
-        if (!o.input.empty()) script_.emplace(o.input);
         // A fullscreen asked for on the command line is for this time only.
         if (fullscreen_ && !session_.options().on(option::fullscreen))
             session_.set_fullscreen(true, false);
         if (pads_subsystem_) input_.pads().open_all();
-        glide_.check_display(s_.window.get(), session_.scene());
+        if (!o.input.empty()) script_.emplace(o.input);
+        if (o.frame_log) log_.emplace(*o.frame_log);
     }
 
-    // Frames until the window closes or the game quits.
+    // Frames until the window closes or the game quits: each starts when the frame cap
+    // lets it, runs the ticks the step clock plans and glides as far as the clock says.
     result<void> run() {
-        step_clock clock(steps_per_second, static_cast<double>(SDL_GetPerformanceFrequency()),
-                         SDL_GetPerformanceCounter());
         for (;;) {
+            const std::int64_t start = pacer_.start_at(now_ns());
+            wait_until(start);
+            const frame_plan plan = pacer_.begin_frame(std::max(start, now_ns()));
             if (!take_events()) return {};
             if (auto fitted = fit_display(); !fitted) return fitted;
             bring_in_bed();
-            clock.begin_frame(SDL_GetPerformanceCounter());
-            if (!run_due_ticks(clock)) return {};
+            if (!run_ticks(plan.steps)) return {};
             if (!front_.viewer() && o_.watch) return {}; // the replay asked for is over
-            render(clock);
-            if (o_.exit_after_steps && ticks_shown() >= o_.exit_after_steps)
-                return leave_for_test();
+            render(plan.fraction);
+            const bool last = o_.exit_after_steps && ticks_shown() >= o_.exit_after_steps;
+            if (last && !o_.window_shot.empty()) {
+                if (auto saved =
+                        save_target(s_.renderer.get(), display_w_, display_h_, o_.window_shot);
+                    !saved)
+                    return saved;
+            }
+            pacer_.presenting(now_ns());
             SDL_RenderPresent(s_.renderer.get());
+            const std::int64_t presented = now_ns();
+            pacer_.presented(presented);
+            if (log_) log_->frame(presented, plan.steps, plan.fraction);
+            if (last) return {};
         }
     }
 
@@ -251,8 +259,7 @@ class window_game {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) return false;
-            if (display_may_have_changed(e))
-                glide_.check_display(s_.window.get(), session_.scene());
+            if (display_may_have_changed(e)) look_at_display(false);
             if (toggles_fullscreen(e)) {
                 set_fullscreen(!fullscreen_);
                 session_.set_fullscreen(fullscreen_, true);
@@ -271,6 +278,17 @@ class window_game {
     void set_fullscreen(bool on) {
         fullscreen_ = on;
         SDL_SetWindowFullscreen(s_.window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // Fullscreen can change whether presents wait for the display at all.
+        look_at_display(true);
+    }
+
+    // Another display, or another mode of it, is measured and tried anew; a window dragged
+    // about on the same one is not.
+    void look_at_display(bool anyway) {
+        const display_info now = display_of(s_.window.get());
+        if (now == display_ && !anyway) return;
+        display_ = now;
+        pacer_.display_changed(now.refresh_hz);
     }
 
     // Fits the picture to the display as it stands, drawing the artwork anew if it changed.
@@ -299,25 +317,30 @@ class window_game {
     // no demo plays over the title (the first key or click is the demo's, to leave it).
     bool title_free() const { return !session_.menus().open() && !session_.demo_shown(); }
 
-    // The ticks that fell due in this frame, each a step of the world unless the game is
-    // paused, or the steps of the replay watched; false when the game quit in one.
-    bool run_due_ticks(step_clock& clock) {
-        std::uint64_t due = 0;
-        while (clock.next_step()) ++due;
+    // The ticks the clock planned for this frame, none past the last a test asked for, each
+    // a step of the world unless the game is paused, or the steps of the replay watched;
+    // false when the game quit in one.
+    bool run_ticks(int ticks) {
         if (replay_viewer* v = front_.viewer()) {
-            watch_steps(*v, due);
+            watch_steps(*v, static_cast<std::uint64_t>(ticks));
             return true;
         }
         // Under the Stats page the game stands still, and nothing of it enters the replay.
         if (front_.holding_world()) return true;
-        for (std::uint64_t i = 0; i < due; ++i) {
-            const vec2 px = pointer_px();
+        for (int i = 0; i < ticks; ++i) {
+            if (o_.exit_after_steps && session_.ticks() >= o_.exit_after_steps) break;
+            const tick_input& player =
+                input_.take(session_.scene().view, s_.painter.fit(), pointer_px());
+            const tick_input& in = script_ ? script_->next(session_.ticks() + 1, world_, player,
+                                                           input_.pointer_moved())
+                                           : player;
+            // The mouse goes where the script puts the pointer, so the player sees it there.
+            if (script_ && script_->placed_pointer())
+                input_.put_pointer(s_.window.get(), session_.scene().view, s_.painter.fit(),
+                                   {display_w_, display_h_}, in.pointer);
             // A paused tick leaves the picture as it was, so nothing glides.
             glide_.before_step(session_.scene());
-            const tick_input& own = input_.take(session_.scene().view, s_.painter.fit(), px);
-            // A script stands in for the player's input, tick by tick as headless.
-            const bool stepped =
-                session_.tick(script_ ? script_->next(session_.ticks() + 1, world_) : own);
+            const bool stepped = session_.tick(in);
             if (session_.quit_requested()) return false;
             // What the world stepped with, after the controls and any autopilot.
             if (stepped) front_.after_step(world_, session_.last_input());
@@ -371,7 +394,8 @@ class window_game {
         if (v.state() != viewing::done) return;
         front_.stop_watching(world_);
         watch_shown_.reset();
-        glide_.check_display(s_.window.get(), session_.scene());
+        // The play's pictures glide on from where it stands, not from before the replay.
+        glide_.before_step(session_.scene());
     }
 
     // One step of the replay, its music and its picture followed as the play's are, once the
@@ -395,7 +419,7 @@ class window_game {
 
     // The picture of the frame: the replay's, or the play's with the menus and the front
     // over it.
-    void render(const step_clock& clock) {
+    void render(double between_steps) {
         if (replay_viewer* v = front_.viewer()) {
             shown_ = watch_shown_ && v->state() != viewing::skipping ? watch_shown_->picture()
                                                                      : v->game().picture();
@@ -403,7 +427,7 @@ class window_game {
             s_.painter.render(shown_, {});
             return;
         }
-        shown_ = glide_.shown(session_.scene(), clock.between_steps());
+        shown_ = glide_.shown(session_.scene(), between_steps);
         session_.draw_menus(shown_);
         front_.draw(world_, shown_, title_free());
         s_.painter.render(shown_, {});
@@ -431,12 +455,6 @@ class window_game {
             set_fullscreen(session_.options().on(option::fullscreen));
     }
 
-    // The last step a test asked for: keeps the window's picture if asked, and ends.
-    result<void> leave_for_test() {
-        if (o_.window_shot.empty()) return {};
-        return save_target(s_.renderer.get(), display_w_, display_h_, o_.window_shot);
-    }
-
     window_session& s_;
     const window_options& o_;
     sdl_audio* audio_;
@@ -461,7 +479,10 @@ class window_game {
     game_session session_;
     clock_seed demo_seeds_; // the demos' own seeds, apart from the world's
     input_collector input_;
-    std::optional<script_driver> script_; // an input script played in the player's place
+    std::optional<window_script> script_;
+    display_info display_;
+    frame_pacer pacer_;
+    std::optional<frame_log> log_;
     frame_glide glide_;
     frame shown_;
     bool fullscreen_;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <future>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ struct window_options {
     /// For tests: stop after this many ticks, paused or not (0: never).
     std::uint64_t exit_after_steps = 0;
     std::filesystem::path window_shot; ///< for tests: the window's picture at the last step
+    /// At most this many frames a second (0: no cap); unset, the display's refresh where
+    /// presents do not wait for it.
+    std::optional<double> fps_cap;
+    std::vector<script_event> input;   ///< an input script, played alongside the player's input
+    std::ostream* frame_log = nullptr; ///< where a line per presented frame goes, if anywhere
     /// The sounds, still being made while the window opens.
     std::future<std::vector<sound_buffer>> sounds;
     /// The music bed, made after the sounds and brought in whenever it is ready.

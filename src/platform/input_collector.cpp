@@ -102,14 +102,28 @@ bool input_collector::handle(const SDL_Event& e) {
     case SDL_KEYUP:
         std::erase(held_, static_cast<key_code>(e.key.keysym.sym));
         return true;
+    case SDL_MOUSEMOTION: {
+        // The game's own moves of the mouse come back as motions onto where it put it; the
+        // system may merge several into the last.
+        const auto own = std::find_if(warps_.begin(), warps_.end(), [&](SDL_Point p) {
+            return p.x == e.motion.x && p.y == e.motion.y;
+        });
+        if (own != warps_.end())
+            warps_.erase(warps_.begin(), own + 1);
+        else
+            moved_ = true;
+        return true;
+    }
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button != SDL_BUTTON_LEFT) return false;
         button_ = true;
         down_seen_ = true;
+        moved_ = true;
         return true;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button != SDL_BUTTON_LEFT) return false;
         button_ = false;
+        moved_ = true;
         return true;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
@@ -128,6 +142,25 @@ bool input_collector::handle(const SDL_Event& e) {
     default:
         return false;
     }
+}
+
+void input_collector::put_pointer(SDL_Window* w, const view_spec& view, const fit_rect& fit,
+                                  SDL_Point display, vec2 field_point) {
+    if (view.width <= 0 || display.x <= 0 || display.y <= 0) return;
+    const vec2 px = field_to_display(view, fit, field_point);
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(w, &ww, &wh);
+    // In window units, which a high-density display counts apart from its pixels.
+    const int x = std::clamp(static_cast<int>(std::lround(px.x * ww / display.x)), 0, ww - 1);
+    const int y = std::clamp(static_cast<int>(std::lround(px.y * wh / display.y)), 0, wh - 1);
+    // Already there: a warp would bring no motion to match.
+    int mx = -1, my = -1;
+    SDL_GetMouseState(&mx, &my);
+    if (warps_.empty() ? mx == x && my == y : warps_.back().x == x && warps_.back().y == y) return;
+    // Warps the system never answered are forgotten rather than kept waiting for.
+    if (warps_.size() >= most_warps) warps_.erase(warps_.begin());
+    warps_.push_back({x, y});
+    SDL_WarpMouseInWindow(w, x, y);
 }
 
 const tick_input& input_collector::take(const view_spec& view, const fit_rect& fit,
@@ -154,6 +187,8 @@ const tick_input& input_collector::take(const view_spec& view, const fit_rect& f
                                   (pointer_px.y - fit.y) * (view_height / fit.height)};
     in_.focus = focus_;
     focus_ = focus_change::none;
+    moved_before_take_ = moved_;
+    moved_ = false;
     return in_;
 }
 

@@ -46,6 +46,13 @@ class input_collector {
     const tick_input& take(const view_spec& view, const fit_rect& fit, vec2 pointer_px);
     /// The gamepads.
     pad_hub& pads() { return pads_; }
+    /// Whether the player moved the pointer or the left button before the last take.
+    bool pointer_moved() const { return moved_before_take_; }
+    /// Puts the mouse where a play-field point shows in the window, through the view and the
+    /// fit shown in a display of `display` pixels; the motion that brings it there is not the
+    /// player's. A point beyond the window's edge puts it on the edge.
+    void put_pointer(SDL_Window* w, const view_spec& view, const fit_rect& fit, SDL_Point display,
+                     vec2 field_point);
 
   private:
     tick_input in_;
@@ -57,6 +64,11 @@ class input_collector {
     bool button_ = false;
     bool down_seen_ = false;
     bool was_button_ = false;
+    bool moved_ = false;
+    bool moved_before_take_ = false;
+    // Where the game put the mouse, oldest first, until the motions there come in.
+    static constexpr std::size_t most_warps = 8;
+    std::vector<SDL_Point> warps_;
 };
 
 } // namespace gyre

@@ -3,32 +3,50 @@
 #include "platform/world_text.h"
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace gyre {
 
+namespace {
+
+// Artwork covering more display pixels than this is drawn as its outline: for smaller
+// pieces the extra corners cost more than the pixels they save.
+constexpr double outline_from_area = 64 * 64;
+
+double quad_area(const std::array<vec2, 4>& q) {
+    return std::fabs((q[1].x - q[0].x) * (q[3].y - q[0].y) - (q[1].y - q[0].y) * (q[3].x - q[0].x));
+}
+
+} // namespace
+
 frame_renderer::frame_renderer(SDL_Renderer* r, std::filesystem::path assets,
                                std::filesystem::path font)
-    : r_(r), assets_(std::move(assets)), font_(std::move(font)) {}
+    : r_(r), assets_(std::move(assets)), font_(std::move(font)) {
+    // SDL's own software renderer reads past its textures on some triangle fans, so it draws
+    // whole squares; it serves screenshots and machines without a graphics driver, where a
+    // frame's time matters less than its being right.
+    SDL_RendererInfo info{};
+    outlines_ = SDL_GetRendererInfo(r, &info) == 0 && info.name &&
+                std::string_view(info.name) != "software";
+}
 
 result<void> frame_renderer::resize(int display_w, int display_h) {
-    if (display_w == display_w_ && display_h == display_h_ && view_image_) return {};
+    if (display_w == display_w_ && display_h == display_h_ && atlas_.scale() > 0) return {};
     display_w_ = display_w;
     display_h_ = display_h;
     fit_ = screen_fit(view_width, view_height, display_w, display_h);
-    const int w = std::max(1, static_cast<int>(std::ceil(fit_.width)));
-    const int h = std::max(1, static_cast<int>(std::ceil(fit_.height)));
-    const double scale = w / view_width;
+    // The view's rectangle in whole pixels: the bands beside it stay black to the pixel.
+    const int x0 = static_cast<int>(std::lround(fit_.x));
+    const int y0 = static_cast<int>(std::lround(fit_.y));
+    viewport_ = SDL_Rect{x0, y0, static_cast<int>(std::lround(fit_.x + fit_.width)) - x0,
+                         static_cast<int>(std::lround(fit_.y + fit_.height)) - y0};
+    banded_ =
+        viewport_.x > 0 || viewport_.y > 0 || viewport_.w < display_w || viewport_.h < display_h;
+    const double scale = viewport_.w / view_width;
     // Artwork and fonts are drawn anew for the new size, so they stay crisp.
     if (std::fabs(scale - atlas_.scale()) > 1e-9) {
         if (auto built = atlas_.build(r_, assets_ / "art", scale); !built) return built;
         if (auto opened = texts_.open(font_, scale); !opened) return opened;
-    }
-    if (w != image_w_ || h != image_h_ || !view_image_) {
-        view_image_.reset(
-            SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-        if (!view_image_) return sdl_failure("cannot make the view image");
-        image_w_ = w;
-        image_h_ = h;
     }
     return {};
 }
@@ -43,8 +61,8 @@ void frame_renderer::flush(int page) {
 
 void frame_renderer::world_pass(const frame& f) {
     const view_spec& v = f.view;
-    const double k = image_w_ / v.width; // view-image pixels per play-field pixel
-    const double vc = std::cos(rad(v.angle)), vs = std::sin(rad(v.angle));
+    const double k = viewport_.w / v.width; // display pixels per play-field pixel
+    const view_turn turn(v);
     // The texts in the order of the items they stand before.
     text_order_.resize(f.texts.size());
     for (std::size_t i = 0; i < text_order_.size(); ++i) text_order_[i] = i;
@@ -66,15 +84,14 @@ void frame_renderer::world_pass(const frame& f) {
         if (!it.sprite || it.alpha <= 0) continue;
         const art_region* reg = atlas_.find(it.sprite);
         if (!reg) continue;
+        // Much of the field lies beyond the view at any moment: what does not show is not
+        // handed to the renderer at all.
+        const std::array<vec2, 4> corners = item_corners(turn, it);
+        if (outside_view(v, corners)) continue;
         if (reg->page != page) {
             flush(page);
             page = reg->page;
         }
-        const sprite_info& s = *it.sprite;
-        // The quad's corners: turned by the item's heading, then by the view.
-        const double ic = std::cos(rad(it.angle)), is = std::sin(rad(it.angle));
-        const double lx[2] = {-s.origin_x * it.scale_x, (s.width - s.origin_x) * it.scale_x};
-        const double ly[2] = {-s.origin_y * it.scale_y, (s.height - s.origin_y) * it.scale_y};
         const SDL_Point size = atlas_.page_size(page);
         const double sub_w = reg->rect.w / reg->subimages;
         const int sub = std::clamp(it.subimage, 0, reg->subimages - 1);
@@ -85,20 +102,29 @@ void frame_renderer::world_pass(const frame& f) {
         const SDL_Color c{channel_byte(it.tint.r), channel_byte(it.tint.g), channel_byte(it.tint.b),
                           channel_byte(it.alpha * 255)};
         const int base = static_cast<int>(vertices_.size());
-        const float us[4] = {u0, u1, u1, u0};
-        const float vs4[4] = {v0, v0, v1, v1};
-        const int cx[4] = {0, 1, 1, 0};
-        const int cy[4] = {0, 0, 1, 1};
-        for (int i = 0; i < 4; ++i) {
-            const double px = lx[cx[i]], py = ly[cy[i]];
-            const double fx = it.pos.x + px * ic + py * is - v.centre.x;
-            const double fy = it.pos.y - px * is + py * ic - v.centre.y;
-            const double qx = (fx * vc + fy * vs + v.width / 2) * k;
-            const double qy = (-fx * vs + fy * vc + v.height / 2) * k;
-            vertices_.push_back(
-                SDL_Vertex{SDL_FPoint{static_cast<float>(qx), static_cast<float>(qy)}, c,
-                           SDL_FPoint{us[i], vs4[i]}});
+        if (outlines_ && !reg->outline.empty() && quad_area(corners) * k * k > outline_from_area) {
+            // Large round artwork: only its outline, not the transparent corners of its square.
+            const vec2 o = corners[0];
+            const vec2 across{corners[1].x - o.x, corners[1].y - o.y};
+            const vec2 down{corners[3].x - o.x, corners[3].y - o.y};
+            for (const vec2 p : reg->outline) {
+                const double qx = o.x + across.x * p.x + down.x * p.y;
+                const double qy = o.y + across.y * p.x + down.y * p.y;
+                vertices_.push_back(SDL_Vertex{
+                    SDL_FPoint{static_cast<float>(qx * k), static_cast<float>(qy * k)}, c,
+                    SDL_FPoint{static_cast<float>(u0 + (u1 - u0) * p.x),
+                               static_cast<float>(v0 + (v1 - v0) * p.y)}});
+            }
+            for (int i = 1; i + 1 < static_cast<int>(reg->outline.size()); ++i)
+                for (int j : {0, i, i + 1}) indices_.push_back(base + j);
+            continue;
         }
+        const float us[4] = {u0, u1, u1, u0};
+        const float vs[4] = {v0, v0, v1, v1};
+        for (std::size_t i = 0; i < 4; ++i)
+            vertices_.push_back(SDL_Vertex{SDL_FPoint{static_cast<float>(corners[i].x * k),
+                                                      static_cast<float>(corners[i].y * k)},
+                                           c, SDL_FPoint{us[i], vs[i]}});
         for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
     }
     flush(page);
@@ -110,18 +136,22 @@ void frame_renderer::world_pass(const frame& f) {
 
 void frame_renderer::render(const frame& f, std::span<const overlay_item> screen) {
     texts_.next_picture();
-    SDL_Texture* previous = SDL_GetRenderTarget(r_);
-    SDL_SetRenderTarget(r_, view_image_.get());
-    SDL_SetRenderDrawColor(r_, channel_byte(f.background.r), channel_byte(f.background.g),
-                           channel_byte(f.background.b), 255);
-    SDL_RenderClear(r_);
+    const SDL_Color bg{channel_byte(f.background.r), channel_byte(f.background.g),
+                       channel_byte(f.background.b), 255};
+    if (banded_) {
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+        // The viewport clips to the view as well as placing it: nothing spills into a band.
+        SDL_RenderSetViewport(r_, &viewport_);
+        SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(r_, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(r_);
+    }
     if (f.view.width > 0) world_pass(f);
-    SDL_SetRenderTarget(r_, previous);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
-    const SDL_FRect dst{static_cast<float>(fit_.x), static_cast<float>(fit_.y),
-                        static_cast<float>(fit_.width), static_cast<float>(fit_.height)};
-    SDL_RenderCopyF(r_, view_image_.get(), nullptr, &dst);
+    // The overlay, reading the picture back, or anything drawn after sees the whole display.
+    if (banded_) SDL_RenderSetViewport(r_, nullptr);
     // The overlay keeps the turning view's units whatever view the world is shown through.
     overlay_.draw(r_, atlas_, texts_, fit_, view_width, view_height, f.overlay);
     overlay_.draw(r_, atlas_, texts_, fit_, view_width, view_height, screen);

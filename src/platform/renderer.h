@@ -1,6 +1,7 @@
 #pragma once
-// Draws one frame: the world through the turned view into the view image, then
-// the view image fitted into the display with black bands, then the overlay over it.
+// Draws one frame straight into the display: the world through the turned view, scaled into
+// the largest rectangle of the view's shape that fits, with black bands beside it, then the
+// overlay over it.
 #include "core/frame.h"
 #include "platform/art.h"
 #include "platform/fonts.h"
@@ -21,7 +22,7 @@ class frame_renderer {
     /// Draws a frame into the renderer's target (the window or a surface), and `screen` over
     /// it as more of its overlay; does not present.
     void render(const frame& f, std::span<const overlay_item> screen = {});
-    /// Where the view image stands in the display.
+    /// Where the view stands in the display.
     const fit_rect& fit() const { return fit_; }
 
   private:
@@ -34,9 +35,9 @@ class frame_renderer {
     art_atlas atlas_;
     text_cache texts_;
     overlay_painter overlay_;
-    texture_ptr view_image_;
-    int image_w_ = 0;
-    int image_h_ = 0;
+    SDL_Rect viewport_{};
+    bool banded_ = false;
+    bool outlines_ = false; // large round artwork drawn as its outline
     int display_w_ = 0;
     int display_h_ = 0;
     fit_rect fit_;

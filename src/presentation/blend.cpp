@@ -94,4 +94,17 @@ void blend_frames(const frame& before, const frame& after, double t, frame& out)
             glide(before.overlay[i], out.overlay[i], t);
 }
 
+void frame_glide::before_step(const frame& current) {
+    // Before the first step the world has drawn nothing, not even its view: the first
+    // picture does not glide in from the field's corner.
+    any_before_ = current.view.width > 0;
+    if (any_before_) before_ = current;
+}
+
+const frame& frame_glide::shown(const frame& newest, double between) {
+    if (between >= 1 || !any_before_) return newest;
+    blend_frames(before_, newest, between, shown_);
+    return shown_;
+}
+
 } // namespace gyre

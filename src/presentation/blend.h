@@ -10,4 +10,19 @@ namespace gyre {
 /// what jumped (a hexagon put back on its circle) jumps. At t = 1 it is `after` exactly.
 void blend_frames(const frame& before, const frame& after, double t, frame& out);
 
+/// The pictures a window shows: each step's picture is kept as the step after it runs, and a
+/// frame glides from it to the newest as far as the step clock says the frame stands.
+class frame_glide {
+  public:
+    /// Keeps the picture of the step about to be left behind (before any step, none).
+    void before_step(const frame& current);
+    /// The picture `between` (0 to 1) of the way from the step before to the newest; the
+    /// newest itself at 1, or with no step before it to glide from.
+    const frame& shown(const frame& newest, double between);
+
+  private:
+    frame before_, shown_;
+    bool any_before_ = false;
+};
+
 } // namespace gyre

@@ -38,4 +38,39 @@ vec2 display_to_field(const view_spec& v, const fit_rect& f, vec2 px) {
     return view_to_field(v, q);
 }
 
+vec2 field_to_display(const view_spec& v, const fit_rect& f, vec2 p) {
+    if (v.width <= 0 || v.height <= 0) return {f.x + f.width / 2, f.y + f.height / 2};
+    const vec2 q = field_to_view(v, p);
+    return {f.x + q.x * (f.width / v.width), f.y + q.y * (f.height / v.height)};
+}
+
+view_turn::view_turn(const view_spec& v)
+    : view(v), c(std::cos(rad(v.angle))), s(std::sin(rad(v.angle))) {}
+
+std::array<vec2, 4> item_corners(const view_turn& t, const world_item& it) {
+    const sprite_info& sp = *it.sprite;
+    const double ic = std::cos(rad(it.angle)), is = std::sin(rad(it.angle));
+    const double lx[2] = {-sp.origin_x * it.scale_x, (sp.width - sp.origin_x) * it.scale_x};
+    const double ly[2] = {-sp.origin_y * it.scale_y, (sp.height - sp.origin_y) * it.scale_y};
+    const int cx[4] = {0, 1, 1, 0};
+    const int cy[4] = {0, 0, 1, 1};
+    std::array<vec2, 4> out;
+    for (int i = 0; i < 4; ++i) {
+        const double px = lx[cx[i]], py = ly[cy[i]];
+        const double fx = it.pos.x + px * ic + py * is - t.view.centre.x;
+        const double fy = it.pos.y - px * is + py * ic - t.view.centre.y;
+        out[static_cast<std::size_t>(i)] = {fx * t.c + fy * t.s + t.view.width / 2,
+                                            -fx * t.s + fy * t.c + t.view.height / 2};
+    }
+    return out;
+}
+
+bool outside_view(const view_spec& v, const std::array<vec2, 4>& q) {
+    const auto all = [&q](auto beyond) {
+        return beyond(q[0]) && beyond(q[1]) && beyond(q[2]) && beyond(q[3]);
+    };
+    return all([](vec2 p) { return p.x < 0; }) || all([&v](vec2 p) { return p.x > v.width; }) ||
+           all([](vec2 p) { return p.y < 0; }) || all([&v](vec2 p) { return p.y > v.height; });
+}
+
 } // namespace gyre

@@ -2,6 +2,7 @@
 // The turned view and its fit to the display: where a play-field point shows,
 // and which play-field point a window pixel is.
 #include "core/frame.h"
+#include <array>
 
 namespace gyre {
 
@@ -24,5 +25,25 @@ vec2 view_to_field(const view_spec& v, vec2 q);
 
 /// A display pixel as a play-field point, through the fit and the turned view.
 vec2 display_to_field(const view_spec& v, const fit_rect& f, vec2 px);
+
+/// Where a play-field point shows in the display, through the turned view and the fit: the
+/// inverse of display_to_field.
+vec2 field_to_display(const view_spec& v, const fit_rect& f, vec2 p);
+
+/// The turned view worked out once, for the many pieces of artwork of one frame.
+struct view_turn {
+    /// The turn of this view.
+    explicit view_turn(const view_spec& v);
+    view_spec view; ///< the view
+    double c = 1;   ///< cosine of its angle
+    double s = 0;   ///< sine of its angle
+};
+
+/// The corners of a piece of artwork in view pixels, turned by its heading and by the view:
+/// its sprite's top left, top right, bottom right and bottom left.
+std::array<vec2, 4> item_corners(const view_turn& t, const world_item& it);
+
+/// Whether a quad with these corners (in view pixels) lies wholly outside the view.
+bool outside_view(const view_spec& v, const std::array<vec2, 4>& corners);
 
 } // namespace gyre

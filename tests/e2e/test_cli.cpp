@@ -14,7 +14,7 @@ TEST(command_line, help_documents_every_mode) {
     for (const char* option :
          {"--headless", "--steps", "--seed", "--data-dir", "--input", "--trace", "--trace-entities",
           "--screenshot", "--size", "--fullscreen", "--only-attack", "--autopilot",
-          "--analyse-attacks", "--list-attacks", "--attract"})
+          "--analyse-attacks", "--list-attacks", "--attract", "--fps-cap", "--frame-log"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -70,6 +70,14 @@ TEST(command_line, bad_options_and_values_exit_with_2_and_say_why) {
         {"--headless --steps 3 --input " + (dir / "missing.txt").string(), "missing.txt"},
         {"--analyse-attacks --headless --steps 3", "--analyse-attacks goes alone"},
         {"--attract", "--attract is for --headless and --screenshot"},
+        {"--headless --steps 3 --frame-log f.log", "--frame-log needs a window run"},
+        {"--screenshot x.png --steps 3 --fps-cap 30", "--fps-cap needs a window run"},
+        {"--fps-cap -5", "--fps-cap"},
+        {"--fps-cap fast", "--fps-cap"},
+        {"--fps-cap nan", "--fps-cap"},
+        {"--fps-cap inf", "--fps-cap"},
+        {"--fps-cap 1e9", "--fps-cap"},
+        {"--frame-log " + (dir / "no" / "such" / "folder.log").string(), "folder.log"},
     };
     for (const auto& r : rows) {
         const auto out = run_gyre(r.args + " --data-dir " + dir.string());

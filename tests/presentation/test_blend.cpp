@@ -99,5 +99,25 @@ TEST(blend, overlay_pictures_glide_only_into_the_same_picture_at_the_same_place)
     EXPECT_DOUBLE_EQ(std::get<overlay_rect>(out.overlay[0]).x, 100);
 }
 
+TEST(blend, a_window_glides_from_the_step_before_once_there_is_one) {
+    frame_glide glide;
+    frame first;
+    first.view = {{100, 200}, 30, 2560, 1440};
+    first.items = {item(4, kind_id::projectile_basic, {10, 10}, 0)};
+    // Before the first step the world shows nothing: its first picture stands as it is, not
+    // halfway from a view at the field's corner.
+    glide.before_step(frame{});
+    EXPECT_EQ(&glide.shown(first, 0.5), &first);
+
+    glide.before_step(first);
+    frame second = first;
+    second.view.centre = {300, 200};
+    second.items[0].pos = {30, 10};
+    const frame& half = glide.shown(second, 0.5);
+    EXPECT_DOUBLE_EQ(half.view.centre.x, 200);
+    EXPECT_DOUBLE_EQ(half.items[0].pos.x, 20);
+    EXPECT_EQ(&glide.shown(second, 1), &second) << "a whole step shows the newest as it is";
+}
+
 } // namespace
 } // namespace gyre
