@@ -27,9 +27,6 @@ struct window_options {
     std::string only_attack_name;   ///< practice mode's attack by name, for replays
     std::string version;            ///< the game's version, written into replays
     std::optional<replay> watch;    ///< a replay to watch instead of playing
-    /// An input script played in place of the keyboard, the mouse and the pads (none: the
-    /// player's own input), tick by tick as headless.
-    std::vector<script_event> input;
     /// For tests: stop after this many ticks, paused or not (0: never).
     std::uint64_t exit_after_steps = 0;
     std::filesystem::path window_shot; ///< for tests: the window's picture at the last step
