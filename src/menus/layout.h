@@ -39,6 +39,8 @@ inline constexpr double heading_size = 100;
 inline constexpr double row_text_size = 54;
 /// The footer's lines.
 inline constexpr double footer_size = 40;
+/// The footer's lines of keys, smaller: the longest must keep clear of the panel's sides.
+inline constexpr double hint_size = 34;
 
 /// The boxes of a page, for an overlay of width w and height h.
 page_layout layout_of(menu_page page, double w, double h);

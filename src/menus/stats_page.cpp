@@ -75,9 +75,10 @@ void draw_stats_page(const stats_view& v, frame& f) {
     }
 
     const chart_box c = stats_chart_box();
-    f.add(label("the last " + std::to_string(std::max<std::size_t>(s.last_fifty.size(), 1)) +
-                    (s.last_fifty.size() == 1 ? " score" : " scores"),
-                {c.left, c.top - 40}, 40, faint, text_align::left));
+    const std::string chart = s.last_fifty.size() <= 1
+                                  ? "the last score"
+                                  : "the last " + std::to_string(s.last_fifty.size()) + " scores";
+    f.add(label(chart, {c.left, c.top - 40}, 40, faint, text_align::left));
     f.add(panel_rect(c.left, c.top + c.height, c.width, 4, faint));
     if (s.last_fifty.empty()) {
         f.add(label(v.problem.empty() ? "No runs yet: every run you play shows here."

@@ -148,7 +148,7 @@ void main_page(const menu_scene& s, frame& f) {
         paused ? "\u2191 \u2193  choose     \u2190 \u2192  change     Enter  select"
                : "\u2191 \u2193  choose     \u2190 \u2192  change     Enter  "
                  "select     Esc  back";
-    f.add(text(hint, l.footer, footer_size, dim_ink, text_align::centre));
+    f.add(text(hint, l.footer, hint_size, dim_ink, text_align::centre));
     if (paused)
         f.add(text("The run waits until you choose Resume.",
                    {l.footer.x, l.footer.y + l.footer_step}, footer_size, dim_ink,
@@ -196,12 +196,11 @@ void controls_page(const menu_scene& s, frame& f) {
                                        "Delete  clear this place"
                                      : "Enter  change a key     \u2190 \u2192  first or second "
                                        "key     Esc  back";
-    f.add(text(hint, l.footer, footer_size, dim_ink, text_align::centre));
+    f.add(text(hint, l.footer, hint_size, dim_ink, text_align::centre));
     f.add(text("Always:  R restart   Backspace quit   C invulnerability   F11 fullscreen",
-               {l.footer.x, l.footer.y + l.footer_step}, footer_size * 0.85, dim_ink,
-               text_align::centre));
+               {l.footer.x, l.footer.y + l.footer_step}, hint_size, dim_ink, text_align::centre));
     f.add(text("Pad:  d-pad or stick steer   A start   Start pause   B back",
-               {l.footer.x, l.footer.y + 2 * l.footer_step}, footer_size * 0.85, dim_ink,
+               {l.footer.x, l.footer.y + 2 * l.footer_step}, hint_size, dim_ink,
                text_align::centre));
     if (!s.state.note().empty())
         f.add(text(s.state.note(), {l.footer.x, l.rows.back().y + l.rows.back().height + 40},
