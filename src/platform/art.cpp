@@ -162,4 +162,14 @@ const art_region* art_atlas::find(const sprite_info* s) const {
     return nullptr;
 }
 
+art_uv art_atlas::uv(const art_region& reg, int subimage) const {
+    const SDL_Point size = page_size(reg.page);
+    const double sub_w = reg.rect.w / reg.subimages;
+    const int sub = std::clamp(subimage, 0, reg.subimages - 1);
+    return {static_cast<float>((reg.rect.x + sub * sub_w) / size.x),
+            static_cast<float>((reg.rect.x + (sub + 1) * sub_w) / size.x),
+            static_cast<float>(reg.rect.y / size.y),
+            static_cast<float>((reg.rect.y + reg.rect.h) / size.y)};
+}
+
 } // namespace gyre

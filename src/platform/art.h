@@ -19,6 +19,12 @@ struct art_region {
     std::vector<vec2> outline;
 };
 
+/// Where one sub-image stands in its atlas texture, as shares of the texture's size.
+struct art_uv {
+    float u0, u1; ///< left and right
+    float v0, v1; ///< top and bottom
+};
+
 /// Every sprite of the sprite table, rasterised.
 class art_atlas {
   public:
@@ -31,6 +37,8 @@ class art_atlas {
     SDL_Texture* page(int i) const { return pages_[static_cast<std::size_t>(i)].get(); }
     /// The size of an atlas texture in pixels.
     SDL_Point page_size(int i) const { return sizes_[static_cast<std::size_t>(i)]; }
+    /// Where sub-image `subimage` of a region stands (clamped to the ones it has).
+    art_uv uv(const art_region& reg, int subimage) const;
     /// The scale it was built for.
     double scale() const { return scale_; }
 

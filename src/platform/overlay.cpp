@@ -145,13 +145,7 @@ void overlay_painter::sprite(const place& p, const overlay_sprite& it) {
     const sprite_info& s = *it.sprite;
     const double cx = p.fit.x + it.centre.x * p.k, cy = p.fit.y + it.centre.y * p.k;
     const double hw = s.width * it.scale * p.k / 2, hh = s.height * it.scale * p.k / 2;
-    const SDL_Point size = p.atlas.page_size(reg->page);
-    const double sub_w = reg->rect.w / reg->subimages;
-    const int sub = std::clamp(it.subimage, 0, reg->subimages - 1);
-    const float u0 = static_cast<float>((reg->rect.x + sub * sub_w) / size.x);
-    const float u1 = static_cast<float>((reg->rect.x + (sub + 1) * sub_w) / size.x);
-    const float v0 = static_cast<float>(reg->rect.y / size.y);
-    const float v1 = static_cast<float>((reg->rect.y + reg->rect.h) / size.y);
+    const auto [u0, u1, v0, v1] = p.atlas.uv(*reg, it.subimage);
     const SDL_Color c = byte_colour(it.tint, it.alpha);
     const SDL_Vertex quad[4] = {
         vertex(cx - hw, cy - hh, c, u0, v0), vertex(cx + hw, cy - hh, c, u1, v0),

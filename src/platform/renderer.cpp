@@ -92,13 +92,7 @@ void frame_renderer::world_pass(const frame& f) {
             flush(page);
             page = reg->page;
         }
-        const SDL_Point size = atlas_.page_size(page);
-        const double sub_w = reg->rect.w / reg->subimages;
-        const int sub = std::clamp(it.subimage, 0, reg->subimages - 1);
-        const float u0 = static_cast<float>((reg->rect.x + sub * sub_w) / size.x);
-        const float u1 = static_cast<float>((reg->rect.x + (sub + 1) * sub_w) / size.x);
-        const float v0 = static_cast<float>(reg->rect.y / size.y);
-        const float v1 = static_cast<float>((reg->rect.y + reg->rect.h) / size.y);
+        const auto [u0, u1, v0, v1] = atlas_.uv(*reg, it.subimage);
         const SDL_Color c{channel_byte(it.tint.r), channel_byte(it.tint.g), channel_byte(it.tint.b),
                           channel_byte(it.alpha * 255)};
         const int base = static_cast<int>(vertices_.size());

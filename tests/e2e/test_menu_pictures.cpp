@@ -62,8 +62,10 @@ TEST(menu_pictures, every_line_of_a_page_stands_inside_its_panel) {
         ASSERT_TRUE(p.s);
         // 1280x720 is half the overlay's units each way.
         const area panel = layout_of(c.page, view_width, view_height).panel;
-        const int left = static_cast<int>(panel.x / 2), right = static_cast<int>((panel.x + panel.width) / 2);
-        const int top = static_cast<int>(panel.y / 2), bottom = static_cast<int>((panel.y + panel.height) / 2);
+        const int left = static_cast<int>(panel.x / 2),
+                  right = static_cast<int>((panel.x + panel.width) / 2);
+        const int top = static_cast<int>(panel.y / 2),
+                  bottom = static_cast<int>((panel.y + panel.height) / 2);
         ASSERT_GT(left, 16);
         ASSERT_LT(right, 1280 - 16);
         // The panel itself is dark where no line stands: it is where the layout says.
