@@ -95,7 +95,10 @@ void game_front::look_for_best() {
     const std::filesystem::path p = best_replay_path(*data_);
     std::error_code ec;
     if (!std::filesystem::exists(p, ec)) return;
-    if (auto r = read_replay_file(p)) best_score_ = r->score;
+    if (auto r = read_replay_file(p)) {
+        best_score_ = r->score;
+        note_.clear();
+    }
 }
 
 title_links_view game_front::links() const {
@@ -120,9 +123,16 @@ void game_front::watch_best() {
         return;
     }
     watch(std::move(*r));
+    watching_best_ = true;
 }
 
 void game_front::stop_watching(world& w) {
+    // A record run that did not play out as recorded no longer passes for one: the title
+    // says so under its link until a new record is kept.
+    if (const replay_verdict* v = viewer_ ? viewer_->verdict() : nullptr;
+        v && watching_best_ && !v->as_recorded)
+        note_ = "The record run's replay did not play out as recorded";
+    watching_best_ = false;
     viewer_.reset();
     // The replay's world set the volume of its own sound toggle.
     if (const sound_option* s = w.first<sound_option>()) sound_.set_master_volume(1 - s->state);

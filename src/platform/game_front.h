@@ -90,6 +90,7 @@ class game_front {
     std::optional<title_link> pressed_link_;
     std::optional<stats_view> stats_;
     std::unique_ptr<replay_viewer> viewer_;
+    bool watching_best_ = false; // the viewer plays the record run's replay
     std::string note_;
 };
 

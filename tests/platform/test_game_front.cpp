@@ -150,6 +150,53 @@ TEST_F(front_play, the_titles_keys_open_the_stats_and_the_record_run_and_hold_th
     EXPECT_FALSE(press(SDLK_s));
 }
 
+// The texts the front puts over the title.
+std::vector<std::string> title_texts(game_front& front, world& w) {
+    frame f;
+    front.draw(w, f, true);
+    std::vector<std::string> out;
+    for (const overlay_item& it : f.overlay)
+        if (const auto* t = std::get_if<overlay_text>(&it)) out.push_back(t->text);
+    return out;
+}
+
+bool says(const std::vector<std::string>& texts, const std::string& part) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.find(part) != std::string::npos; });
+}
+
+TEST_F(front_play, a_record_run_that_does_not_play_out_as_recorded_is_no_longer_passed_off) {
+    play("2 key start down\n3 key start up\n", 600);
+    const fs::path best = best_replay_path(data);
+    std::string text = text_of(best);
+    const auto at = text.find("# score ");
+    ASSERT_NE(at, std::string::npos) << text;
+    // An edited file claims a longer run than its input plays.
+    text.replace(at, text.find('\n', at) - at, "# score 99");
+    std::ofstream(best, std::ios::binary) << text;
+    ASSERT_TRUE(press(SDLK_w));
+    ASSERT_TRUE(front->viewer());
+    for (int i = 0; i < 100000 && front->viewer()->state() != viewing::done; ++i)
+        front->viewer()->step();
+    ASSERT_TRUE(front->viewer()->verdict());
+    EXPECT_FALSE(front->viewer()->verdict()->as_recorded);
+    front->stop_watching(*w);
+    EXPECT_TRUE(says(title_texts(*front, *w), "did not play out as recorded"));
+
+    // A new record, kept invulnerable for a while, takes the word away with the old replay.
+    const std::uint64_t s0 = w->step_number();
+    auto at_step = [&](std::uint64_t d, const char* rest) {
+        return std::to_string(s0 + d) + " key " + rest + "\n";
+    };
+    play(at_step(5, "start down") + at_step(6, "start up") + at_step(8, "c down") +
+             at_step(9, "c up") + at_step(400, "c down") + at_step(401, "c up"),
+         s0 + 1500);
+    const auto texts = title_texts(*front, *w);
+    EXPECT_FALSE(says(texts, "did not play out as recorded"));
+    EXPECT_FALSE(says(texts, "99 s"));
+    EXPECT_TRUE(says(texts, "Watch the record run"));
+}
+
 TEST_F(front_play, without_a_data_folder_the_runs_are_not_kept_and_play_goes_on) {
     // The game as it starts with no data folder: its settings in memory, its runs nowhere,
     // one line said for both.
