@@ -191,7 +191,6 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
                    std::optional<gyre::replay> replay, std::vector<gyre::script_event> events) {
     gyre::window_options w;
     w.version = GYRE_VERSION;
-    w.only_attack_name = c.given.only_attack;
     w.watch = std::move(replay);
     std::optional<stream_file> frame_log;
     if (!c.given.frame_log.empty()) {

@@ -1,4 +1,5 @@
 #include "platform/game_window.h"
+#include "attacks/catalogue.h"
 #include "core/field.h"
 #include "core/world.h"
 #include "headless/window_script.h"
@@ -186,6 +187,13 @@ std::optional<sdl_subsystem> open_pads() {
     return std::move(*pads);
 }
 
+// The name of practice mode's attack, as a replay keeps it; none outside practice mode.
+std::optional<std::string> practice_name(std::optional<int> only_attack) {
+    if (!only_attack) return std::nullopt;
+    const attack* a = attack_by_number(*only_attack);
+    return a ? std::optional<std::string>(a->name) : std::nullopt;
+}
+
 // One windowed game, frame by frame, from its first step until it quits: the play, recorded,
 // with the window's front around it, or a replay watched in its place.
 class window_game {
@@ -194,10 +202,8 @@ class window_game {
                 std::shared_ptr<no_folder_notice> none, window_options& o, bool fullscreen)
         : s_(s), o_(o), audio_(audio), bed_(std::move(o.bed)), storage_(storage), seeds_(o.seed),
           logged_seeds_(seeds_), cues_(&sound), watch_cues_(&sound),
-          front_(o.data_dir, std::move(none), o.version,
-                 o.only_attack_name.empty() ? std::nullopt
-                                            : std::optional<std::string>(o.only_attack_name),
-                 storage_, logged_seeds_, watch_cues_),
+          front_(o.data_dir, std::move(none), o.version, practice_name(o.only_attack), storage_,
+                 logged_seeds_, watch_cues_),
           world_(services{cues_, front_.storage(), front_.seeds()},
                  launch_field_builder(o.only_attack)),
           session_(session_services{world_, storage_, cues_, names_, &std::cerr}),

@@ -24,7 +24,6 @@ struct window_options {
     bool fullscreen = false; ///< start in fullscreen
     std::optional<int> only_attack; ///< practice mode
     bool autopilot = false;         ///< the survival search steers the marker
-    std::string only_attack_name;   ///< practice mode's attack by name, for replays
     std::string version;            ///< the game's version, written into replays
     std::optional<replay> watch;    ///< a replay to watch instead of playing
     /// For tests: stop after this many ticks, paused or not (0: never).
