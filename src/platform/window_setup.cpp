@@ -1,0 +1,123 @@
+#include "platform/window_setup.h"
+#include "platform/art.h"
+#include "settings/keys.h"
+#include "settings/options.h"
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace gyre {
+
+namespace {
+
+void set_icon(SDL_Window* w, const std::filesystem::path& assets) {
+    if (auto icon = rasterise_svg(assets / "icon" / "gyre.svg", 128, 128))
+        SDL_SetWindowIcon(w, icon->get());
+}
+
+// A renderer that waits for the display's refresh, or else whatever SDL can draw with. Frames
+// are drawn straight into the window, so it needs no target textures.
+result<renderer_ptr> open_window_renderer(SDL_Window* w) {
+    renderer_ptr ren(
+        SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!ren) ren.reset(SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE));
+    if (!ren) return sdl_failure("cannot make a renderer");
+    return ren;
+}
+
+// The video drivers that show the game to someone, in SDL's own order of preference: not
+// those that draw into nothing, which SDL falls back on when there is no display, and
+// Wayland only in a Wayland session, whose library complains on stderr anywhere else.
+std::string visible_video_drivers() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        if (name == "wayland" && !SDL_getenv("WAYLAND_DISPLAY")) continue;
+        list += (list.empty() ? "" : ",") + name;
+    }
+    return list;
+}
+
+// Video and events on a display someone can see, or on whatever driver the player chose.
+result<sdl_subsystem> open_video() {
+    const Uint32 flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER); chosen && *chosen) {
+        auto video = sdl_subsystem::open(flags);
+        if (!video) return failure{"cannot open a window: " + video.error()};
+        return video;
+    }
+    const std::string drivers = visible_video_drivers();
+    if (!drivers.empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        if (auto video = sdl_subsystem::open(flags)) return video;
+    }
+    return failure{"cannot open a window: no display found (DISPLAY names no X server and "
+                   "there is no Wayland session); --headless and --screenshot need none"};
+}
+
+} // namespace
+
+result<window_session> open_window(bool fullscreen) {
+    auto video = open_video();
+    if (!video) return failure{video.error()};
+    auto kit = open_drawing_kit();
+    if (!kit) return failure{kit.error()};
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ptr win(
+        SDL_CreateWindow("Gyre", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags));
+    if (!win) return sdl_failure("cannot open a window");
+    set_icon(win.get(), kit->assets);
+    auto ren = open_window_renderer(win.get());
+    if (!ren) return failure{ren.error()};
+    // The artwork is drawn for the window while the sounds are still being made.
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(ren->get(), &dw, &dh);
+    auto painter = open_painter(ren->get(), *kit, std::max(dw, 1), std::max(dh, 1));
+    if (!painter) return failure{painter.error()};
+    return window_session{std::move(*video), std::move(*kit), std::move(win), std::move(*ren),
+                          std::move(*painter)};
+}
+
+display_info display_of(SDL_Window* w) {
+    display_info d;
+    d.index = SDL_GetWindowDisplayIndex(w);
+    SDL_DisplayMode mode{};
+    if (d.index >= 0 && SDL_GetCurrentDisplayMode(d.index, &mode) == 0)
+        d.refresh_hz = mode.refresh_rate;
+    return d;
+}
+
+bool display_may_have_changed(const SDL_Event& e) {
+    return e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_MOVED ||
+                                         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                         e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED);
+}
+
+bool toggles_fullscreen(const SDL_Event& e) {
+    return e.type == SDL_KEYDOWN && !e.key.repeat &&
+           (e.key.keysym.sym == SDLK_F11 ||
+            (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)));
+}
+
+std::unique_ptr<sdl_audio> open_audio(std::future<std::vector<sound_buffer>>& sounds) {
+    auto audio = sdl_audio::open(sounds.valid() ? sounds.get() : std::vector<sound_buffer>{});
+    if (audio) return std::move(*audio);
+    std::cerr << "gyre: " << audio.error() << "; playing silently\n";
+    return nullptr;
+}
+
+bool stored_fullscreen(storage_port& storage) {
+    const auto text = storage.read_text(options_section, fullscreen_key);
+    return text && parse_option(option::fullscreen, *text).value_or(0) == 1;
+}
+
+std::optional<sdl_subsystem> open_pads() {
+    auto pads = sdl_subsystem::open(SDL_INIT_GAMECONTROLLER);
+    if (!pads) return std::nullopt;
+    return std::move(*pads);
+}
+
+} // namespace gyre
