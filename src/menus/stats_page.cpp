@@ -1,5 +1,6 @@
 #include "menus/stats_page.h"
 #include "core/field.h"
+#include "menus/style.h"
 #include "playfield/camera.h"
 #include "presentation/labels.h"
 #include <algorithm>
@@ -10,11 +11,12 @@ namespace gyre {
 
 namespace {
 
-constexpr colour ink{245, 245, 240};
-constexpr colour faint{170, 170, 175};
+// The menus' own text and panel, so the page stands with the others.
+constexpr colour ink = menu_style::ink;
+constexpr colour faint = menu_style::dim_ink;
 constexpr colour bar_colour{120, 190, 235};
 constexpr colour best_bar{250, 200, 70};
-constexpr colour panel{18, 18, 24};
+constexpr colour panel = menu_style::panel_colour;
 
 overlay_text label(std::string text, vec2 at, double size, colour tint = ink,
                    text_align align = text_align::centre) {

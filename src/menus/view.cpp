@@ -2,6 +2,7 @@
 #include "core/field.h"
 #include "core/world.h"
 #include "menus/layout.h"
+#include "menus/style.h"
 #include "playfield/player.h"
 #include "presentation/sprites.h"
 #include "presentation/text_measure.h"
@@ -15,17 +16,7 @@ namespace gyre {
 
 namespace {
 
-// The menus' colours: a dark panel with light text, and a light bar under the focused row.
-constexpr colour ink{226, 229, 238};
-constexpr colour dim_ink{150, 156, 172};
-constexpr colour panel_colour{17, 19, 27};
-constexpr colour bar_colour{244, 245, 250};
-constexpr colour bar_ink{18, 20, 28};
-constexpr colour cap_colour{46, 50, 64};
-constexpr colour on_colour{52, 178, 112};
-constexpr colour off_colour{92, 97, 114};
-constexpr colour note_colour{255, 196, 84};
-constexpr colour wait_colour{255, 196, 84};
+using namespace menu_style;
 
 overlay_text text(std::string s, vec2 at, double size, colour tint, text_align align,
                   double alpha = 1) {

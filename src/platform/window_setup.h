@@ -19,10 +19,10 @@ namespace gyre {
 /// The window and everything that draws into it, declared in the order they open, so they
 /// close in the reverse: the painter's fonts before the font engine, the window before video.
 struct window_session {
-    sdl_subsystem video;   ///< video and events
-    drawing_kit kit;       ///< the artwork's and the font's places, and the font engine
-    window_ptr window;     ///< the game's window
-    renderer_ptr renderer; ///< what draws into it
+    sdl_subsystem video;    ///< video and events
+    drawing_kit kit;        ///< the artwork's and the font's places, and the font engine
+    window_ptr window;      ///< the game's window
+    renderer_ptr renderer;  ///< what draws into it
     frame_renderer painter; ///< the game's pictures, drawn with it
 };
 
