@@ -66,6 +66,37 @@ std::string iso_local_time(std::time_t t) {
     return extended;
 }
 
+std::optional<std::int64_t> utc_seconds(std::string_view iso) {
+    // 2025-03-14T21:07:55+01:00: each field at its place, digits only.
+    constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd+dd:dd";
+    if (iso.size() != shape.size()) return std::nullopt;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const char want = shape[i], got = iso[i];
+        if (want == 'd' ? (got < '0' || got > '9')
+                        : want == '+' ? (got != '+' && got != '-') : got != want)
+            return std::nullopt;
+    }
+    const auto number = [&](std::size_t at, std::size_t n) {
+        int v = 0;
+        for (std::size_t i = at; i < at + n; ++i) v = v * 10 + (iso[i] - '0');
+        return v;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    const int offset = (number(20, 2) * 60 + number(23, 2)) * (iso[19] == '-' ? -1 : 1);
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
+        second > 60)
+        return std::nullopt;
+    // Days from 1970-01-01 to the date, in the proleptic Gregorian calendar.
+    const int y = year - (month <= 2 ? 1 : 0);
+    const int era = y / 400;
+    const int of_era = y - era * 400;
+    const int of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int of_cycle = of_era * 365 + of_era / 4 - of_era / 100 + of_year;
+    const std::int64_t days = static_cast<std::int64_t>(era) * 146097 + of_cycle - 719468;
+    return days * 86400 + hour * 3600 + minute * 60 + second - offset * 60;
+}
+
 std::string history_line(const history_entry& e) {
     // Commas and line ends would break the line's fields; no game name holds them.
     auto plain = [](std::string s) {
@@ -137,7 +168,8 @@ result<void> append_history(const std::filesystem::path& folder, const history_e
     if (why.empty() && ::fsync(fd) != 0) why = std::strerror(errno);
     // A line that did not reach the file whole is taken back, so the history never holds
     // half a run; a history this write began is removed again.
-    if (!why.empty()) (void)::ftruncate(fd, st.st_size);
+    if (!why.empty() && ::ftruncate(fd, st.st_size) != 0)
+        why += std::string(", and the part written stays in the file: ") + std::strerror(errno);
     if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
     if (!why.empty()) {
         if (!existed) ::unlink(file.c_str());

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,10 @@ struct history_entry {
 
 /// A moment as ISO 8601 local time with its offset from UTC, 2025-03-14T21:07:55+01:00.
 std::string iso_local_time(std::time_t t);
+
+/// The moment an ISO 8601 time with its offset from UTC (as iso_local_time writes it) names,
+/// in seconds since 1970 UTC; nothing when the text is not one.
+std::optional<std::int64_t> utc_seconds(std::string_view iso);
 
 /// The entry as one line of the file, without its end.
 std::string history_line(const history_entry& e);
