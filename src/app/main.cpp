@@ -9,13 +9,14 @@
 #include "menus/session.h"
 #include "platform/game_window.h"
 #include "platform/offline_mix.h"
-#include "platform/paths.h"
 #include "platform/screenshot.h"
 #include "platform/sdl_key_names.h"
 #include "platform/synth.h"
 #include "platform/synth_music.h"
 #include "platform/wav.h"
+#include "replay/old_folder.h"
 #include "search/analysis.h"
+#include "settings/user_folders.h"
 #include <SDL.h>
 #include <algorithm>
 #include <csignal>
@@ -59,23 +60,37 @@ gyre::result<std::vector<gyre::script_event>> load_input_script(const std::strin
     return gyre::parse_input_script(*text, names);
 }
 
-// The data folder: the one given (made if missing), the per-user one, or none, with why not.
+// The data folder: the one given (made if missing), the per-user one, or none, with why not
+// (nothing to say for a run that keeps nothing by design); and the history's folder.
 struct data_folder {
     std::optional<std::filesystem::path> dir;
+    std::optional<std::filesystem::path> history; // the per-user state folder; else `dir`
     std::string why_none;
 };
 
-data_folder prepare_data_dir(const std::string& given) {
-    if (given.empty()) {
-        auto per_user = gyre::default_data_dir();
-        if (!per_user) return {std::nullopt, per_user.error()};
-        return {*per_user, {}};
-    }
+// The per-user folders, the data folder made, and what the old doubled folder of earlier
+// versions held brought over at the first start.
+data_folder per_user_folders() {
+    const auto folders = gyre::find_user_folders(gyre::process_environment());
+    if (!folders)
+        return {std::nullopt, std::nullopt, "no per-user folder (" + folders.error() + ")"};
+    if (auto made = gyre::make_private_folder(folders->data); !made)
+        return {std::nullopt, std::nullopt, "no per-user folder (" + made.error() + ")"};
+    for (const std::string& line :
+         gyre::move_old_folder(folders->old, folders->data, folders->state).lines)
+        std::cerr << "gyre: " << line << "\n";
+    return {folders->data, folders->state, {}};
+}
+
+// `per_user`: whether the job keeps its files in the per-user folders when no folder is
+// given; a headless run or a screenshot keeps nothing and touches none of the player's files.
+data_folder prepare_data_dir(const std::string& given, bool per_user) {
+    if (given.empty()) return per_user ? per_user_folders() : data_folder{};
     const std::filesystem::path data(given);
     std::error_code ec;
     // One that cannot be made fails at the first save, with a warning, as an unwritable one.
     std::filesystem::create_directories(data, ec);
-    return {data, {}};
+    return {data, std::nullopt, {}};
 }
 
 // The sounds and the death sound, synthesised or read from the data folder's own sound files.
@@ -200,6 +215,7 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
     }
     w.seed = c.given.seed;
     w.data_dir = data.dir;
+    w.history_dir = data.history;
     w.no_data_dir = data.why_none;
     w.fullscreen = c.given.fullscreen;
     w.only_attack = c.practice;
@@ -248,7 +264,6 @@ int run_program(int argc, char** argv) {
         if (!loaded) return usage_failure(loaded.error());
         replay = std::move(*loaded);
     }
-    const auto data = prepare_data_dir(given.data_dir);
     // Every write is checked: a file size limit makes one fail with a reason instead of ending
     // the program.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -259,11 +274,11 @@ int run_program(int argc, char** argv) {
         std::cout << gyre::analysis_table(gyre::analyse_attacks());
         return 0;
     }
+    const bool offscreen = given.headless || !given.screenshot.empty();
+    const auto data = prepare_data_dir(given.data_dir, !offscreen);
     if (!given.export_dir.empty()) return export_sound_files(given.export_dir, data);
-    if ((given.headless || !given.screenshot.empty()) && replay)
-        return replay_offscreen(*checked, data, *replay);
-    if (given.headless || !given.screenshot.empty())
-        return run_offscreen(*checked, data, std::move(*events), names);
+    if (offscreen && replay) return replay_offscreen(*checked, data, *replay);
+    if (offscreen) return run_offscreen(*checked, data, std::move(*events), names);
     return play_in_window(*checked, data, std::move(replay), std::move(*events));
 }
 

@@ -46,13 +46,13 @@ bool lets_go(const SDL_Event& e) {
 
 } // namespace
 
-game_front::game_front(const std::optional<std::filesystem::path>& data,
+game_front::game_front(const std::optional<run_folders>& folders,
                        std::shared_ptr<no_folder_notice> none, std::string version,
                        std::optional<std::string> only_attack, storage_port& storage,
                        seed_port& seeds, sound_port& sound)
-    : data_(data), settings_(storage), sound_(sound),
+    : folders_(folders), settings_(storage), sound_(sound),
       recorder_(std::move(version), std::move(only_attack), storage, seeds),
-      archive_(data, std::move(none), std::cerr) {
+      archive_(folders, std::move(none), std::cerr) {
     look_for_best();
 }
 
@@ -91,8 +91,8 @@ void game_front::after_step(world& w, const input_frame& in) {
 
 void game_front::look_for_best() {
     best_score_.reset();
-    if (!data_) return;
-    const std::filesystem::path p = best_replay_path(*data_);
+    if (!folders_) return;
+    const std::filesystem::path p = best_replay_path(folders_->data);
     std::error_code ec;
     if (!std::filesystem::exists(p, ec)) return;
     if (auto r = read_replay_file(p)) {
@@ -112,8 +112,8 @@ void game_front::watch(replay r) {
 
 void game_front::watch_best() {
     flush();
-    if (!data_) return;
-    const std::filesystem::path p = best_replay_path(*data_);
+    if (!folders_) return;
+    const std::filesystem::path p = best_replay_path(folders_->data);
     auto r = read_replay_file(p);
     if (!r) {
         // Say it once, on the title and on the terminal; the link goes until a new record.
@@ -141,9 +141,9 @@ void game_front::stop_watching(world& w) {
 void game_front::open_stats(world& w) {
     flush(); // the run that just ended counts
     stats_view v;
-    if (!data_) {
+    if (!folders_) {
         v.problem = "no data folder to keep the runs in";
-    } else if (auto h = read_history(*data_)) {
+    } else if (auto h = read_history(folders_->history)) {
         v.summary = summarise(h->runs);
         v.unreadable = h->skipped.size();
     } else {

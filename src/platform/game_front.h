@@ -25,12 +25,11 @@ class world;
 class game_front {
   public:
     /// Around a game whose settings are `storage` and whose seeds come from `seeds`; runs are
-    /// kept in the data folder `data`, or nowhere without one (`none` says so, if the settings
-    /// have not already, when the first run ends); replays play their sounds through `sound`.
-    game_front(const std::optional<std::filesystem::path>& data,
-               std::shared_ptr<no_folder_notice> none, std::string version,
-               std::optional<std::string> only_attack, storage_port& storage, seed_port& seeds,
-               sound_port& sound);
+    /// kept in `folders`, or nowhere without them (`none` says so, if the settings have not
+    /// already, when the first run ends); replays play their sounds through `sound`.
+    game_front(const std::optional<run_folders>& folders, std::shared_ptr<no_folder_notice> none,
+               std::string version, std::optional<std::string> only_attack, storage_port& storage,
+               seed_port& seeds, sound_port& sound);
     /// Waits for the files of the last run to be written.
     ~game_front();
     game_front(const game_front&) = delete;
@@ -79,7 +78,7 @@ class game_front {
     void look_for_best();
     title_links_view links() const;
 
-    std::optional<std::filesystem::path> data_;
+    std::optional<run_folders> folders_;
     storage_port& settings_;
     sound_port& sound_;
     play_recorder recorder_;

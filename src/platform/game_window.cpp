@@ -55,6 +55,13 @@ void wait_until(std::int64_t at) {
         std::chrono::steady_clock::time_point(std::chrono::nanoseconds(at)));
 }
 
+// Where the window keeps its runs: the data folder, the history apart where the per-user
+// folders part them.
+std::optional<run_folders> folders_of(const window_options& o) {
+    if (!o.data_dir) return std::nullopt;
+    return run_folders(*o.data_dir, o.history_dir.value_or(*o.data_dir));
+}
+
 // The name of practice mode's attack, as a replay keeps it; none outside practice mode.
 std::optional<std::string> practice_name(std::optional<int> only_attack) {
     if (!only_attack) return std::nullopt;
@@ -70,7 +77,7 @@ class window_game {
                 std::shared_ptr<no_folder_notice> none, window_options& o, bool fullscreen)
         : s_(s), o_(o), audio_(audio), bed_(std::move(o.bed)), storage_(storage), seeds_(o.seed),
           logged_seeds_(seeds_), cues_(&sound), watch_cues_(&sound),
-          front_(o.data_dir, std::move(none), o.version, practice_name(o.only_attack), storage_,
+          front_(folders_of(o), std::move(none), o.version, practice_name(o.only_attack), storage_,
                  logged_seeds_, watch_cues_),
           world_(services{cues_, front_.storage(), front_.seeds()},
                  launch_field_builder(o.only_attack)),

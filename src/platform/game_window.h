@@ -20,6 +20,8 @@ namespace gyre {
 struct window_options {
     std::optional<std::uint64_t> seed;             ///< a fixed seed instead of the clock
     std::optional<std::filesystem::path> data_dir; ///< folder of the settings file, if any
+    /// Folder of the run history, when not the data folder: the per-user state folder.
+    std::optional<std::filesystem::path> history_dir;
     std::string no_data_dir; ///< why there is none: said once, at the first save or run's end
     bool fullscreen = false; ///< start in fullscreen
     std::optional<int> only_attack; ///< practice mode

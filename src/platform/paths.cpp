@@ -28,14 +28,4 @@ std::optional<std::filesystem::path> find_assets() {
     return find_assets_beside(program_dir);
 }
 
-result<std::filesystem::path> default_data_dir() {
-    // Never the working folder instead: a record saved wherever the game was started from is
-    // a record lost, and a file left in someone's folder.
-    char* pref = SDL_GetPrefPath("gyre", "gyre");
-    if (!pref) return failure{std::string("no per-user folder (") + SDL_GetError() + ")"};
-    std::filesystem::path p(pref);
-    SDL_free(pref);
-    return p;
-}
-
 } // namespace gyre

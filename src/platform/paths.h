@@ -1,6 +1,5 @@
 #pragma once
-// Where the game finds its assets and keeps its settings.
-#include "core/result.h"
+// Where the game finds its assets.
 #include <filesystem>
 #include <optional>
 
@@ -11,9 +10,5 @@ std::optional<std::filesystem::path> find_assets_beside(const std::filesystem::p
 
 /// The assets folder of the running program, found from where the program itself lies.
 std::optional<std::filesystem::path> find_assets();
-
-/// The folder the game may write its settings to for this user, made if missing; the failure
-/// says why there is none (no home folder, or one that cannot be written).
-result<std::filesystem::path> default_data_dir();
 
 } // namespace gyre

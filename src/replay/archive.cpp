@@ -10,11 +10,11 @@ history_entry play_archive::entry_of(const ended_run& run, std::time_t when) {
 }
 
 void play_archive::keep(const ended_run& run, std::time_t when, double stored_record) {
-    if (!data_) {
+    if (!folders_) {
         if (none_) none_->say();
         return;
     }
-    const std::filesystem::path folder = *data_ / replays_folder;
+    const std::filesystem::path folder = folders_->data / replays_folder;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
@@ -34,7 +34,8 @@ void play_archive::keep(const ended_run& run, std::time_t when, double stored_re
             !atomic_write(folder / best_replay_name, text, why))
             warn("cannot write " + (folder / best_replay_name).string() + ": " + why);
     }
-    if (auto added = append_history(*data_, entry_of(run, when)); !added) warn(added.error());
+    if (auto added = append_history(folders_->history, entry_of(run, when)); !added)
+        warn(added.error());
 }
 
 void play_archive::warn(const std::string& why) {

@@ -25,16 +25,28 @@ inline std::filesystem::path best_replay_path(const std::filesystem::path& data)
     return data / replays_folder / best_replay_name;
 }
 
+/// Where runs are kept: the data folder, which holds the replays, and the folder of the
+/// history, the same one unless the per-user folders part them.
+struct run_folders {
+    /// Both in one folder, as a folder given on the command line has them.
+    run_folders(std::filesystem::path folder) : data(folder), history(std::move(folder)) {}
+    /// The replays in `data`, the history in `history_folder`.
+    run_folders(std::filesystem::path data_folder, std::filesystem::path history_folder)
+        : data(std::move(data_folder)), history(std::move(history_folder)) {}
+    std::filesystem::path data;    ///< the data folder
+    std::filesystem::path history; ///< the folder of history.csv
+};
+
 /// Writes what each run leaves behind. A folder that cannot be written costs one warning line
 /// for the session, and play goes on. It touches nothing but its files, so it may write from
 /// a thread of its own.
 class play_archive {
   public:
-    /// Keeps runs in the data folder `data`, or nowhere without one, which `none` says (the
+    /// Keeps runs in the folders `folders`, or nowhere without them, which `none` says (the
     /// session's one line for its missing folder); warnings go to `warnings`.
-    play_archive(std::optional<std::filesystem::path> data, std::shared_ptr<no_folder_notice> none,
+    play_archive(std::optional<run_folders> folders, std::shared_ptr<no_folder_notice> none,
                  std::ostream& warnings)
-        : data_(std::move(data)), none_(std::move(none)), warnings_(warnings) {}
+        : folders_(std::move(folders)), none_(std::move(none)), warnings_(warnings) {}
 
     /// A run ended at `when`: its replay becomes the last one, and the best one too when it
     /// set the record and beat `stored_record`, the record in the settings file as the run
@@ -47,7 +59,7 @@ class play_archive {
   private:
     void warn(const std::string& why);
 
-    std::optional<std::filesystem::path> data_;
+    std::optional<run_folders> folders_;
     std::shared_ptr<no_folder_notice> none_;
     std::ostream& warnings_;
     bool warned_ = false;

@@ -72,8 +72,9 @@ std::optional<std::int64_t> utc_seconds(std::string_view iso) {
     if (iso.size() != shape.size()) return std::nullopt;
     for (std::size_t i = 0; i < shape.size(); ++i) {
         const char want = shape[i], got = iso[i];
-        if (want == 'd' ? (got < '0' || got > '9')
-                        : want == '+' ? (got != '+' && got != '-') : got != want)
+        if (want == 'd'   ? (got < '0' || got > '9')
+            : want == '+' ? (got != '+' && got != '-')
+                          : got != want)
             return std::nullopt;
     }
     const auto number = [&](std::size_t at, std::size_t n) {
@@ -84,8 +85,7 @@ std::optional<std::int64_t> utc_seconds(std::string_view iso) {
     const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
     const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
     const int offset = (number(20, 2) * 60 + number(23, 2)) * (iso[19] == '-' ? -1 : 1);
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
-        second > 60)
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
         return std::nullopt;
     // Days from 1970-01-01 to the date, in the proleptic Gregorian calendar.
     const int y = year - (month <= 2 ? 1 : 0);

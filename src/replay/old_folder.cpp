@@ -44,7 +44,8 @@ bool stands(const fs::path& p) {
 
 // Whether `a` was changed after `b`.
 bool newer(const fs::path& a, const fs::path& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
     if (sa.st_mtim.tv_sec != sb.st_mtim.tv_sec) return sa.st_mtim.tv_sec > sb.st_mtim.tv_sec;
     return sa.st_mtim.tv_nsec > sb.st_mtim.tv_nsec;
@@ -122,9 +123,8 @@ class mover {
                 const int a = score_of(old_text), b = score_of(new_text);
                 return a == b ? std::optional<bool>{} : std::optional<bool>{a > b};
             });
-        bring_better(rel, [](const std::string&, const std::string&) {
-            return std::optional<bool>{};
-        });
+        bring_better(rel,
+                     [](const std::string&, const std::string&) { return std::optional<bool>{}; });
     }
 
     // The settings: merged into the new file, or moved when there is none.
@@ -139,8 +139,8 @@ class mover {
         settings_text merged(old_newer ? *old_text : *new_text);
         for (const settings_entry& e : older.entries())
             if (!merged.value(e.section, e.key)) merged.set(e.section, e.key, e.value);
-        const double record = std::max(record_of(settings_text(*old_text)),
-                                       record_of(settings_text(*new_text)));
+        const double record =
+            std::max(record_of(settings_text(*old_text)), record_of(settings_text(*new_text)));
         if (record > record_of(merged))
             merged.set(settings_section, hiscore_key, number_text(record));
         if (merged.text() != *new_text && !write(to, merged.text())) return;
@@ -195,8 +195,8 @@ class mover {
         if (*old_text == *new_text) return remove(from);
         const bool old_wins = better(*old_text, *new_text).value_or(newer(from, to));
         // The two change places in one step, so neither is ever lost.
-        if (old_wins && ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
-                                    RENAME_EXCHANGE) == 0)
+        if (old_wins &&
+            ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0)
             moved_ = true;
         kept_.push_back(rel.string());
     }
@@ -209,7 +209,8 @@ class mover {
         if (ec) return error("cannot make " + to.parent_path().string() + ": " + ec.message());
         if (fs::is_symlink(from, ec)) {
             fs::path target = fs::read_symlink(from, ec);
-            if (!ec && target.is_relative()) target = (from.parent_path() / target).lexically_normal();
+            if (!ec && target.is_relative())
+                target = (from.parent_path() / target).lexically_normal();
             if (!ec) fs::create_symlink(target, to, ec);
             if (ec) return error("cannot move " + from.string() + ": " + ec.message());
             moved_ = true;
@@ -260,14 +261,14 @@ class mover {
         r.moved = moved_;
         if (moved_) {
             r.lines.push_back("moved the files of " + old_.string() + " to " + data_.string() +
-                              (history_moved_ ? ", and " + std::string(history_file_name) +
-                                                    " to " + state_.string()
+                              (history_moved_ ? ", and " + std::string(history_file_name) + " to " +
+                                                    state_.string()
                                               : std::string()));
             if (!kept_.empty()) {
                 std::string names;
                 for (const std::string& k : kept_) names += (names.empty() ? "" : ", ") + k;
-                r.lines.push_back(old_.string() + " keeps the older or lower copies of " +
-                                  names + ", beside those in " + data_.string());
+                r.lines.push_back(old_.string() + " keeps the older or lower copies of " + names +
+                                  ", beside those in " + data_.string());
             }
             if (!cannot_empty_.empty())
                 r.lines.push_back(old_.string() + " cannot be changed (" + cannot_empty_ +

@@ -166,8 +166,10 @@ void settings_file::warn_once(const std::string& why) {
 }
 
 memory_settings::memory_settings(std::string why_not_saved)
-    : memory_settings(
-          std::make_shared<no_folder_notice>(std::move(why_not_saved), "settings", std::cerr)) {}
+    : memory_settings(why_not_saved.empty()
+                          ? nullptr
+                          : std::make_shared<no_folder_notice>(std::move(why_not_saved), "settings",
+                                                               std::cerr)) {}
 
 memory_settings::memory_settings(std::shared_ptr<no_folder_notice> notice)
     : notice_(std::move(notice)), text_(std::make_unique<settings_text>()) {}
@@ -192,7 +194,7 @@ std::optional<std::string> memory_settings::read_text(std::string_view section,
 bool memory_settings::write_text(std::string_view section, std::string_view key,
                                  std::string_view value) {
     text_->set(section, key, value);
-    notice_->say();
+    if (notice_) notice_->say();
     return false;
 }
 

@@ -50,10 +50,11 @@ class settings_text;
 /// reads back for the session, and the first write says once on stderr why it is not saved.
 class memory_settings final : public storage_port {
   public:
-    /// Settings that say `why_not_saved` when asked to save.
+    /// Settings that say `why_not_saved` when asked to save; nothing when it is empty, for a
+    /// run that keeps nothing by design.
     explicit memory_settings(std::string why_not_saved);
     /// Settings that say `notice`, shared with what else the missing folder would have held,
-    /// when asked to save.
+    /// when asked to save (nothing when it is null).
     explicit memory_settings(std::shared_ptr<no_folder_notice> notice);
     ~memory_settings() override;
 
@@ -73,7 +74,7 @@ class memory_settings final : public storage_port {
 };
 
 /// The settings of a session: the file in `folder`, or memory alone without a folder, which
-/// gives `why_none` as the reason at the first save.
+/// gives `why_none` as the reason at the first save (and says nothing when it is empty).
 std::unique_ptr<storage_port> open_settings(const std::optional<std::filesystem::path>& folder,
                                             const std::string& why_none);
 /// The same, the memory alone saying `notice` at the first save.

@@ -78,8 +78,7 @@ user_environment process_environment() {
 std::optional<fs::path> home_folder(const user_environment& env) {
     if (auto home = absolute_variable(env, "HOME")) return home;
     const auto from_database = env.password_home ? env.password_home() : std::nullopt;
-    if (!from_database || from_database->empty() || (*from_database)[0] != '/')
-        return std::nullopt;
+    if (!from_database || from_database->empty() || (*from_database)[0] != '/') return std::nullopt;
     return fs::path(*from_database);
 }
 

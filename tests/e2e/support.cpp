@@ -40,6 +40,20 @@ run_result run_gyre(const std::string& args, const std::string& env) {
     return run_command(leaks + env + " " + program() + " " + args);
 }
 
+bool have_xvfb() {
+    return std::system("command -v xvfb-run > /dev/null") == 0;
+}
+
+run_result run_in_window(const std::string& args, const std::string& env,
+                         const std::string& screen) {
+    const std::string with =
+        env + " SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 " + screen + "'";
+    auto out = run_gyre(args, with);
+    if (out.status != 0 && out.output.find("Xvfb failed to start") != std::string::npos)
+        out = run_gyre(args, with);
+    return out;
+}
+
 run_result run_gyre_limited(const std::string& limits, const std::string& args) {
     return run_command("sh -c '" + limits + "; exec \"$0\" \"$@\"' " + program() + " " + args);
 }

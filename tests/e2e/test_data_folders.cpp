@@ -1,5 +1,4 @@
-// The program's data folder when there is none to be had, and sound files in it that hold
-// no numbers.
+// Sound files in the data folder that hold no numbers.
 #include "e2e/support.h"
 #include <SDL.h>
 #include <cmath>
@@ -12,76 +11,6 @@ namespace gyre::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Invulnerable for ten seconds, then on its own until the first hit; the same every time.
-const std::string deadly_run = "2 click play_button\n3 key c down\n4 key c up\n"
-                               "600 key c down\n601 key c up\n";
-
-// The step in which the run of a trace ended (the sphere back in phase 0), or 0.
-std::size_t end_of_run(const std::vector<json>& trace) {
-    for (std::size_t i = 1; i < trace.size(); ++i)
-        if (trace[i - 1]["phase"] > 0 && trace[i]["phase"] == 0)
-            return trace[i]["step"].get<std::size_t>();
-    return 0;
-}
-
-TEST(data_folders, without_a_per_user_folder_the_record_stays_in_memory_and_nowhere_else) {
-    const auto dir = temp_dir("nofolder");
-    // Where the run ends and what it scores, from a run with a folder of its own.
-    write_file(dir / "run.txt", deadly_run);
-    const std::string common =
-        " --headless --steps 4000 --seed 11 --input " + (dir / "run.txt").string() + " --trace ";
-    ASSERT_EQ(
-        run_gyre(common + (dir / "t.jsonl").string() + " --data-dir " + (dir / "with").string())
-            .status,
-        0);
-    const auto first = read_trace(dir / "t.jsonl");
-    const std::size_t died = end_of_run(first);
-    ASSERT_GT(died, 601u);
-    const double score = first[died - 1]["seconds"].get<double>();
-    ASSERT_GT(score, 0);
-    // The same run, restarted with R a while after the hit.
-    write_file(dir / "again.txt", deadly_run + std::to_string(died + 30) + " key r down\n" +
-                                      std::to_string(died + 31) + " key r up\n");
-    write_file(dir / "a_file", "");
-    struct row {
-        const char* what;
-        std::string env;
-        bool folder_gone; // the working folder deleted before the game starts
-    };
-    const row rows[] = {
-        {"no home", "env -u HOME -u XDG_DATA_HOME", false},
-        {"a home that cannot hold folders", "env XDG_DATA_HOME=" + (dir / "a_file" / "x").string(),
-         false},
-        {"no home and no working folder", "env -u HOME -u XDG_DATA_HOME", true},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.what);
-        const auto here = dir / "here";
-        fs::remove_all(here);
-        fs::create_directories(here);
-        const auto trace = dir / "t2.jsonl";
-        const std::string leave = r.folder_gone ? " && rmdir " + here.string() : "";
-        const auto out = run_command("cd " + here.string() + leave + " && " + r.env + " " +
-                                     program() + " --headless --steps 4000 --seed 11 --input " +
-                                     (dir / "again.txt").string() + " --trace " + trace.string());
-        EXPECT_EQ(out.status, 0) << out.output;
-        EXPECT_EQ(out.output.rfind("gyre: cannot save settings: no per-user folder (", 0), 0u)
-            << out.output;
-        EXPECT_NE(out.output.find("); playing on with the record and settings kept in memory\n"),
-                  std::string::npos)
-            << out.output;
-        EXPECT_EQ(std::count(out.output.begin(), out.output.end(), '\n'), 1) << out.output;
-        const auto t = read_trace(trace);
-        ASSERT_GT(t.size(), died + 31);
-        EXPECT_EQ(t[died - 1]["hiscore"].get<double>(), score);
-        EXPECT_EQ(t[died + 31]["seconds"], 0) << "restarted";
-        EXPECT_EQ(t[died + 31]["hiscore"].get<double>(), score) << "the record kept in memory";
-        if (!r.folder_gone) {
-            EXPECT_TRUE(fs::is_empty(here)) << "something was written into the working folder";
-        }
-    }
-}
 
 // A mono float WAV of `samples` at 44100 Hz.
 std::string float_wav(const std::vector<float>& samples) {

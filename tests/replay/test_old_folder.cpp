@@ -125,8 +125,12 @@ TEST_F(old_folder, its_files_come_over_merged_and_the_higher_record_wins) {
     };
     const row rows[] = {
         {"the old folder only",
-         {"[general]\nhiscore=30\nsound=1\n[options]\nvolume=40\n", {early, middle}, 7, 30,
-          "old kick", 5},
+         {"[general]\nhiscore=30\nsound=1\n[options]\nvolume=40\n",
+          {early, middle},
+          7,
+          30,
+          "old kick",
+          5},
          {},
          30,
          "40",
@@ -144,8 +148,12 @@ TEST_F(old_folder, its_files_come_over_merged_and_the_higher_record_wins) {
          {late},
          {}},
         {"both, the old record higher, the new file newer",
-         {"[general]\nhiscore=50\nsound=1\n[options]\nvolume=40\n", {early, middle}, 7, 50,
-          "old kick", 5},
+         {"[general]\nhiscore=50\nsound=1\n[options]\nvolume=40\n",
+          {early, middle},
+          7,
+          50,
+          "old kick",
+          5},
          {"[general]\nhiscore=30\n[options]\nvolume=70\n", {middle, late}, 3, 30, "", 1},
          50,
          "70",
@@ -178,8 +186,8 @@ TEST_F(old_folder, its_files_come_over_merged_and_the_higher_record_wins) {
         const auto aged = [](const side& s) { return std::chrono::hours(s.hours_old); };
         // The new folder first: the old one lies inside it, with ages of its own.
         if (r.new_side.ini)
-            fill(data, state, r.new_side.ini, r.new_side.history, r.new_side.last,
-                 r.new_side.best, r.new_side.sound, aged(r.new_side));
+            fill(data, state, r.new_side.ini, r.new_side.history, r.new_side.last, r.new_side.best,
+                 r.new_side.sound, aged(r.new_side));
         if (r.old_side.ini)
             fill(old, old, r.old_side.ini, r.old_side.history, r.old_side.last, r.old_side.best,
                  r.old_side.sound, aged(r.old_side));
