@@ -98,8 +98,13 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
     app.add_option("--seed", c.seed, "The random seed instead of the clock")
         ->transform(whole_number_option(0));
     app.add_option("--data-dir", c.data_dir,
-                   "Folder of gamedata.ini (default: the per-user folder SDL gives the game)");
-    app.add_flag("--fullscreen", c.fullscreen, "Start in fullscreen");
+                   "Folder of gamedata.ini, the replays, the history and sound files (default: "
+                   "~/.local/share/gyre, the history in ~/.local/state/gyre; headless runs and "
+                   "screenshots keep nothing without it)");
+    auto* fullscreen = app.add_flag("--fullscreen", c.fullscreen, "Start in fullscreen");
+    app.add_flag("--windowed", c.windowed,
+                 "Start in a window, whatever the Fullscreen option says (this time only)")
+        ->excludes(fullscreen);
     app.add_option("--only-attack", c.only_attack,
                    "Practice mode: every attack of a run is this one (e.g. att_flower_1)");
     app.add_flag("--autopilot", c.autopilot,

@@ -23,6 +23,7 @@ struct command_line {
     std::string replay_file;           ///< --replay
     std::string frame_log;             ///< --frame-log
     bool fullscreen = false;           ///< --fullscreen
+    bool windowed = false;             ///< --windowed
     bool headless = false;             ///< --headless
     bool trace_entities = false;       ///< --trace-entities
     bool autopilot = false;            ///< --autopilot

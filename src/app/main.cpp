@@ -218,6 +218,10 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
     w.history_dir = data.history;
     w.no_data_dir = data.why_none;
     w.fullscreen = c.given.fullscreen;
+    w.windowed = c.given.windowed;
+    const auto env = gyre::process_environment();
+    w.pictures_dir = gyre::pictures_folder(env);
+    w.home = gyre::home_folder(env);
     w.only_attack = c.practice;
     w.autopilot = c.given.autopilot;
     w.exit_after_steps = c.given.exit_after;

@@ -73,6 +73,8 @@ class game_session {
     std::uint64_t ticks() const { return ticks_; }
     /// Whether the game should end: Quit was chosen, Backspace pressed, or the world asked.
     bool quit_requested() const;
+    /// Whether a run is on: its clock runs, paused or not.
+    bool in_run() const;
     /// Whether a run ended at a hit in the last tick.
     bool run_ended() const { return run_ended_; }
     /// Whether the menu's Stats was chosen in the last tick, for the window to show the page.
@@ -107,7 +109,6 @@ class game_session {
   private:
     void store(const menu_outcome& out, const controls& before);
     void apply_volumes();
-    bool in_run() const;
     bool show_demo(const tick_input& in);
 
     session_services s_;

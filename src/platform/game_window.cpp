@@ -3,7 +3,9 @@
 #include "core/field.h"
 #include "core/world.h"
 #include "headless/window_script.h"
+#include "menus/desktop_watch.h"
 #include "menus/session.h"
+#include "menus/window_note.h"
 #include "music/music_director.h"
 #include "pacing/frame_log.h"
 #include "pacing/frame_pacer.h"
@@ -14,13 +16,16 @@
 #include "platform/sdl_handles.h"
 #include "platform/sdl_key_names.h"
 #include "platform/window_setup.h"
+#include "platform/window_shots.h"
 #include "presentation/blend.h"
 #include "search/autopilot.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
+#include "settings/window_place.h"
 #include "title/launch_field.h"
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <iostream>
 #include <thread>
 
@@ -74,7 +79,8 @@ std::optional<std::string> practice_name(std::optional<int> only_attack) {
 class window_game {
   public:
     window_game(window_session& s, sound_port& sound, sdl_audio* audio, storage_port& storage,
-                std::shared_ptr<no_folder_notice> none, window_options& o, bool fullscreen)
+                std::shared_ptr<no_folder_notice> none, window_options& o, bool fullscreen,
+                const window_place& stored_place)
         : s_(s), o_(o), audio_(audio), bed_(std::move(o.bed)), storage_(storage), seeds_(o.seed),
           logged_seeds_(seeds_), cues_(&sound), watch_cues_(&sound),
           front_(folders_of(o), std::move(none), o.version, practice_name(o.only_attack), storage_,
@@ -83,7 +89,8 @@ class window_game {
                  launch_field_builder(o.only_attack)),
           session_(session_services{world_, storage_, cues_, names_, &std::cerr}),
           demo_seeds_(o.seed), display_(display_of(s.window.get())),
-          pacer_(o.fps_cap, display_.refresh_hz), fullscreen_(fullscreen) {
+          pacer_(o.fps_cap, display_.refresh_hz), fullscreen_(fullscreen),
+          stored_place_(stored_place), place_(s.opened) {
         // An idle title plays demos, their cues through the same speakers.
         session_.enable_attract(
             attract_services{launch_field_builder(o.only_attack), demo_seeds_, &sound});
@@ -97,17 +104,28 @@ class window_game {
         world_.start();
         front_.world_began(world_);
         if (o.watch) front_.watch(*o.watch);
-        // A fullscreen asked for on the command line is for this time only.
+        // A fullscreen or a window asked for on the command line is for this time only.
         if (fullscreen_ && !session_.options().on(option::fullscreen))
             session_.set_fullscreen(true, false);
+        if (!fullscreen_ && session_.options().on(option::fullscreen))
+            session_.set_fullscreen(false, false);
         if (pads_subsystem_) input_.pads().open_all();
         if (!o.input.empty()) script_.emplace(o.input);
         if (o.frame_log) log_.emplace(*o.frame_log);
     }
 
-    // Frames until the window closes or the game quits: each starts when the frame cap
-    // lets it, runs the ticks the step clock plans and glides as far as the clock says.
+    // Frames until the window closes or the game quits; then the window's place is kept,
+    // if the player moved it or gave it another size.
     result<void> run() {
+        auto played = play();
+        keep_place();
+        return played;
+    }
+
+  private:
+    // Each frame starts when the frame cap lets it, runs the ticks the step clock plans and
+    // glides as far as the clock says.
+    result<void> play() {
         for (;;) {
             const std::int64_t start = pacer_.start_at(now_ns());
             wait_until(start);
@@ -117,7 +135,9 @@ class window_game {
             bring_in_bed();
             if (!run_ticks(plan.steps)) return {};
             if (!front_.viewer() && o_.watch) return {}; // the replay asked for is over
+            follow_desktop();
             render(plan.fraction);
+            if (shot_asked_) take_shot();
             const bool last = o_.exit_after_steps && ticks_shown() >= o_.exit_after_steps;
             if (last && !o_.window_shot.empty()) {
                 if (auto saved =
@@ -134,13 +154,20 @@ class window_game {
         }
     }
 
-  private:
     // The events since the last frame; false when the window was closed.
     bool take_events() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) return false;
             if (display_may_have_changed(e)) look_at_display(false);
+            if (window_may_have_moved(e))
+                if (auto now = place_now(s_.window.get())) place_ = *now;
+            if (e.type == SDL_MOUSEMOTION) desktop_.mouse_moved(now_ns());
+            // F12, whatever else is going on: the picture as it is, on the next frame drawn.
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) {
+                shot_asked_ = true;
+                continue;
+            }
             if (toggles_fullscreen(e)) {
                 set_fullscreen(!fullscreen_);
                 session_.set_fullscreen(fullscreen_, true);
@@ -299,19 +326,68 @@ class window_game {
     }
 
     // The picture of the frame: the replay's, or the play's with the menus and the front
-    // over it.
+    // over it; the window's note on top, but never in a screenshot.
     void render(double between_steps) {
         if (replay_viewer* v = front_.viewer()) {
             shown_ = watch_shown_ && v->state() != viewing::skipping ? watch_shown_->picture()
                                                                      : v->game().picture();
             v->draw(shown_);
-            s_.painter.render(shown_, {});
-            return;
+        } else {
+            shown_ = glide_.shown(session_.scene(), between_steps);
+            session_.draw_menus(shown_);
+            front_.draw(world_, shown_, title_free());
         }
-        shown_ = glide_.shown(session_.scene(), between_steps);
-        session_.draw_menus(shown_);
-        front_.draw(world_, shown_, title_free());
+        if (!shot_asked_ && !note_.empty() && now_ns() < note_until_)
+            draw_window_note(note_, shown_);
         s_.painter.render(shown_, {});
+    }
+
+    // The frame just drawn, saved where the player keeps pictures; a note says where, or why
+    // not, for a second.
+    void take_shot() {
+        shot_asked_ = false;
+        const auto folder = screenshot_folder(o_.pictures_dir, o_.data_dir);
+        std::string why = "no pictures folder and no data folder to keep it in";
+        if (folder) {
+            auto saved = save_window_shot(s_.renderer.get(), display_w_, display_h_, *folder,
+                                          std::time(nullptr));
+            if (saved) {
+                note_ = "Screenshot saved to " + shown_path(*saved, o_.home);
+                note_until_ = now_ns() + window_note_ns;
+                return;
+            }
+            why = saved.error();
+        }
+        std::cerr << "gyre: cannot save a screenshot: " << why << "\n";
+        note_ = "Cannot save a screenshot: " + why;
+        note_until_ = now_ns() + window_note_ns;
+    }
+
+    // The pointer hidden while a run plays and the mouse rests; the screensaver held off only
+    // while a run or a replay plays.
+    void follow_desktop() {
+        const replay_viewer* v = front_.viewer();
+        const bool run = !v && !front_.holding_world() && session_.in_run() && !session_.paused() &&
+                         !session_.menus().open() && !session_.demo_shown();
+        const bool replay = v && v->state() != viewing::done;
+        const desktop_wishes w = desktop_.update(now_ns(), run, replay);
+        if (asked_ && w == *asked_) return;
+        if (!asked_ || w.pointer_shown != asked_->pointer_shown)
+            SDL_ShowCursor(w.pointer_shown ? SDL_ENABLE : SDL_DISABLE);
+        if (!asked_ || w.screensaver_allowed != asked_->screensaver_allowed) {
+            if (w.screensaver_allowed)
+                SDL_EnableScreenSaver();
+            else
+                SDL_DisableScreenSaver();
+        }
+        asked_ = w;
+    }
+
+    // The window's place, kept when the player changed it: a window opened and left where
+    // it opened writes nothing, and watching a replay asked for never writes.
+    void keep_place() {
+        if (o_.watch || place_ == s_.opened) return;
+        write_window_place(storage_, place_, stored_place_);
     }
 
     // The tick a test counts to: the replay's step while one plays.
@@ -367,6 +443,13 @@ class window_game {
     frame_glide glide_;
     frame shown_;
     bool fullscreen_;
+    window_place stored_place_; // as the settings file had it
+    window_place place_;        // where the window stands now, out of fullscreen
+    desktop_watch desktop_;
+    std::optional<desktop_wishes> asked_; // what the desktop was last asked for
+    bool shot_asked_ = false;             // F12 was pressed: save the next frame drawn
+    std::string note_;                    // the window's note, until note_until_
+    std::int64_t note_until_ = 0;
     bool audio_paused_ = false;
     int display_w_ = 0;
     int display_h_ = 0;
@@ -381,13 +464,14 @@ result<void> run_window(window_options o) {
                            : std::make_shared<no_folder_notice>(
                                  o.no_data_dir, "settings, replays or history", std::cerr);
     const auto storage = open_settings(o.data_dir, none);
-    const bool fullscreen = o.fullscreen || stored_fullscreen(*storage);
-    auto session = open_window(fullscreen);
+    const bool fullscreen = !o.windowed && (o.fullscreen || stored_fullscreen(*storage));
+    const window_place place = read_window_place(*storage, &std::cerr);
+    auto session = open_window(fullscreen, place);
     if (!session) return failure{session.error()};
     const auto audio = open_audio(o.sounds);
     silent_sound silence;
     sound_port& sound = audio ? static_cast<sound_port&>(*audio) : silence;
-    window_game game(*session, sound, audio.get(), *storage, std::move(none), o, fullscreen);
+    window_game game(*session, sound, audio.get(), *storage, std::move(none), o, fullscreen, place);
     return game.run();
 }
 

@@ -24,10 +24,14 @@ struct window_options {
     std::optional<std::filesystem::path> history_dir;
     std::string no_data_dir; ///< why there is none: said once, at the first save or run's end
     bool fullscreen = false; ///< start in fullscreen
-    std::optional<int> only_attack; ///< practice mode
-    bool autopilot = false;         ///< the survival search steers the marker
-    std::string version;            ///< the game's version, written into replays
-    std::optional<replay> watch;    ///< a replay to watch instead of playing
+    bool windowed = false;   ///< start in a window, whatever the fullscreen option says
+    /// The desktop's pictures folder, where F12 saves screenshots (in its folder gyre).
+    std::optional<std::filesystem::path> pictures_dir;
+    std::optional<std::filesystem::path> home; ///< the home folder, shown as ~ in notes
+    std::optional<int> only_attack;            ///< practice mode
+    bool autopilot = false;                    ///< the survival search steers the marker
+    std::string version;                       ///< the game's version, written into replays
+    std::optional<replay> watch;               ///< a replay to watch instead of playing
     /// For tests: stop after this many ticks, paused or not (0: never).
     std::uint64_t exit_after_steps = 0;
     std::filesystem::path window_shot; ///< for tests: the window's picture at the last step

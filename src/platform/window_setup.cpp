@@ -40,9 +40,23 @@ std::string visible_video_drivers() {
     return list;
 }
 
+// The usable area of each display, by number.
+std::vector<desktop_rect> display_areas() {
+    std::vector<desktop_rect> out;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) break;
+        out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+
 // Video and events on a display someone can see, or on whatever driver the player chose.
 result<sdl_subsystem> open_video() {
     const Uint32 flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    // The screensaver is the desktop's to bring, but while a run or a replay plays, which
+    // the window asks for as play goes.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER); chosen && *chosen) {
         auto video = sdl_subsystem::open(flags);
         if (!video) return failure{"cannot open a window: " + video.error()};
@@ -59,16 +73,19 @@ result<sdl_subsystem> open_video() {
 
 } // namespace
 
-result<window_session> open_window(bool fullscreen) {
+result<window_session> open_window(bool fullscreen, const window_place& place) {
     auto video = open_video();
     if (!video) return failure{video.error()};
     auto kit = open_drawing_kit();
     if (!kit) return failure{kit.error()};
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ptr win(
-        SDL_CreateWindow("Gyre", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags));
+    // Where it stood last time, on a display there still is; fullscreen fills that display.
+    const auto areas = display_areas();
+    const window_opening at = open_window_at(place, areas);
+    window_ptr win(SDL_CreateWindow("Gyre", at.rect.x, at.rect.y, at.rect.w, at.rect.h, flags));
     if (!win) return sdl_failure("cannot open a window");
+    SDL_SetWindowMinimumSize(win.get(), least_window_width, least_window_height);
     set_icon(win.get(), kit->assets);
     auto ren = open_window_renderer(win.get());
     if (!ren) return failure{ren.error()};
@@ -77,8 +94,35 @@ result<window_session> open_window(bool fullscreen) {
     SDL_GetRendererOutputSize(ren->get(), &dw, &dh);
     auto painter = open_painter(ren->get(), *kit, std::max(dw, 1), std::max(dh, 1));
     if (!painter) return failure{painter.error()};
-    return window_session{std::move(*video), std::move(*kit), std::move(win), std::move(*ren),
-                          std::move(*painter)};
+    const desktop_rect area =
+        areas.empty() ? desktop_rect{} : areas[static_cast<std::size_t>(at.display)];
+    return window_session{std::move(*video),   std::move(*kit),
+                          std::move(win),      std::move(*ren),
+                          std::move(*painter), place_of(at.display, at.rect, area)};
+}
+
+std::optional<window_place> place_now(SDL_Window* w) {
+    const Uint32 state = SDL_GetWindowFlags(w);
+    if (state & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED |
+                 SDL_WINDOW_MINIMIZED))
+        return std::nullopt;
+    const int display = SDL_GetWindowDisplayIndex(w);
+    SDL_Rect area{};
+    if (display < 0 || (SDL_GetDisplayUsableBounds(display, &area) != 0 &&
+                        SDL_GetDisplayBounds(display, &area) != 0))
+        return std::nullopt;
+    desktop_rect r;
+    SDL_GetWindowPosition(w, &r.x, &r.y);
+    SDL_GetWindowSize(w, &r.w, &r.h);
+    return place_of(display, r, {area.x, area.y, area.w, area.h});
+}
+
+bool window_may_have_moved(const SDL_Event& e) {
+    return e.type == SDL_WINDOWEVENT &&
+           (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED ||
+            e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED);
 }
 
 display_info display_of(SDL_Window* w) {

@@ -9,6 +9,7 @@
 #include "platform/renderer.h"
 #include "platform/sdl_handles.h"
 #include "platform/synth.h"
+#include "settings/window_place.h"
 #include <future>
 #include <memory>
 #include <optional>
@@ -24,11 +25,20 @@ struct window_session {
     window_ptr window;      ///< the game's window
     renderer_ptr renderer;  ///< what draws into it
     frame_renderer painter; ///< the game's pictures, drawn with it
+    window_place opened;    ///< the place it opened at, within the displays there are
 };
 
-/// Opens the window, in fullscreen if asked, with its renderer and painter; fails with one
-/// line when there is no display to show it on or SDL cannot draw.
-result<window_session> open_window(bool fullscreen);
+/// Opens the window where `place` puts it on the displays there are (in fullscreen on that
+/// display if asked), no smaller than the least window, with its renderer and painter; fails
+/// with one line when there is no display to show it on or SDL cannot draw.
+result<window_session> open_window(bool fullscreen, const window_place& place);
+
+/// The place to keep of the window as it stands, or nothing while it is fullscreen,
+/// maximised or minimised, when its size is the desktop's and not the player's.
+std::optional<window_place> place_now(SDL_Window* w);
+
+/// Whether the event may have moved or resized the window.
+bool window_may_have_moved(const SDL_Event& e);
 
 /// Which display the window is on and the refresh the system reports for it (0: it cannot
 /// tell).

@@ -24,6 +24,19 @@ inline constexpr const char* fixed_view_key = "fixed_view";
 /// 1: the window fills the screen.
 inline constexpr const char* fullscreen_key = "fullscreen";
 
+/// The section of the window's place: its size, where it stood and on which display.
+inline constexpr const char* window_section = "window";
+/// The window's width, in the desktop's units.
+inline constexpr const char* window_width_key = "width";
+/// The window's height, in the desktop's units.
+inline constexpr const char* window_height_key = "height";
+/// The window's left edge, from the left of its display's usable area.
+inline constexpr const char* window_x_key = "x";
+/// The window's top edge, from the top of its display's usable area.
+inline constexpr const char* window_y_key = "y";
+/// The display it stood on, numbered from 0.
+inline constexpr const char* window_display_key = "display";
+
 /// The section of the keys the player chose.
 inline constexpr const char* controls_section = "controls";
 
