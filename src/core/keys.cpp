@@ -18,6 +18,7 @@ constexpr named_key named[] = {
     {keys::del, "Delete"},
     {keys::f1, "F1"},
     {keys::f11, "F11"},
+    {keys::f12, "F12"},
     {keys::right, "Right"},
     {keys::left, "Left"},
     {keys::down, "Down"},

@@ -32,6 +32,7 @@ inline constexpr key_code p = 'p';                           ///< pauses
 inline constexpr key_code r = 'r';                           ///< restarts
 inline constexpr key_code f1 = key_code_mask | 58;           ///< the controls card
 inline constexpr key_code f11 = key_code_mask | 68;          ///< fullscreen
+inline constexpr key_code f12 = key_code_mask | 69;          ///< a screenshot of the window
 inline constexpr key_code right = key_code_mask | 79;        ///< steers right
 inline constexpr key_code left = key_code_mask | 80;         ///< steers left
 inline constexpr key_code down = key_code_mask | 81;         ///< menu down

@@ -40,6 +40,7 @@ std::vector<control_line> control_lines(const controls& keys, const key_names& n
         {"Backspace", "quit"},
         {"C", "invulnerability on / off"},
         {"F11 / Alt+Enter", "fullscreen on / off"},
+        {"F12", "screenshot"},
         {"F1", "show / hide this card"},
         {"Pad d-pad / stick", "steer"},
         {"Pad A / Start", "start a run / pause"},

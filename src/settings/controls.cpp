@@ -81,7 +81,8 @@ controls default_controls() {
 }
 
 bool is_fixed_key(key_code k) {
-    return k == keys::r || k == keys::c || k == keys::backspace || k == keys::f1 || k == keys::f11;
+    return k == keys::r || k == keys::c || k == keys::backspace || k == keys::f1 ||
+           k == keys::f11 || k == keys::f12;
 }
 
 std::optional<action_keys> parse_action_keys(std::string_view text, const key_names& names,

@@ -55,7 +55,7 @@ struct controls {
 /// left = Left, A; right = Right, D; pause = Escape, P; start = Return, Space.
 controls default_controls();
 
-/// Keys that keep their fixed meaning and are never bound: R, C, Backspace, F1, F11.
+/// Keys that keep their fixed meaning and are never bound: R, C, Backspace, F1, F11, F12.
 bool is_fixed_key(key_code k);
 
 /// The keys of a stored list ("Left, A": one or two key names parted by a comma), or why not.

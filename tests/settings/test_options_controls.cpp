@@ -194,6 +194,8 @@ TEST(controls, binding_moves_a_key_between_places_and_never_leaves_an_action_wit
          keys_of({keys::left, keys::a}), keys_of({keys::right, keys::d})},
         {"a fixed key is refused", action::left, 0, keys::r, false, keys_of({keys::left, keys::a}),
          keys_of({keys::right, keys::d})},
+        {"the screenshot key is refused", action::right, 1, keys::f12, false,
+         keys_of({keys::left, keys::a}), keys_of({keys::right, keys::d})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
