@@ -1,21 +1,31 @@
 # Gyre: `make play` builds and starts the game, `make test` runs the whole suite.
-# Both first install any Debian package the build, the game, the tests or the packaging need.
+# Each first installs the Debian packages it needs that are missing.
 
-PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
-            libsdl2-mixer-dev libstk-dev libcli11-dev libfontconfig-dev \
-            fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
-            xvfb xauth sox clang-format desktop-file-utils appstream groff-base dpkg-dev file \
-            lintian clang libclang-rt-14-dev
+# What building and running the game need: `make play`, `make build` and `make install` install
+# these and no more.
+BUILD_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
+                  libsdl2-mixer-dev libstk-dev libcli11-dev libfontconfig-dev librsvg2-bin \
+                  fonts-dejavu-core
+# What the tests, the benchmarks, the fuzzers and the packaging need besides.
+TOOL_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
+                 xvfb xauth xdotool sox clang-format desktop-file-utils appstream appstream-util \
+                 groff-base dpkg-dev file lintian clang libclang-rt-14-dev
+# Every Debian package the project uses: a new one goes into one of the two lists above.
+PACKAGES := $(BUILD_PACKAGES) $(TOOL_PACKAGES)
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 ARGS ?=
 
 FRAME_SECONDS ?= 60
 
-.PHONY: setup play build test plain-builds bench bench-frames fuzz install package screenshots format clean
+.PHONY: setup setup-build play build test plain-builds bench bench-frames fuzz install package screenshots format clean
 
-setup:
-	@missing=""; for p in $(PACKAGES); do \
+# Installs the missing ones of $(NEEDED): everything for `setup`, what the game needs for
+# `setup-build`.
+setup: NEEDED = $(PACKAGES)
+setup-build: NEEDED = $(BUILD_PACKAGES)
+setup setup-build:
+	@missing=""; for p in $(NEEDED); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -25,7 +35,7 @@ setup:
 	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
-build: setup
+build: setup-build
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
@@ -60,14 +70,21 @@ fuzz: setup
 	    build/fuzz/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done
 
-# A user's build as the README gives it, with no preset and the tests on, by each compiler;
-# warnings are errors here as in the presets. CI runs it after `make test`.
+# A user's build as the README gives it, by clang, and a Debian maintainer's by GCC: the
+# flags of dpkg-buildflags with every hardening (fortify, stack protector, PIE, full relro) and
+# the build type None, as debhelper builds. The tests are on in both, and warnings are errors
+# as in the presets. CI runs it after `make test`.
 plain-builds: setup
-	for c in gcc:g++ clang:clang++; do dir=build/plain-$${c%%:*}; \
-	  CXX=$${c#*:} cmake -S . -B $$dir -DCMAKE_BUILD_TYPE=Release -DGYRE_WERROR=ON && \
-	  cmake --build $$dir -j $(JOBS) && \
-	  ctest --test-dir $$dir --output-on-failure -j $(JOBS) || exit 1; \
-	done
+	CXX=clang++ cmake -S . -B build/plain-clang -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
+	  -DGYRE_WERROR=ON
+	cmake --build build/plain-clang -j $(JOBS)
+	ctest --test-dir build/plain-clang --output-on-failure -j $(JOBS)
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	  CXX=g++ CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  cmake -S . -B build/plain-debian -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=ON -DGYRE_WERROR=ON
+	cmake --build build/plain-debian -j $(JOBS)
+	ctest --test-dir build/plain-debian --output-on-failure -j $(JOBS)
 
 bench: setup
 	cmake --preset bench
@@ -89,22 +106,24 @@ bench-frames: setup
 install: build
 	cmake --install build/release --prefix $(PREFIX)
 
-# The Debian package, in build/release/package.
-package: build
+# The Debian package, in build/release/package: the same bytes every time from the same sources.
+package: setup build
 	cmake --build --preset release --target package
 
-# The pictures the AppStream metadata shows, rendered by the game itself into build/screenshots.
-SHOTS := build/screenshots
+# The pictures the AppStream metadata shows, rendered by the game itself into dist/screenshots,
+# which keeps them in the tree for the project's site to serve.
+SHOTS := dist/screenshots
+SHOT_WORK := build/screenshots
 screenshots: build
-	mkdir -p $(SHOTS)
-	printf '2 click play_button\n3 key c down\n4 key c up\n' >$(SHOTS)/invulnerable.txt
-	./build/release/gyre --screenshot $(SHOTS)/title.png --steps 60 --seed 3 --data-dir $(SHOTS)/data
-	./build/release/gyre --screenshot $(SHOTS)/walls.png --steps 900 --seed 3 --data-dir $(SHOTS)/data \
-	  --input $(SHOTS)/invulnerable.txt --only-attack att_basic_wall_spam
-	./build/release/gyre --screenshot $(SHOTS)/petals.png --steps 900 --seed 3 --data-dir $(SHOTS)/data \
-	  --input $(SHOTS)/invulnerable.txt --only-attack att_flower_6
-	./build/release/gyre --screenshot $(SHOTS)/emitters.png --steps 1500 --seed 3 --data-dir $(SHOTS)/data \
-	  --input $(SHOTS)/invulnerable.txt --only-attack att_galaxy_3
+	mkdir -p $(SHOTS) $(SHOT_WORK)
+	printf '2 click play_button\n3 key c down\n4 key c up\n' >$(SHOT_WORK)/invulnerable.txt
+	./build/release/gyre --screenshot $(SHOTS)/title.png --steps 60 --seed 3
+	./build/release/gyre --screenshot $(SHOTS)/walls.png --steps 900 --seed 3 \
+	  --input $(SHOT_WORK)/invulnerable.txt --only-attack att_basic_wall_spam
+	./build/release/gyre --screenshot $(SHOTS)/petals.png --steps 900 --seed 3 \
+	  --input $(SHOT_WORK)/invulnerable.txt --only-attack att_flower_6
+	./build/release/gyre --screenshot $(SHOTS)/emitters.png --steps 1500 --seed 3 \
+	  --input $(SHOT_WORK)/invulnerable.txt --only-attack att_galaxy_3
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -18,6 +18,7 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GYRE_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://gyre-game.github.io/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 # The extended description; CPack puts the summary above it as the synopsis.
@@ -38,6 +39,11 @@ if(NOT GYRE_NEWEST MATCHES "^## ${PROJECT_VERSION} - ([0-9]+-[0-9]+-[0-9]+)$")
 endif()
 execute_process(COMMAND date -R -u -d ${CMAKE_MATCH_1}
     OUTPUT_VARIABLE CPACK_GYRE_RELEASE_DATE OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+# The same sources give the same package to the byte: every time stamp in it is the release's,
+# unless the build gives SOURCE_DATE_EPOCH itself, as Debian's tools do.
+execute_process(COMMAND date -u -d ${CMAKE_MATCH_1} +%s
+    OUTPUT_VARIABLE CPACK_GYRE_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/package_time.cmake)
 set(CPACK_GYRE_ASSETS_FROM_PROGRAM "${GYRE_ASSETS_FROM_PROGRAM}")
 set(CPACK_GYRE_DATADIR "${CMAKE_INSTALL_DATADIR}")
 set(CPACK_GYRE_BINDIR "${CMAKE_INSTALL_BINDIR}")

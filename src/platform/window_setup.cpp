@@ -11,6 +11,9 @@ namespace gyre {
 
 namespace {
 
+// The desktop entry's name without .desktop: the AppStream component's id.
+constexpr const char* desktop_id = "io.github.gyre_game.gyre";
+
 void set_icon(SDL_Window* w, const std::filesystem::path& assets) {
     if (auto icon = rasterise_svg(assets / "icon" / "gyre.svg", 128, 128))
         SDL_SetWindowIcon(w, icon->get());
@@ -57,6 +60,10 @@ result<sdl_subsystem> open_video() {
     // The screensaver is the desktop's to bring, but while a run or a replay plays, which
     // the window asks for as play goes.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The window's class on X11 and its app id on Wayland name the desktop entry, so a dock
+    // shows the game's own icon and name for it; a class the player set is kept.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", desktop_id, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktop_id, 0);
     if (const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER); chosen && *chosen) {
         auto video = sdl_subsystem::open(flags);
         if (!video) return failure{"cannot open a window: " + video.error()};

@@ -13,11 +13,19 @@ cmake --install "$build" --prefix "$scratch/first" >/dev/null
 prefix="$scratch/moved"
 mv "$scratch/first" "$prefix"
 
+id=io.github.gyre_game.gyre
 for f in bin/gyre share/gyre/art/spr_player.svg share/gyre/icon/gyre.svg \
-         share/applications/gyre.desktop share/icons/hicolor/scalable/apps/gyre.svg \
-         share/metainfo/io.github.gyre_game.gyre.metainfo.xml share/man/man6/gyre.6.gz \
+         share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
+         share/icons/hicolor/48x48/apps/$id.png share/icons/hicolor/64x64/apps/$id.png \
+         share/icons/hicolor/128x128/apps/$id.png share/icons/hicolor/256x256/apps/$id.png \
+         share/metainfo/$id.metainfo.xml share/man/man6/gyre.6.gz \
          share/doc/gyre/copyright share/doc/gyre/changelog.gz; do
     test -s "$prefix/$f" || { echo "not installed: $f"; exit 1; }
+done
+# Each icon is the size its folder says.
+for size in 48 64 128 256; do
+    file "$prefix/share/icons/hicolor/${size}x$size/apps/$id.png" |
+        grep -q "PNG image data, $size x $size," || { echo "the ${size}px icon is not ${size}px"; exit 1; }
 done
 gzip -dc "$prefix/share/man/man6/gyre.6.gz" | cmp - "$source/dist/gyre.6"
 gzip -dc "$prefix/share/doc/gyre/changelog.gz" | cmp - "$source/CHANGELOG.md"
