@@ -59,7 +59,7 @@ test: setup
 # (kept in build/fuzz/corpus); an input that fails lands in build/fuzz/crashes. A crash, once
 # fixed, goes into fuzz/corpus so every later run tries it first.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := settings_file input_script replay_file history_file wav
+FUZZ_TARGETS := settings_file input_script replay_file history_file user_dirs wav
 fuzz: setup
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) --target $(addprefix gyre_fuzz_,$(FUZZ_TARGETS))

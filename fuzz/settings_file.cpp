@@ -1,13 +1,15 @@
-// A fuzz target for the settings file: any bytes as gamedata.ini give options in their ranges
-// and controls that bind no key twice and no fixed key, with warnings and without a single byte
-// of the file rewritten; and a save of the record and the sound choice then reads back as
-// written, with every other key reading as it did and every comment kept, in memory and on disk.
+// A fuzz target for the settings file: any bytes as gamedata.ini give options in their ranges,
+// controls that bind no key twice and no fixed key, and a window's place that opens wholly on
+// a display, with warnings and without a single byte of the file rewritten; and a save of the
+// record and the sound choice then reads back as written, with every other key reading as it did
+// and every comment kept, in memory and on disk.
 #include "settings/settings_file.h"
 #include "core/keys.h"
 #include "settings/controls.h"
 #include "settings/keys.h"
 #include "settings/options.h"
 #include "settings/settings_text.h"
+#include "settings/window_place.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -119,6 +121,18 @@ void check_reading(const std::string& text) {
             if (k == keys::none) continue;
             if (is_fixed_key(k) || c.action_of(k) != static_cast<action>(a)) std::abort();
         }
+    // The window opens wholly on one of two displays, and a window left where it opened
+    // writes nothing.
+    const window_place place = read_window_place(storage, &warnings);
+    const std::vector<desktop_rect> displays = {{0, 0, 1920, 1080}, {1920, -200, 800, 300}};
+    const window_opening at = open_window_at(place, displays);
+    check(at.display == 0 || at.display == 1);
+    const desktop_rect& area = displays[static_cast<std::size_t>(at.display)];
+    check(at.rect.x >= area.x && at.rect.y >= area.y && at.rect.x + at.rect.w <= area.x + area.w &&
+          at.rect.y + at.rect.h <= area.y + area.h);
+    check(at.rect.w >= std::min(least_window_width, area.w) &&
+          at.rect.h >= std::min(least_window_height, area.h));
+    check(write_window_place(storage, place, place));
     if (contents(file) != text) std::abort(); // reading never writes
 }
 

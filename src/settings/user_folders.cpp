@@ -120,9 +120,11 @@ std::optional<fs::path> pictures_in_user_dirs(const std::string& text, const fs:
         const auto value = unquote(line.substr(key.size()));
         if (!value) continue;
         // The last entry counts, as it would for the shell that reads the file.
-        if (value->rfind("$HOME", 0) == 0 && (value->size() == 5 || (*value)[5] == '/'))
-            found = home / value->substr(value->size() > 5 ? 6 : 5);
-        else if (!value->empty() && (*value)[0] == '/')
+        if (value->rfind("$HOME", 0) == 0 && (value->size() == 5 || (*value)[5] == '/')) {
+            // What follows $HOME stays beneath it, however many slashes lead it.
+            const std::size_t rest = value->find_first_not_of('/', 5);
+            found = home / (rest == std::string::npos ? std::string() : value->substr(rest));
+        } else if (!value->empty() && (*value)[0] == '/')
             found = fs::path(*value);
     }
     return found;
