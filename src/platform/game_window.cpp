@@ -3,9 +3,7 @@
 #include "core/field.h"
 #include "core/world.h"
 #include "headless/window_script.h"
-#include "menus/desktop_watch.h"
 #include "menus/session.h"
-#include "menus/window_note.h"
 #include "music/music_director.h"
 #include "pacing/frame_log.h"
 #include "pacing/frame_pacer.h"
@@ -15,17 +13,15 @@
 #include "platform/screenshot.h"
 #include "platform/sdl_handles.h"
 #include "platform/sdl_key_names.h"
+#include "platform/window_desk.h"
 #include "platform/window_setup.h"
-#include "platform/window_shots.h"
 #include "presentation/blend.h"
 #include "search/autopilot.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
-#include "settings/window_place.h"
 #include "title/launch_field.h"
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <iostream>
 #include <thread>
 
@@ -90,7 +86,7 @@ class window_game {
           session_(session_services{world_, storage_, cues_, names_, &std::cerr}),
           demo_seeds_(o.seed), display_(display_of(s.window.get())),
           pacer_(o.fps_cap, display_.refresh_hz), fullscreen_(fullscreen),
-          stored_place_(stored_place), place_(s.opened) {
+          desk_(s.window.get(), stored_place, s.opened, {o.pictures_dir, o.data_dir, o.home}) {
         // An idle title plays demos, their cues through the same speakers.
         session_.enable_attract(
             attract_services{launch_field_builder(o.only_attack), demo_seeds_, &sound});
@@ -137,7 +133,7 @@ class window_game {
             if (!front_.viewer() && o_.watch) return {}; // the replay asked for is over
             follow_desktop();
             render(plan.fraction);
-            if (shot_asked_) take_shot();
+            desk_.take_shot(s_.renderer.get(), display_w_, display_h_);
             const bool last = o_.exit_after_steps && ticks_shown() >= o_.exit_after_steps;
             if (last && !o_.window_shot.empty()) {
                 if (auto saved =
@@ -160,14 +156,7 @@ class window_game {
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) return false;
             if (display_may_have_changed(e)) look_at_display(false);
-            if (window_may_have_moved(e))
-                if (auto now = place_now(s_.window.get())) place_ = *now;
-            if (e.type == SDL_MOUSEMOTION) desktop_.mouse_moved(now_ns());
-            // F12, whatever else is going on: the picture as it is, on the next frame drawn.
-            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) {
-                shot_asked_ = true;
-                continue;
-            }
+            if (desk_.take_event(e)) continue;
             if (toggles_fullscreen(e)) {
                 set_fullscreen(!fullscreen_);
                 session_.set_fullscreen(fullscreen_, true);
@@ -337,30 +326,8 @@ class window_game {
             session_.draw_menus(shown_);
             front_.draw(world_, shown_, title_free());
         }
-        if (!shot_asked_ && !note_.empty() && now_ns() < note_until_)
-            draw_window_note(note_, shown_);
+        desk_.draw_note(shown_);
         s_.painter.render(shown_, {});
-    }
-
-    // The frame just drawn, saved where the player keeps pictures; a note says where, or why
-    // not, for a second.
-    void take_shot() {
-        shot_asked_ = false;
-        const auto folder = screenshot_folder(o_.pictures_dir, o_.data_dir);
-        std::string why = "no pictures folder and no data folder to keep it in";
-        if (folder) {
-            auto saved = save_window_shot(s_.renderer.get(), display_w_, display_h_, *folder,
-                                          std::time(nullptr));
-            if (saved) {
-                note_ = "Screenshot saved to " + shown_path(*saved, o_.home);
-                note_until_ = now_ns() + window_note_ns;
-                return;
-            }
-            why = saved.error();
-        }
-        std::cerr << "gyre: cannot save a screenshot: " << why << "\n";
-        note_ = "Cannot save a screenshot: " + why;
-        note_until_ = now_ns() + window_note_ns;
     }
 
     // The pointer hidden while a run plays and the mouse rests; the screensaver held off only
@@ -370,24 +337,13 @@ class window_game {
         const bool run = !v && !front_.holding_world() && session_.in_run() && !session_.paused() &&
                          !session_.menus().open() && !session_.demo_shown();
         const bool replay = v && v->state() != viewing::done;
-        const desktop_wishes w = desktop_.update(now_ns(), run, replay);
-        if (asked_ && w == *asked_) return;
-        if (!asked_ || w.pointer_shown != asked_->pointer_shown)
-            SDL_ShowCursor(w.pointer_shown ? SDL_ENABLE : SDL_DISABLE);
-        if (!asked_ || w.screensaver_allowed != asked_->screensaver_allowed) {
-            if (w.screensaver_allowed)
-                SDL_EnableScreenSaver();
-            else
-                SDL_DisableScreenSaver();
-        }
-        asked_ = w;
+        desk_.follow(run, replay);
     }
 
     // The window's place, kept when the player changed it: a window opened and left where
     // it opened writes nothing, and watching a replay asked for never writes.
     void keep_place() {
-        if (o_.watch || place_ == s_.opened) return;
-        write_window_place(storage_, place_, stored_place_);
+        if (!o_.watch) desk_.keep_place(storage_);
     }
 
     // The tick a test counts to: the replay's step while one plays.
@@ -443,13 +399,7 @@ class window_game {
     frame_glide glide_;
     frame shown_;
     bool fullscreen_;
-    window_place stored_place_; // as the settings file had it
-    window_place place_;        // where the window stands now, out of fullscreen
-    desktop_watch desktop_;
-    std::optional<desktop_wishes> asked_; // what the desktop was last asked for
-    bool shot_asked_ = false;             // F12 was pressed: save the next frame drawn
-    std::string note_;                    // the window's note, until note_until_
-    std::int64_t note_until_ = 0;
+    window_desk desk_;
     bool audio_paused_ = false;
     int display_w_ = 0;
     int display_h_ = 0;
