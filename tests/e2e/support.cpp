@@ -44,13 +44,20 @@ bool have_xvfb() {
     return std::system("command -v xvfb-run > /dev/null") == 0;
 }
 
-run_result run_in_window(const std::string& args, const std::string& env,
-                         const std::string& screen) {
+run_result run_in_window(const std::string& args, const std::string& env, const std::string& screen,
+                         const std::string& cwd) {
     const std::string with =
         env + " SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 " + screen + "'";
-    auto out = run_gyre(args, with);
+    const auto once = [&] {
+        if (cwd.empty()) return run_gyre(args, with);
+        // As run_gyre has it for a window: the graphics driver's allocations are no leak.
+        const std::string leaks =
+            under_sanitizers() ? "env ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " : "";
+        return run_command("cd " + cwd + " && " + leaks + with + " " + program() + " " + args);
+    };
+    auto out = once();
     if (out.status != 0 && out.output.find("Xvfb failed to start") != std::string::npos)
-        out = run_gyre(args, with);
+        out = once();
     return out;
 }
 

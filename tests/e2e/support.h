@@ -32,10 +32,11 @@ run_result run_gyre(const std::string& args, const std::string& env = "");
 bool have_xvfb();
 
 /// Runs the game in a window under Xvfb on a screen of `screen` (WxHxD), after `env`
-/// (variables), with SDL's silent audio driver; once more when two Xvfb servers started at
-/// once raced for one display, which is the test machine's doing, not the game's.
+/// (variables, or a command such as env that runs the program), from the folder `cwd` (the
+/// test's own when empty), with SDL's silent audio driver; once more when two Xvfb servers
+/// started at once raced for one display, which is the test machine's doing, not the game's.
 run_result run_in_window(const std::string& args, const std::string& env = "",
-                         const std::string& screen = "1280x800x24");
+                         const std::string& screen = "1280x800x24", const std::string& cwd = "");
 
 /// Runs the game binary from a shell that first runs `limits` (for example "ulimit -f 16").
 run_result run_gyre_limited(const std::string& limits, const std::string& args);

@@ -139,7 +139,7 @@ TEST(user_files, a_window_without_a_per_user_folder_says_once_that_it_keeps_noth
     // Unsteered, the run ends ten seconds in with a record that cannot be saved.
     const auto out = run_in_window(
         "--exit-after-steps 700 --seed 8 --input " + (dir / "in.txt").string(),
-        "cd " + here.string() + " && env XDG_DATA_HOME=" + (dir / "a_file" / "x").string());
+        "env XDG_DATA_HOME=" + (dir / "a_file" / "x").string(), "1280x800x24", here.string());
     ASSERT_EQ(out.status, 0) << out.output;
     const std::string line = "gyre: cannot save settings, replays or history: no per-user folder "
                              "(cannot make " +
