@@ -1,6 +1,7 @@
 #include "boards/database.h"
 #include "boards/postgres_db.h"
 #include "boards/sqlite_db.h"
+#include <atomic>
 
 namespace gyre::boards {
 
@@ -13,8 +14,11 @@ std::optional<database_url> database_of(const std::string& url) {
 }
 
 std::function<std::unique_ptr<sql_connection>()> connector(const database_url& db) {
-    if (db.dialect == sql_dialect::sqlite) return [path = db.target] { return open_sqlite(path); };
-    return [url = db.target] { return open_postgres(url); };
+    // The first connection makes the tables; the pool's others find them made.
+    auto first = std::make_shared<std::atomic<bool>>(true);
+    if (db.dialect == sql_dialect::sqlite)
+        return [path = db.target, first] { return open_sqlite(path, first->exchange(false)); };
+    return [url = db.target, first] { return open_postgres(url, first->exchange(false)); };
 }
 
 } // namespace gyre::boards

@@ -19,9 +19,21 @@ class postgres_connection final : public sql_connection {
 
     void make_schema() {
         pqxx::work w(c_);
-        // Two servers starting at once make the tables one after the other.
+        // Two servers starting at once make the tables one after the other. Tables already
+        // made are left alone: making an index, even one that is there, would lock its table
+        // against the servers already at work on it.
         w.exec("SELECT pg_advisory_xact_lock(7301995)");
+        const pqxx::result made = w.exec("SELECT to_regclass('public.meta') IS NOT NULL");
+        if (made[0][0].as<bool>()) {
+            const pqxx::result v = w.exec("SELECT value FROM meta WHERE key = 'schema'");
+            if (!v.empty() && v[0][0].as<std::string>() == std::to_string(schema_version)) {
+                w.commit();
+                return;
+            }
+        }
         for (const std::string& s : schema_statements(sql_dialect::postgresql)) w.exec(s);
+        w.exec("INSERT INTO meta(key, value) VALUES('schema', '" + std::to_string(schema_version) +
+               "') ON CONFLICT(key) DO NOTHING");
         w.commit();
     }
 
@@ -107,10 +119,10 @@ class postgres_connection final : public sql_connection {
 
 } // namespace
 
-std::unique_ptr<sql_connection> open_postgres(const std::string& url) {
+std::unique_ptr<sql_connection> open_postgres(const std::string& url, bool make_tables) {
     try {
         auto c = std::make_unique<postgres_connection>(url);
-        c->make_schema();
+        if (make_tables) c->make_schema();
         return c;
     } catch (const pqxx::broken_connection& e) {
         throw std::runtime_error(std::string("PostgreSQL: cannot connect: ") + e.what());

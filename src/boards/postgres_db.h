@@ -6,8 +6,8 @@
 
 namespace gyre::boards {
 
-/// Opens a connection by its URL (postgresql://...), making the service's tables if they are
-/// missing; throws with the reason when it cannot.
-std::unique_ptr<sql_connection> open_postgres(const std::string& url);
+/// Opens a connection by its URL (postgresql://...), and with `make_tables` makes the service's
+/// tables if they are missing; throws with the reason when it cannot.
+std::unique_ptr<sql_connection> open_postgres(const std::string& url, bool make_tables);
 
 } // namespace gyre::boards

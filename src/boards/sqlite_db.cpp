@@ -133,11 +133,14 @@ class sqlite_connection final : public sql_connection {
 
 } // namespace
 
-std::unique_ptr<sql_connection> open_sqlite(const std::string& path) {
+std::unique_ptr<sql_connection> open_sqlite(const std::string& path, bool make_tables) {
     auto c = std::make_unique<sqlite_connection>(path);
+    if (!make_tables) return c;
     c->begin(true);
     try {
         for (const std::string& s : schema_statements(sql_dialect::sqlite)) c->exec(s);
+        c->exec("INSERT INTO meta(key, value) VALUES('schema', '" + std::to_string(schema_version) +
+                "') ON CONFLICT(key) DO NOTHING");
         c->commit();
     } catch (...) {
         c->rollback();

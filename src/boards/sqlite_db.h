@@ -6,9 +6,9 @@
 
 namespace gyre::boards {
 
-/// Opens a connection to the database file, making it and the service's tables if need be;
-/// throws with the reason when it cannot.
-std::unique_ptr<sql_connection> open_sqlite(const std::string& path);
+/// Opens a connection to the database file, and with `make_tables` makes it and the service's
+/// tables if need be; throws with the reason when it cannot.
+std::unique_ptr<sql_connection> open_sqlite(const std::string& path, bool make_tables);
 
 /// Copies the database, while it is in use, into a new file at `to` (SQLite's online
 /// backup); throws with the reason when it cannot.
