@@ -5,14 +5,16 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-
             libsdl2-mixer-dev libstk-dev libcli11-dev libfontconfig-dev \
             fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
             xvfb xauth sox clang-format desktop-file-utils appstream groff-base dpkg-dev file \
-            lintian clang libclang-rt-14-dev
+            lintian clang libclang-rt-14-dev \
+            libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev libunistring-dev \
+            postgresql redis-server libhiredis-dev chromium
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 ARGS ?=
 
 FRAME_SECONDS ?= 60
 
-.PHONY: setup play build test plain-builds bench bench-frames fuzz install package screenshots format clean
+.PHONY: setup play build test plain-builds bench bench-frames bench-boards boards fuzz install package screenshots format clean
 
 setup:
 	@missing=""; for p in $(PACKAGES); do \
@@ -49,7 +51,8 @@ test: setup
 # (kept in build/fuzz/corpus); an input that fails lands in build/fuzz/crashes. A crash, once
 # fixed, goes into fuzz/corpus so every later run tries it first.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := settings_file input_script replay_file history_file wav
+FUZZ_TARGETS := settings_file input_script replay_file history_file wav \
+                boards_player_request boards_ticket_request boards_run_request
 fuzz: setup
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) --target $(addprefix gyre_fuzz_,$(FUZZ_TARGETS))
@@ -85,6 +88,26 @@ bench-frames: setup
 	  xvfb-run -a -s '-screen 0 3840x1080x24' \
 	    ./build/bench/bench/frames/gyre_frame_bench --seconds $(FRAME_SECONDS); \
 	fi
+
+# The leaderboard service, locally on SQLite: http://127.0.0.1:8080/ (BOARDS_DB and BOARDS_LISTEN
+# to change where).
+BOARDS_DB ?= sqlite:build/boards/boards.db
+BOARDS_LISTEN ?= 127.0.0.1:8080
+boards: build
+	mkdir -p build/boards
+	./build/release/gyre-boards --db $(BOARDS_DB) --listen $(BOARDS_LISTEN) $(ARGS)
+
+# The service's speed: verification against the headless simulation, reads at a million runs
+# on SQLite, PostgreSQL and beside Redis, and the load test of 200 clients (LOAD_SECONDS each,
+# on SQLite and on PostgreSQL with two servers). Each starts the servers it needs on loopback.
+LOAD_SECONDS ?= 60
+bench-boards: setup
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS) --target gyre_bench gyre_boards_bench gyre_boards_load gyre-boards
+	./build/bench/bench/gyre_bench --benchmark_filter='verification|headless_replay'
+	./build/bench/bench/boards/gyre_boards_bench
+	./build/bench/bench/boards/gyre_boards_load --seconds $(LOAD_SECONDS) \
+	  --program ./build/bench/gyre-boards
 
 install: build
 	cmake --install build/release --prefix $(PREFIX)
