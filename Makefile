@@ -112,9 +112,10 @@ bench-boards: setup
 install: build
 	cmake --install build/release --prefix $(PREFIX)
 
-# The Debian package, in build/release/package.
+# The Debian packages, in build/release/package: gyre, and gyre-boards for the service.
 package: build
 	cmake --build --preset release --target package
+	cmake --build --preset release --target package_boards
 
 # The pictures the AppStream metadata shows, rendered by the game itself into build/screenshots.
 SHOTS := build/screenshots
