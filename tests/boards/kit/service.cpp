@@ -135,6 +135,8 @@ std::string postgres_cluster::new_database() {
 }
 
 std::string boards_program() {
+    // The benchmarks may be pointed at another build of it.
+    if (const char* given = std::getenv("GYRE_BOARDS_PROGRAM")) return given;
     return GYRE_BOARDS_PROGRAM;
 }
 
