@@ -65,14 +65,17 @@ constexpr std::array<const char*, static_cast<std::size_t>(stmt::count_of_statem
     "SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = ? AND period = ?",
     "SELECT score, n FROM score_counts WHERE board = ? AND period = ? AND score >= ? AND "
     "score <= ? ORDER BY score DESC",
-    // page_first, page_after, page_before
+    // page_first; then, around an entry, in two index ranges each: those of its score after
+    // it, those of lower scores; those of its score before it, those of higher scores
     "SELECT " GYRE_BEST_COLUMNS " FROM bests WHERE board = ? AND period = ? "
     "ORDER BY score DESC, accepted_at, player_id LIMIT ?",
-    "SELECT " GYRE_BEST_COLUMNS " FROM bests WHERE board = ? AND period = ? AND "
-    "(score < ? OR (score = ? AND (accepted_at > ? OR (accepted_at = ? AND player_id > ?)))) "
+    "SELECT " GYRE_BEST_COLUMNS " FROM bests WHERE board = ? AND period = ? AND score = ? AND "
+    "(accepted_at, player_id) > (?, ?) ORDER BY accepted_at, player_id LIMIT ?",
+    "SELECT " GYRE_BEST_COLUMNS " FROM bests WHERE board = ? AND period = ? AND score < ? "
     "ORDER BY score DESC, accepted_at, player_id LIMIT ?",
-    "SELECT " GYRE_BEST_COLUMNS " FROM bests WHERE board = ? AND period = ? AND "
-    "(score > ? OR (score = ? AND (accepted_at < ? OR (accepted_at = ? AND player_id < ?)))) "
+    "SELECT " GYRE_BEST_COLUMNS " FROM bests WHERE board = ? AND period = ? AND score = ? AND "
+    "(accepted_at, player_id) < (?, ?) ORDER BY accepted_at DESC, player_id DESC LIMIT ?",
+    "SELECT " GYRE_BEST_COLUMNS " FROM bests WHERE board = ? AND period = ? AND score > ? "
     "ORDER BY score, accepted_at DESC, player_id DESC LIMIT ?",
     // best_get, bests_named, bests_per_board
     "SELECT " GYRE_BEST_COLUMNS " FROM bests WHERE board = ? AND period = ? AND player_id = ?",

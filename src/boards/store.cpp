@@ -1,5 +1,6 @@
 #include "boards/store.h"
 #include "boards/ids.h"
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -86,6 +87,24 @@ void rebuild_best(sql_connection& c, const std::string& board, const std::string
     c.run(stmt::best_add,
           {board, period, player, name, text(r[0]), number(r[1]), number(r[2]), number(r[3])});
     count_up(c, board, period, static_cast<int>(number(r[1])));
+}
+
+// Up to n entries after (below) or before (above) a place on a board, nearest first: those of
+// its score first, then the next scores'.
+std::vector<board_entry> beside(sql_connection& c, const std::string& board,
+                                const std::string& period, const page_cursor& at, int n,
+                                bool below) {
+    std::vector<board_entry> out;
+    for (const sql_row& r : c.run(below ? stmt::page_tie_after : stmt::page_tie_before,
+                                  {board, period, std::int64_t{at.score}, at.at, at.player,
+                                   std::int64_t{n}}))
+        out.push_back(entry_of_row(r));
+    const int left = n - static_cast<int>(out.size());
+    if (left > 0)
+        for (const sql_row& r : c.run(below ? stmt::page_lower : stmt::page_higher,
+                                      {board, period, std::int64_t{at.score}, std::int64_t{left}}))
+            out.push_back(entry_of_row(r));
+    return out;
 }
 
 } // namespace
@@ -287,13 +306,12 @@ std::vector<board_entry> board_store::page(board_kind b, const std::string& peri
                                            const std::optional<page_cursor>& after) {
     return transaction(false, [&](sql_connection& c) {
         const std::string board = board_text(b);
-        const auto rows =
-            after ? c.run(stmt::page_after,
-                          {board, period, std::int64_t{after->score}, std::int64_t{after->score},
-                           after->at, after->at, after->player, std::int64_t{limit}})
-                  : c.run(stmt::page_first, {board, period, std::int64_t{limit}});
         std::vector<board_entry> out;
-        for (const sql_row& r : rows) out.push_back(entry_of_row(r));
+        if (after)
+            out = beside(c, board, period, *after, limit, true);
+        else
+            for (const sql_row& r : c.run(stmt::page_first, {board, period, std::int64_t{limit}}))
+                out.push_back(entry_of_row(r));
         rank(c, b, period, out);
         return out;
     });
@@ -314,14 +332,10 @@ std::pair<std::vector<board_entry>, std::vector<board_entry>>
 board_store::around(board_kind b, const std::string& period, const board_entry& e, int n) {
     return transaction(false, [&](sql_connection& c) {
         const std::string board = board_text(b);
-        const std::vector<sql_param> at{
-            board, period,   std::int64_t{e.score}, std::int64_t{e.score}, e.at,
-            e.at,  e.player, std::int64_t{n}};
-        std::vector<board_entry> above;
-        for (const sql_row& r : c.run(stmt::page_before, at)) above.push_back(entry_of_row(r));
+        const page_cursor at{e.score, e.at, e.player};
+        std::vector<board_entry> above = beside(c, board, period, at, n, false);
         std::reverse(above.begin(), above.end());
-        std::vector<board_entry> below;
-        for (const sql_row& r : c.run(stmt::page_after, at)) below.push_back(entry_of_row(r));
+        std::vector<board_entry> below = beside(c, board, period, at, n, true);
         rank(c, b, period, above);
         rank(c, b, period, below);
         return std::pair{std::move(above), std::move(below)};

@@ -10,14 +10,12 @@
 #include <poll.h>
 #include <pqxx/pqxx>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace gyre::boards::kit {
 
@@ -111,6 +109,12 @@ postgres_cluster* postgres_cluster::shared(std::string& why_not) {
     }
     c->started_ = true;
     cluster = std::move(c);
+    // A program that ends by std::terminate runs no destructor: the cluster is stopped then too.
+    static const std::terminate_handler before = std::set_terminate([] {
+        cluster.reset();
+        if (before) before();
+        std::abort();
+    });
     return cluster.get();
 }
 
@@ -151,17 +155,19 @@ boards_process::boards_process(const std::string& db, const std::vector<std::str
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err, 2);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The server goes with the test that started it, however the test ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        dup2(out[1], 1);
+        dup2(err, 2);
+        close(out[0]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
     close(out[1]);
     close(err);
-    if (spawned != 0) {
+    if (pid < 0) {
         close(out[0]);
         throw std::runtime_error("cannot start " + boards_program());
     }
