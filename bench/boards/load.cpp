@@ -25,6 +25,7 @@ struct outcome {
     std::size_t accepted = 0;
     std::size_t refused = 0;
     std::size_t failed = 0;
+    std::size_t busy = 0;
     std::vector<double> ms;
     std::vector<std::string> runs;
 };
@@ -57,8 +58,18 @@ outcome load(const std::vector<int>& ports, int clients, int seconds, const std:
                     {"board", "daily"},
                     {"ticket", t.json["ticket"]},
                     {"replay", replay}}.dump();
+                // From the first send to the answer: a server whose verifiers are all taken says
+                // when to come back, and the client does, as the game's outbox will.
                 const auto t0 = clock_type::now();
-                const http_answer a = c.post("/v1/runs", body, p.token);
+                http_answer a = c.post("/v1/runs", body, p.token);
+                for (int again = 0; a.status == 503 && again < 100; ++again) {
+                    ++mine.busy;
+                    const int wait = a.headers.count("retry-after")
+                                         ? std::atoi(a.headers.at("retry-after").c_str())
+                                         : 1;
+                    std::this_thread::sleep_for(std::chrono::seconds(std::max(1, wait)));
+                    a = c.post("/v1/runs", body, p.token);
+                }
                 mine.ms.push_back(
                     std::chrono::duration<double, std::milli>(clock_type::now() - t0).count());
                 if (a.status == 200 && a.json["accepted"] == true) {
@@ -75,6 +86,7 @@ outcome load(const std::vector<int>& ports, int clients, int seconds, const std:
             all.accepted += mine.accepted;
             all.refused += mine.refused;
             all.failed += mine.failed;
+            all.busy += mine.busy;
             all.ms.insert(all.ms.end(), mine.ms.begin(), mine.ms.end());
             all.runs.insert(all.runs.end(), mine.runs.begin(), mine.runs.end());
         });

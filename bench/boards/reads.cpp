@@ -31,9 +31,10 @@ constexpr int runs = 1'000'000;
 const char* fill_sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
                        "1000000) INSERT INTO bests SELECT 'all-time', 'all', 'p' || i, 'name' || "
                        "i, 'r' || i, (i * 7919) % 600, 1, 1700000000000 + i FROM n";
-const char* fill_pg = "INSERT INTO bests SELECT 'all-time', 'all', 'p' || i, 'name' || i, 'r' || "
-                      "i, (i::bigint * 7919) % 600, 1, 1700000000000::bigint + i FROM generate_series(1, "
-                      "1000000) i";
+const char* fill_pg =
+    "INSERT INTO bests SELECT 'all-time', 'all', 'p' || i, 'name' || i, 'r' || "
+    "i, (i::bigint * 7919) % 600, 1, 1700000000000::bigint + i FROM generate_series(1, "
+    "1000000) i";
 const char* count_sql = "INSERT INTO score_counts SELECT board, period, score, COUNT(*) FROM "
                         "bests GROUP BY board, period, score";
 

@@ -90,7 +90,8 @@ std::variant<boards_command_line, int> parse_boards_command_line(int argc, char*
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // --help and --version end well; every mistake ends with status 2.
+        return app.exit(e) == 0 ? 0 : 2;
     }
     if (!split_listen(listen, c.http.host, c.http.port)) {
         std::cerr << "gyre-boards: --listen takes HOST:PORT, not " << listen << "\n";

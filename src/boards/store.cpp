@@ -95,9 +95,9 @@ std::vector<board_entry> beside(sql_connection& c, const std::string& board,
                                 const std::string& period, const page_cursor& at, int n,
                                 bool below) {
     std::vector<board_entry> out;
-    for (const sql_row& r : c.run(below ? stmt::page_tie_after : stmt::page_tie_before,
-                                  {board, period, std::int64_t{at.score}, at.at, at.player,
-                                   std::int64_t{n}}))
+    for (const sql_row& r :
+         c.run(below ? stmt::page_tie_after : stmt::page_tie_before,
+               {board, period, std::int64_t{at.score}, at.at, at.player, std::int64_t{n}}))
         out.push_back(entry_of_row(r));
     const int left = n - static_cast<int>(out.size());
     if (left > 0)
