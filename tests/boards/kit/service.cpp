@@ -10,8 +10,8 @@
 #include <poll.h>
 #include <pqxx/pqxx>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
