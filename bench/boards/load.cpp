@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sys/wait.h>
@@ -26,6 +27,7 @@ struct outcome {
     std::size_t refused = 0;
     std::size_t failed = 0;
     std::size_t busy = 0;
+    std::map<int, std::size_t> failures; // by status; 0 when no answer came
     std::vector<double> ms;
     std::vector<std::string> runs;
 };
@@ -52,6 +54,7 @@ outcome load(const std::vector<int>& ports, int clients, int seconds, const std:
                 const http_answer t = c.post("/v1/tickets", R"({"board":"daily"})", p.token);
                 if (t.status != 201) {
                     ++mine.failed;
+                    ++mine.failures[t.status];
                     continue;
                 }
                 const std::string body = json{
@@ -79,6 +82,7 @@ outcome load(const std::vector<int>& ports, int clients, int seconds, const std:
                     ++mine.refused;
                 } else {
                     ++mine.failed;
+                    ++mine.failures[a.status];
                 }
                 (void)c.get("/v1/boards/daily?limit=100");
             }
@@ -87,6 +91,7 @@ outcome load(const std::vector<int>& ports, int clients, int seconds, const std:
             all.refused += mine.refused;
             all.failed += mine.failed;
             all.busy += mine.busy;
+            for (const auto& [status, n] : mine.failures) all.failures[status] += n;
             all.ms.insert(all.ms.end(), mine.ms.begin(), mine.ms.end());
             all.runs.insert(all.runs.end(), mine.runs.begin(), mine.runs.end());
         });
