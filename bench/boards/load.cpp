@@ -137,11 +137,13 @@ int run_case(const std::string& name, const std::string& db, int servers, int cl
     const int checked = check_database(db);
     std::cout << name << ": " << clients << " clients, " << servers << " server(s), " << took
               << " s: accepted " << o.accepted << " (" << o.accepted / took << " runs/s), refused "
-              << o.refused << ", failed " << o.failed << "; submission p50 " << at(0.5)
-              << " ms, p99 " << at(0.99) << " ms; stored " << (o.runs.size() - missing) << " of "
-              << o.runs.size() << ", distinct " << unique.size() << ", board players "
-              << board["players"] << ", check " << (checked == 0 ? "agrees" : "DISAGREES")
-              << std::endl;
+              << o.refused << ", failed " << o.failed << ", told to come back " << o.busy
+              << "; submission p50 " << at(0.5) << " ms, p99 " << at(0.99) << " ms; stored "
+              << (o.runs.size() - missing) << " of " << o.runs.size() << ", distinct "
+              << unique.size() << ", board players " << board["players"] << ", check "
+              << (checked == 0 ? "agrees" : "DISAGREES") << std::endl;
+    for (const auto& [status, n] : o.failures)
+        std::cout << "  failed with status " << status << ": " << n << std::endl;
     return missing == 0 && unique.size() == o.runs.size() && checked == 0 ? 0 : 1;
 }
 

@@ -91,7 +91,12 @@ class postgres_connection final : public sql_connection {
     }
 
   private:
-    static std::string name_of(stmt s) { return "s" + std::to_string(static_cast<int>(s)); }
+    // Built by appending: GCC 12 warns wrongly of the copies inside a concatenation.
+    static std::string name_of(stmt s) {
+        std::string name = "s";
+        name += std::to_string(static_cast<int>(s));
+        return name;
+    }
 
     // Runs a call on the connection, saying which failures are worth another try.
     template <class F> void guarded(F&& f) {

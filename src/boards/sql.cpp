@@ -117,10 +117,12 @@ std::string statement_text(stmt s, sql_dialect d) {
     std::string out;
     int n = 0;
     for (char ch : text) {
-        if (ch == '?')
-            out += "$" + std::to_string(++n);
-        else
+        if (ch == '?') {
+            out += '$';
+            out += std::to_string(++n);
+        } else {
             out += ch;
+        }
     }
     return out;
 }
