@@ -13,12 +13,11 @@
 #include <pqxx/pqxx>
 #include <random>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
+#include <unistd.h>
 
 namespace {
 
@@ -159,7 +158,14 @@ int main(int argc, char** argv) {
     std::vector<char*> rargv;
     for (std::string& a : args) rargv.push_back(a.data());
     rargv.push_back(nullptr);
-    if (posix_spawn(&redis.pid, rargv[0], nullptr, nullptr, rargv.data(), environ) == 0) {
+    redis.pid = fork();
+    if (redis.pid == 0) {
+        // Redis goes with the benchmark, however it ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        execv(rargv[0], rargv.data());
+        _exit(127);
+    }
+    if (redis.pid > 0) {
         for (int i = 0; i < 100 && !(redis.c && !redis.c->err); ++i) {
             if (redis.c) redisFree(redis.c);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
