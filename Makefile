@@ -9,7 +9,9 @@ BUILD_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl
 # What the tests, the benchmarks, the fuzzers and the packaging need besides.
 TOOL_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
                  xvfb xauth xdotool sox clang-format desktop-file-utils appstream appstream-util \
-                 groff-base dpkg-dev file lintian clang libclang-rt-14-dev
+                 groff-base dpkg-dev file lintian clang libclang-rt-14-dev \
+                 libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev libunistring-dev \
+                 postgresql redis-server libhiredis-dev chromium
 # Every Debian package the project uses: a new one goes into one of the two lists above.
 PACKAGES := $(BUILD_PACKAGES) $(TOOL_PACKAGES)
 JOBS ?= $(shell nproc)
@@ -18,7 +20,7 @@ ARGS ?=
 
 FRAME_SECONDS ?= 60
 
-.PHONY: setup setup-build play build test plain-builds bench bench-frames fuzz install package screenshots format clean
+.PHONY: setup setup-build play build test plain-builds bench bench-frames bench-boards boards fuzz install package screenshots format clean
 
 # Installs the missing ones of $(NEEDED): everything for `setup`, what the game needs for
 # `setup-build`.
@@ -59,7 +61,8 @@ test: setup
 # (kept in build/fuzz/corpus); an input that fails lands in build/fuzz/crashes. A crash, once
 # fixed, goes into fuzz/corpus so every later run tries it first.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := settings_file input_script replay_file history_file user_dirs wav
+FUZZ_TARGETS := settings_file input_script replay_file history_file user_dirs wav \
+                boards_player_request boards_ticket_request boards_run_request
 fuzz: setup
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) --target $(addprefix gyre_fuzz_,$(FUZZ_TARGETS))
@@ -82,7 +85,8 @@ plain-builds: setup
 	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
 	  CXX=g++ CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	  LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
-	  cmake -S . -B build/plain-debian -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=ON -DGYRE_WERROR=ON
+	  cmake -S . -B build/plain-debian -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=ON -DGYRE_WERROR=ON \
+	  -DGYRE_BOARDS=ON
 	cmake --build build/plain-debian -j $(JOBS)
 	ctest --test-dir build/plain-debian --output-on-failure -j $(JOBS)
 
@@ -103,12 +107,38 @@ bench-frames: setup
 	    ./build/bench/bench/frames/gyre_frame_bench --seconds $(FRAME_SECONDS); \
 	fi
 
+# The leaderboard service, locally on SQLite: http://127.0.0.1:8080/ (BOARDS_DB and BOARDS_LISTEN
+# to change where).
+BOARDS_DB ?= sqlite:build/boards/boards.db
+BOARDS_LISTEN ?= 127.0.0.1:8080
+boards: setup
+	cmake --preset release -DGYRE_BOARDS=ON
+	cmake --build --preset release -j $(JOBS) --target gyre-boards
+	mkdir -p build/boards
+	./build/release/gyre-boards --db $(BOARDS_DB) --listen $(BOARDS_LISTEN) $(ARGS)
+
+# The service's speed: verification against the headless simulation, reads at a million runs
+# on SQLite, PostgreSQL and beside Redis, and the load test of 200 clients (LOAD_SECONDS each,
+# on SQLite and on PostgreSQL with two servers). Each starts the servers it needs on loopback.
+LOAD_SECONDS ?= 60
+bench-boards: setup
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS) --target gyre_bench gyre_boards_bench gyre_boards_load gyre-boards
+	./build/bench/bench/gyre_bench --benchmark_filter='verification|headless_replay'
+	./build/bench/bench/boards/gyre_boards_bench
+	./build/bench/bench/boards/gyre_boards_load --seconds $(LOAD_SECONDS) \
+	  --program ./build/bench/gyre-boards
+
 install: build
 	cmake --install build/release --prefix $(PREFIX)
 
-# The Debian package, in build/release/package: the same bytes every time from the same sources.
-package: setup build
+# The Debian packages, in build/release/package: gyre, and gyre-boards for the service; the
+# same bytes every time from the same sources.
+package: setup
+	cmake --preset release -DGYRE_BOARDS=ON
+	cmake --build --preset release -j $(JOBS)
 	cmake --build --preset release --target package
+	cmake --build --preset release --target package_boards
 
 # The pictures the AppStream metadata shows, rendered by the game itself into dist/screenshots,
 # which keeps them in the tree for the project's site to serve.

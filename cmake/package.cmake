@@ -5,6 +5,8 @@ set(GYRE_PACKAGE_MAINTAINER "The Gyre developers <gyre-game@users.noreply.github
     CACHE STRING "Maintainer field of the Debian package: a name and a mail address")
 
 set(CPACK_GENERATOR DEB)
+# The game alone: the service is the `boards` component, packed by a configuration of its own.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};gyre;Unspecified;/")
 set(CPACK_PACKAGE_NAME gyre)
 set(CPACK_PACKAGE_VENDOR "The Gyre developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

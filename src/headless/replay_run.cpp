@@ -16,6 +16,7 @@ replay_run_result run_replay_headless(const replay& r, const replay_run_options&
     frame_driver driver(r.events);
     replay_check check(r);
     check.world_began(w);
+    if (o.observer) o.observer->world_began(w);
     std::optional<trace_writer> trace;
     if (o.trace) trace.emplace(*o.trace, o.trace_entities);
     const std::uint64_t steps = o.steps ? o.steps : r.run_last - r.steps_before;

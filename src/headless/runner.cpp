@@ -33,6 +33,7 @@ headless_result run_headless(const headless_options& o,
     script_driver driver(o.input);
     std::optional<trace_writer> trace;
     if (o.trace) trace.emplace(*o.trace, o.trace_entities);
+    if (o.observer) o.observer->world_began(w);
     headless_result r;
     for (std::uint64_t t = 1; t <= o.steps; ++t) {
         const bool stepped = session.tick(driver.next(t, w));

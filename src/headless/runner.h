@@ -18,6 +18,8 @@ class game_session;
 class step_observer {
   public:
     virtual ~step_observer() = default;
+    /// Called once the world has started, before its first step.
+    virtual void world_began(world&) {}
     /// Called after each step; false ends the run there.
     virtual bool after_step(world& w, const recording_sound& sound) = 0;
 };

@@ -1,4 +1,5 @@
 #include "replay/play_recorder.h"
+#include "core/rules.h"
 #include "core/world.h"
 
 namespace gyre {
@@ -7,6 +8,7 @@ play_recorder::play_recorder(std::string version, std::optional<std::string> onl
                              storage_port& storage, seed_port& seeds)
     : storage_(*this, storage), seeds_(*this, seeds) {
     recording_.version = std::move(version);
+    recording_.rules = rules_version;
     recording_.only_attack = std::move(only_attack);
 }
 

@@ -36,6 +36,7 @@ std::string replay_text(const replay& r) {
     std::string out =
         "# " + std::string(magic) + " " + std::to_string(replay_format_version) + "\n";
     out += "# version " + one_word(r.version) + "\n";
+    if (r.rules) out += "# rules " + std::to_string(*r.rules) + "\n";
     out += "# seed " + std::to_string(r.seed) + "\n";
     out += "# world " + std::to_string(r.steps_before) + " " + std::to_string(r.first_id) + "\n";
     out += "# run " + std::to_string(r.run_first) + " " + std::to_string(r.run_last) + "\n";
@@ -114,6 +115,13 @@ class header_reader {
             if (auto ok = count(2, "version X.Y.Z"); !ok) return ok;
             if (auto ok = once(); !ok) return ok;
             r_.version = w[1];
+        } else if (name == "rules") {
+            if (auto ok = count(2, "rules N"); !ok) return ok;
+            if (auto ok = once(); !ok) return ok;
+            std::uint64_t n = 0;
+            if (!whole_number(w[1], n) || n < 1 || n > 1'000'000'000)
+                return fail("the rules version must be a whole number from 1");
+            r_.rules = static_cast<int>(n);
         } else if (name == "seed") {
             if (auto ok = count(2, "seed N"); !ok) return ok;
             if (auto ok = once(); !ok) return ok;

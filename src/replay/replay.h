@@ -5,6 +5,7 @@
 //
 //   # gyre-replay 1                   the format, always the first line
 //   # version 0.1.0                   the game that recorded it
+//   # rules 1                         the rules it was played under (older files lack it)
 //   # seed 1234567890                 the seed the world began from
 //   # world 0 1                       steps run and first entity number when it began
 //   # run 1204 3871                   the run's first step (the start click) and last (the hit)
@@ -42,6 +43,7 @@ struct stored_value {
 /// One recorded game, from the start of its world to the end of one run.
 struct replay {
     std::string version;                    ///< the game version that recorded it
+    std::optional<int> rules;               ///< the rules it was played under, when it says
     std::uint64_t seed = 0;                 ///< the seed its world began from
     std::uint64_t steps_before = 0;         ///< steps the game had run when its world began
     std::uint64_t first_id = 1;             ///< the number of the world's first entity

@@ -18,3 +18,5 @@ expect_version("newest entry" CHANGELOG.md "^## ([0-9]+\\.[0-9]+\\.[0-9]+)")
 expect_version("newest release" dist/io.github.gyre_game.gyre.metainfo.xml
                "<release version=\"([^\"]+)\"")
 expect_version("version in the title line" dist/gyre.6 "^\\.TH GYRE 6 [^ ]+ \"gyre ([^\"]+)\"")
+expect_version("version in the title line" dist/gyre-boards.8
+               "^\\.TH GYRE-BOARDS 8 [^ ]+ \"gyre-boards ([^\"]+)\"")

@@ -1,5 +1,6 @@
 // A recorded play, replayed, is the same play: the same trace step for step, entities and all,
 // through restarts, drags, C mode and the runs before the one that ended.
+#include "core/rules.h"
 #include "core/world.h"
 #include "headless/replay_run.h"
 #include "headless/trace.h"
@@ -83,6 +84,7 @@ TEST(recording, a_replay_after_a_restart_gives_the_trace_of_the_play_step_for_st
         SCOPED_TRACE("the run from step " + std::to_string(run.facts.first_step));
         EXPECT_EQ(run.recording.steps_before, 302u) << "the world begun by the last R";
         EXPECT_EQ(run.recording.seed, run.seed);
+        EXPECT_EQ(run.recording.rules, rules_version) << "a recording names the rules it was under";
         const replayed back = replay_headless(replay_text(run.recording));
         EXPECT_TRUE(back.verdict.as_recorded) << verdict_text(back.verdict, run.recording);
         const auto want = lines(p, 303, run.facts.last_step);

@@ -9,6 +9,7 @@ namespace {
 replay sample() {
     replay r;
     r.version = "0.1.0";
+    r.rules = 7;
     r.seed = 18446744073709551615u; // the largest seed there is
     r.steps_before = 300;
     r.first_id = 412;
@@ -35,6 +36,7 @@ TEST(replay_file, what_is_written_reads_back_whole) {
     auto back = parse_replay(text);
     ASSERT_TRUE(back) << back.error() << "\n" << text;
     EXPECT_EQ(back->version, r.version);
+    EXPECT_EQ(back->rules, r.rules);
     EXPECT_EQ(back->seed, r.seed);
     EXPECT_EQ(back->steps_before, r.steps_before);
     EXPECT_EQ(back->first_id, r.first_id);
@@ -80,6 +82,8 @@ TEST(replay_file, a_players_own_comments_and_blank_lines_are_no_trouble) {
     EXPECT_EQ(r->steps_before, 0u);
     EXPECT_EQ(r->first_id, 1u);
     EXPECT_EQ(r->events.size(), 2u);
+    // Written before replays named their rules: it reads as it always did, naming none.
+    EXPECT_FALSE(r->rules);
 }
 
 TEST(replay_file, a_file_that_cannot_be_played_names_the_line_and_the_reason) {
@@ -125,6 +129,10 @@ TEST(replay_file, a_file_that_cannot_be_played_names_the_line_and_the_reason) {
         {"two seeds", header + "# seed 6\n# end\n", "replay line 6: a second 'seed' line"},
         {"a run backwards", "# gyre-replay 1\n# run 90 2\n# end\n",
          "replay line 2: the run's first step must be 1 or more and not after its last"},
+        {"rules that are no number", header + "# rules one\n# end\n",
+         "replay line 6: the rules version must be a whole number from 1"},
+        {"rules twice", header + "# rules 1\n# rules 2\n# end\n",
+         "replay line 7: a second 'rules' line"},
         {"a negative score", "# gyre-replay 1\n# score -1\n# end\n",
          "replay line 2: the score must be a whole number of seconds"},
         {"an unknown practice attack", header + "# only-attack att_nothing\n# end\n",

@@ -1,0 +1,215 @@
+#include "boards/http_server.h"
+#include "boards/page.h"
+#include <httplib.h>
+#include <mutex>
+
+namespace gyre::boards {
+
+struct http_server::impl {
+    impl(board_service& s, const http_options& o, std::ostream& l)
+        : service(s), options(o), log(l),
+          per_address(o.requests_per_minute, std::chrono::seconds(60)),
+          players(o.players_per_hour, std::chrono::seconds(3600)) {}
+
+    board_service& service;
+    http_options options;
+    std::ostream& log;
+    std::mutex log_mutex;
+    rate_limit per_address;
+    rate_limit players;
+    httplib::Server server;
+    int port = 0;
+
+    // The client's address: the peer's, or the last hop a trusted proxy names.
+    std::string client_of(const httplib::Request& req) const {
+        for (const std::string& proxy : options.trusted_proxies) {
+            if (proxy != req.remote_addr) continue;
+            const std::string forwarded = req.get_header_value("X-Forwarded-For");
+            if (forwarded.empty()) break;
+            std::string last = forwarded.substr(forwarded.rfind(',') + 1);
+            while (!last.empty() && last.front() == ' ') last.erase(0, 1);
+            while (!last.empty() && last.back() == ' ') last.pop_back();
+            if (!last.empty()) return last;
+        }
+        return req.remote_addr;
+    }
+
+    void note(const std::string& line) {
+        std::lock_guard lock(log_mutex);
+        log << line << std::endl;
+    }
+};
+
+namespace {
+
+void send(httplib::Response& res, const reply& r) {
+    res.status = r.status;
+    for (const auto& [name, value] : r.headers) res.set_header(name.c_str(), value);
+    res.set_content(r.body, r.type.c_str());
+}
+
+void refuse(httplib::Response& res, const refusal& r) {
+    send(res, refused(r));
+}
+
+std::string query(const httplib::Request& req, const char* name) {
+    return req.has_param(name) ? req.get_param_value(name) : std::string();
+}
+
+std::string authorization(const httplib::Request& req) {
+    return req.get_header_value("Authorization");
+}
+
+} // namespace
+
+http_server::http_server(board_service& service, const http_options& o, std::ostream& log)
+    : impl_(std::make_unique<impl>(service, o, log)) {
+    auto& svr = impl_->server;
+    impl& self = *impl_;
+    const std::size_t threads = o.threads;
+    svr.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    svr.set_read_timeout(o.read_timeout, 0);
+    svr.set_write_timeout(o.read_timeout, 0);
+    svr.set_keep_alive_timeout(5);
+    svr.set_keep_alive_max_count(100);
+    svr.set_payload_max_length(o.body_bytes);
+    svr.set_default_headers({{"Cache-Control", "no-store"},
+                             {"X-Content-Type-Options", "nosniff"},
+                             {"Referrer-Policy", "no-referrer"}});
+
+    // Every request, before its body is read: the address's allowance, then the body's size
+    // as the client declares it. A body too large is refused unread and the connection
+    // closed, since what follows on it is that body.
+    svr.set_pre_routing_handler([&self](const httplib::Request& req, httplib::Response& res) {
+        int wait = 0;
+        if (!self.per_address.allow(self.client_of(req), wait)) {
+            refuse(res, {429, "rate_limited", "too many requests from this address"});
+            res.set_header("Retry-After", std::to_string(wait));
+            res.set_header("Connection", "close");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (req.has_header("Content-Length")) {
+            const std::string length = req.get_header_value("Content-Length");
+            const bool digits = !length.empty() && length.size() <= 18 &&
+                                length.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits || std::stoull(length) > self.options.body_bytes) {
+                refuse(res, {413, "too_large",
+                             "a request body is at most " +
+                                 std::to_string(self.options.body_bytes) + " bytes"});
+                res.set_header("Connection", "close");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    svr.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        // A body the handlers did not write: the library's own refusals and unknown paths.
+        if (!res.body.empty()) return;
+        switch (res.status) {
+        case 404:
+            refuse(res, {404, "not_found", "there is nothing at this path"});
+            break;
+        case 413:
+            refuse(res, {413, "too_large", "the request body is too large"});
+            break;
+        case 400:
+            refuse(res, {400, "bad_request", "the request cannot be read"});
+            break;
+        default:
+            refuse(res, {res.status, "refused", "the request was refused"});
+            break;
+        }
+    });
+    svr.set_exception_handler(
+        [&self](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+            std::string why = "unknown";
+            try {
+                if (ep) std::rethrow_exception(ep);
+            } catch (const std::exception& e) {
+                why = e.what();
+            } catch (...) {
+            }
+            // The path alone: a query might hold what belongs to no log.
+            self.note("gyre-boards: " + req.method + " " + req.path + " failed: " + why);
+            refuse(res, {503, "unavailable", "the service cannot answer now: try again shortly"});
+            res.set_header("Retry-After", "5");
+        });
+
+    svr.Get("/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(board_page_html(), "text/html; charset=utf-8");
+        res.set_header("Content-Security-Policy", page_security_policy());
+    });
+    svr.Get("/board.js", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(board_page_script(), "text/javascript; charset=utf-8");
+    });
+    svr.Get("/board.css", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(board_page_style(), "text/css; charset=utf-8");
+    });
+    svr.Get("/v1/health", [&self](const httplib::Request&, httplib::Response& res) {
+        send(res, self.service.health());
+    });
+    svr.Post("/v1/players", [&self](const httplib::Request& req, httplib::Response& res) {
+        int wait = 0;
+        if (!self.players.allow(self.client_of(req), wait)) {
+            refuse(res, {429, "rate_limited", "too many new players from this address"});
+            res.set_header("Retry-After", std::to_string(wait));
+            return;
+        }
+        send(res, self.service.new_player(req.body));
+    });
+    svr.Delete("/v1/players/me", [&self](const httplib::Request& req, httplib::Response& res) {
+        send(res, self.service.delete_me(authorization(req)));
+    });
+    svr.Post("/v1/tickets", [&self](const httplib::Request& req, httplib::Response& res) {
+        send(res, self.service.new_ticket(authorization(req), req.body));
+    });
+    svr.Post("/v1/runs", [&self](const httplib::Request& req, httplib::Response& res) {
+        send(res, self.service.submit_run(authorization(req), req.body));
+    });
+    svr.Get("/v1/boards", [&self](const httplib::Request&, httplib::Response& res) {
+        send(res, self.service.boards());
+    });
+    svr.Get(R"(/v1/boards/([^/]+))", [&self](const httplib::Request& req, httplib::Response& res) {
+        send(res, self.service.board_page(req.matches[1].str(), query(req, "period"),
+                                          query(req, "limit"), query(req, "after")));
+    });
+    svr.Get(R"(/v1/boards/([^/]+)/players)",
+            [&self](const httplib::Request& req, httplib::Response& res) {
+                send(res, self.service.search(req.matches[1].str(), query(req, "name"),
+                                              query(req, "period")));
+            });
+    svr.Get(R"(/v1/boards/([^/]+)/players/([^/]+))",
+            [&self](const httplib::Request& req, httplib::Response& res) {
+                send(res, self.service.position(req.matches[1].str(), req.matches[2].str(),
+                                                query(req, "period"), query(req, "around")));
+            });
+    svr.Get(R"(/v1/runs/([^/]+)/replay)",
+            [&self](const httplib::Request& req, httplib::Response& res) {
+                send(res, self.service.replay(req.matches[1].str()));
+            });
+
+    if (o.port == 0) {
+        impl_->port = svr.bind_to_any_port(o.host);
+        if (impl_->port <= 0) throw std::runtime_error("cannot listen on " + o.host);
+    } else {
+        if (!svr.bind_to_port(o.host, o.port))
+            throw std::runtime_error("cannot listen on " + o.host + ":" + std::to_string(o.port));
+        impl_->port = o.port;
+    }
+}
+
+http_server::~http_server() = default;
+
+int http_server::port() const {
+    return impl_->port;
+}
+
+bool http_server::serve() {
+    return impl_->server.listen_after_bind();
+}
+
+void http_server::stop() {
+    impl_->server.stop();
+}
+
+} // namespace gyre::boards
