@@ -62,6 +62,11 @@ class attract_mode {
     /// Counts a tick of the game: idle on the title or not. A full count starts a demo,
     /// shown from the next tick, with `game`'s sound choice.
     void count(const tick_input& in, bool on_title, const world& game);
+    /// Lets the coming or showing demo's steered copy step ahead while `time_left` says
+    /// there is time: the frames' spare time, where there are no threads to do it.
+    void work_ahead(const std::function<bool()>& time_left) {
+        if (demo_) demo_->work_ahead(time_left);
+    }
 
   private:
     void drop_demo();

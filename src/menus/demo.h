@@ -8,19 +8,23 @@
 // A plan of the autopilot can take a few hundred milliseconds, far more than a frame, so the
 // autopilot steers a copy of the demo on a thread of its own, a few seconds ahead, and the
 // demo shown steps with the input the copy stepped with: the same world, step for step.
+// Without threads (the web build) the copy steps ahead in the frames' spare time instead.
 #include "core/field.h"
 #include "core/ports.h"
 #include "core/sounds.h"
+#include "core/threads.h"
 #include "core/world.h"
 #include "search/autopilot.h"
 #include "settings/kept_storage.h"
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
+#if GYRE_THREADS
+#include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <vector>
+#endif
 
 namespace gyre {
 
@@ -85,7 +89,8 @@ struct demo_field {
     std::uint64_t hit_at = 0;   ///< the step its run ended in (0: not yet)
 };
 
-/// The copy of a demo that the autopilot steers, on a thread of its own.
+/// The copy of a demo that the autopilot steers, on a thread of its own where there are
+/// threads, else in the frames' spare time.
 class demo_lead {
   public:
     /// Launches the copy and starts it.
@@ -99,21 +104,31 @@ class demo_lead {
     /// the demo's end.
     input_frame frame(std::uint64_t n);
     /// Asks the thread to stop after the step it is on.
-    void stop() { thread_.request_stop(); }
+    void stop();
     /// Whether the thread has stopped, so destroying it waits for nothing.
     bool done() const;
+    /// Without threads: steps the copy on ahead while `time_left` says there is time, as far
+    /// as it may lead. With them, the thread does that, and this nothing.
+    void work_ahead(const std::function<bool()>& time_left);
 
   private:
-    void run(std::stop_token stop);
+    // Whether the copy may step on: it is not over and not as far ahead as it may go.
+    bool may_step_on() const;
+    // Steps the copy once, keeping the input it stepped with.
+    void step_copy();
 
     demo_field field_;
     autopilot pilot_;
-    mutable std::mutex lock_;
-    std::condition_variable_any changed_;
     std::vector<input_frame> frames_; // frames_[k] is the input of step k + 1
     std::uint64_t wanted_ = 0;        // the last step asked for
     bool done_ = false;
+#if GYRE_THREADS
+    void run(std::stop_token stop);
+
+    mutable std::mutex lock_;
+    std::condition_variable_any changed_;
     std::jthread thread_; // last: it starts once the rest is built
+#endif
 };
 
 /// One demo as it is shown, step by step, from its launch to its end.
@@ -140,6 +155,11 @@ class demo_run {
     /// Hands over its steered copy, told to stop, so that whoever drops the demo need not
     /// wait for a plan the copy is in the middle of.
     std::unique_ptr<demo_lead> let_go();
+    /// Lets its steered copy step ahead while `time_left` says there is time (without
+    /// threads; with them it steps on its own).
+    void work_ahead(const std::function<bool()>& time_left) {
+        if (lead_) lead_->work_ahead(time_left);
+    }
 
   private:
     std::uint64_t seed_;

@@ -8,6 +8,7 @@
 #include "pacing/frame_log.h"
 #include "pacing/frame_pacer.h"
 #include "platform/audio.h"
+#include "platform/frame_driver.h"
 #include "platform/game_front.h"
 #include "platform/input_collector.h"
 #include "platform/screenshot.h"
@@ -22,7 +23,6 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
-#include <thread>
 
 namespace gyre {
 
@@ -42,18 +42,6 @@ class clock_seed final : public seed_port {
   private:
     std::optional<std::uint64_t> fixed_;
 };
-
-// The monotonic clock the frames are paced by, in nanoseconds.
-std::int64_t now_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-void wait_until(std::int64_t at) {
-    std::this_thread::sleep_until(
-        std::chrono::steady_clock::time_point(std::chrono::nanoseconds(at)));
-}
 
 // The name of practice mode's attack, as a replay keeps it; none outside practice mode.
 std::optional<std::string> practice_name(std::optional<int> only_attack) {
@@ -98,33 +86,37 @@ class window_game {
         if (o.frame_log) log_.emplace(*o.frame_log);
     }
 
-    // Frames until the window closes or the game quits: each starts when the frame cap
-    // lets it, runs the ticks the step clock plans and glides as far as the clock says.
-    result<void> run() {
-        for (;;) {
-            const std::int64_t start = pacer_.start_at(now_ns());
-            wait_until(start);
-            const frame_plan plan = pacer_.begin_frame(std::max(start, now_ns()));
-            if (!take_events()) return {};
-            if (auto fitted = fit_display(); !fitted) return fitted;
-            bring_in_bed();
-            if (!run_ticks(plan.steps)) return {};
-            if (!front_.viewer() && o_.watch) return {}; // the replay asked for is over
-            render(plan.fraction);
-            const bool last = o_.exit_after_steps && ticks_shown() >= o_.exit_after_steps;
-            if (last && !o_.window_shot.empty()) {
-                if (auto saved =
-                        save_target(s_.renderer.get(), display_w_, display_h_, o_.window_shot);
-                    !saved)
-                    return saved;
-            }
-            pacer_.presenting(now_ns());
-            SDL_RenderPresent(s_.renderer.get());
-            const std::int64_t presented = now_ns();
-            pacer_.presented(presented);
-            if (log_) log_->frame(presented, plan.steps, plan.fraction);
-            if (last) return {};
+    // The soonest the next frame may start, as the frame cap lets it.
+    std::int64_t next_start(std::int64_t now) { return pacer_.start_at(now); }
+
+    // One frame, until the window closes or the game quits (false): it runs the ticks the
+    // step clock plans and glides as far as the clock says.
+    result<bool> run_frame(std::int64_t start) {
+        const frame_plan plan = pacer_.begin_frame(start);
+        if (!take_events()) return false;
+        if (auto fitted = fit_display(); !fitted) return failure{fitted.error()};
+        bring_in_bed();
+        if (!run_ticks(plan.steps)) return false;
+        if (!front_.viewer() && o_.watch) return false; // the replay asked for is over
+        render(plan.fraction);
+        const bool last = o_.exit_after_steps && ticks_shown() >= o_.exit_after_steps;
+        if (last && !o_.window_shot.empty()) {
+            if (auto saved = save_target(s_.renderer.get(), display_w_, display_h_, o_.window_shot);
+                !saved)
+                return failure{saved.error()};
         }
+        pacer_.presenting(now_ns());
+        SDL_RenderPresent(s_.renderer.get());
+        const std::int64_t presented = now_ns();
+        pacer_.presented(presented);
+        ++frames_shown_;
+        if (log_) log_->frame(presented, plan.steps, plan.fraction);
+        return !last;
+    }
+
+    // The frame's spare time, until the clock reads `until`: a demo's copy steps ahead.
+    void spare_time(std::int64_t until) {
+        session_.work_ahead([until] { return now_ns() < until; });
     }
 
   private:
@@ -246,8 +238,12 @@ class window_game {
     }
 
     // The bed takes longer to make than the window to open: it comes in when it is done.
+    // Without threads it is made in the game's own turn, once the title has been shown.
     void bring_in_bed() {
-        if (!bed_.valid() || bed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        if (!bed_.valid()) return;
+        const auto made = bed_.wait_for(std::chrono::seconds(0));
+        if (made == std::future_status::deferred ? frames_shown_ == 0
+                                                 : made != std::future_status::ready)
             return;
         auto bed = bed_.get();
         if (audio_) audio_->attach_bed(std::move(bed));
@@ -361,8 +357,30 @@ class window_game {
     frame shown_;
     bool fullscreen_;
     bool audio_paused_ = false;
+    std::uint64_t frames_shown_ = 0;
     int display_w_ = 0;
     int display_h_ = 0;
+};
+
+// The windowed game with all it stands on, handed whole to what drives its frames.
+struct window_run final : frame_source {
+    window_run(window_options opts, std::unique_ptr<storage_port> kept, window_session opened,
+               std::unique_ptr<sdl_audio> device, std::shared_ptr<no_folder_notice> none,
+               bool fullscreen)
+        : o(std::move(opts)), storage(std::move(kept)), session(std::move(opened)),
+          audio(std::move(device)),
+          game(session, audio ? static_cast<sound_port&>(*audio) : silence, audio.get(), *storage,
+               std::move(none), o, fullscreen) {}
+    std::int64_t next_start(std::int64_t now) override { return game.next_start(now); }
+    result<bool> run_frame(std::int64_t start) override { return game.run_frame(start); }
+    void spare_time(std::int64_t until) override { game.spare_time(until); }
+
+    window_options o;
+    std::unique_ptr<storage_port> storage;
+    window_session session;
+    std::unique_ptr<sdl_audio> audio;
+    silent_sound silence;
+    window_game game;
 };
 
 } // namespace
@@ -373,15 +391,14 @@ result<void> run_window(window_options o) {
     auto none = o.data_dir ? nullptr
                            : std::make_shared<no_folder_notice>(
                                  o.no_data_dir, "settings, replays or history", std::cerr);
-    const auto storage = open_settings(o.data_dir, none);
+    auto storage = open_settings(o.data_dir, none);
     const bool fullscreen = o.fullscreen || stored_fullscreen(*storage);
     auto session = open_window(fullscreen);
     if (!session) return failure{session.error()};
-    const auto audio = open_audio(o.sounds);
-    silent_sound silence;
-    sound_port& sound = audio ? static_cast<sound_port&>(*audio) : silence;
-    window_game game(*session, sound, audio.get(), *storage, std::move(none), o, fullscreen);
-    return game.run();
+    auto audio = open_audio(o.sounds);
+    return drive_frames(std::make_unique<window_run>(std::move(o), std::move(storage),
+                                                     std::move(*session), std::move(audio),
+                                                     std::move(none), fullscreen));
 }
 
 } // namespace gyre

@@ -1,0 +1,52 @@
+// The browser's animation frames drive the game: one frame of it on each, the step clock
+// deciding as on the desktop how many steps each runs. The page goes on between them.
+#ifdef __EMSCRIPTEN__
+#include "platform/frame_driver.h"
+#include <emscripten.h>
+#include <string>
+
+namespace gyre {
+
+namespace {
+
+// How much of an animation frame the game may spend on work that can wait, counted from the
+// frame's start: the rest is the browser's, to draw the page.
+constexpr std::int64_t spare_until_ns = 10'000'000;
+
+// The page hears of the game's end: a quit, or a failure with its reason.
+void tell_page_ended(const std::string& failure) {
+    EM_ASM(
+        {
+            if (Module.gyreEnded) Module.gyreEnded(UTF8ToString($0));
+        },
+        failure.c_str());
+}
+
+void one_frame(void* context) {
+    auto* game = static_cast<frame_source*>(context);
+    const std::int64_t start = now_ns();
+    auto going = game->run_frame(start);
+    if (going && *going) {
+        game->spare_time(start + spare_until_ns);
+        return;
+    }
+    emscripten_cancel_main_loop();
+    const std::string why = going ? std::string() : going.error();
+    if (!going) emscripten_log(EM_LOG_ERROR, "gyre: %s", why.c_str());
+    // The game is let go here, its settings and runs written on the way out.
+    delete game;
+    tell_page_ended(why);
+}
+
+} // namespace
+
+result<void> drive_frames(std::unique_ptr<frame_source> game) {
+    // The loop owns the game from here: this call does not return (the browser's own loop
+    // takes over, as an endless loop here would have it), so nothing on the stack outlives
+    // it. The step clock, not the browser's frame rate, decides the steps.
+    emscripten_set_main_loop_arg(one_frame, game.release(), 0, 1);
+    return {};
+}
+
+} // namespace gyre
+#endif
