@@ -5,6 +5,11 @@
 #include <emscripten.h>
 #include <string>
 
+// The page hears of the game's end: a quit, or a failure with its reason.
+EM_JS(void, gyre_page_ended, (const char* failure), {
+    if (Module.gyreEnded) Module.gyreEnded(UTF8ToString(failure));
+});
+
 namespace gyre {
 
 namespace {
@@ -12,15 +17,6 @@ namespace {
 // How much of an animation frame the game may spend on work that can wait, counted from the
 // frame's start: the rest is the browser's, to draw the page.
 constexpr std::int64_t spare_until_ns = 10'000'000;
-
-// The page hears of the game's end: a quit, or a failure with its reason.
-void tell_page_ended(const std::string& failure) {
-    EM_ASM(
-        {
-            if (Module.gyreEnded) Module.gyreEnded(UTF8ToString($0));
-        },
-        failure.c_str());
-}
 
 void one_frame(void* context) {
     auto* game = static_cast<frame_source*>(context);
@@ -35,7 +31,7 @@ void one_frame(void* context) {
     if (!going) emscripten_log(EM_LOG_ERROR, "gyre: %s", why.c_str());
     // The game is let go here, its settings and runs written on the way out.
     delete game;
-    tell_page_ended(why);
+    gyre_page_ended(why.c_str());
 }
 
 } // namespace

@@ -1,0 +1,126 @@
+// The page around the game: where its files are kept (IndexedDB, through emscripten's file
+// system at /data), a replay to watch from the address (?replay=URL), sound once the player
+// has touched a key, and what shows while it loads and once it ends.
+'use strict';
+
+(function () {
+  const canvas = document.getElementById('canvas');
+  const notice = document.getElementById('notice');
+  const dataDir = '/data';
+  const params = new URLSearchParams(window.location.search);
+  const replayUrl = params.get('replay');
+  const watchedFile = '/tmp/watched.gyre-replay';
+
+  function say(text) {
+    notice.textContent = text;
+    notice.classList.toggle('hidden', !text);
+  }
+
+  // What the game writes under /data is stored in IndexedDB. The game writes each file whole
+  // to a temporary name and renames it; a store takes every change since the last in one
+  // transaction, so IndexedDB holds the files as they were before it or after it, never half.
+  const storage = {
+    busy: false,
+    again: false,
+    seen: '',
+    // A mark of every file under /data: its path, size and time. A change to any changes it.
+    mark() {
+      const parts = [];
+      const walk = (dir) => {
+        for (const name of Module.FS.readdir(dir)) {
+          if (name === '.' || name === '..') continue;
+          const path = dir + '/' + name;
+          const st = Module.FS.stat(path);
+          if (Module.FS.isDir(st.mode)) walk(path);
+          else parts.push(path + ':' + st.size + ':' + st.mtime.getTime());
+        }
+      };
+      walk(dataDir);
+      return parts.join('|');
+    },
+    store(force) {
+      if (!Module.FS) return;
+      if (this.busy) { this.again = true; return; }
+      let now;
+      try { now = this.mark(); } catch (e) { return; }
+      if (!force && now === this.seen) return;
+      this.busy = true;
+      Module.FS.syncfs(false, (err) => {
+        this.busy = false;
+        if (err) console.warn('gyre: cannot store the settings and runs:', err);
+        else this.seen = now;
+        if (this.again) { this.again = false; this.store(false); }
+      });
+    },
+  };
+
+  // Browsers let a page make sound only after the player has done something on it.
+  function wakeSound() {
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === 'suspended') audio.resume();
+  }
+  for (const type of ['keydown', 'mousedown', 'pointerdown', 'touchstart'])
+    window.addEventListener(type, wakeSound, { capture: true });
+  window.addEventListener('gamepadconnected', wakeSound);
+
+  const args = ['--data-dir', dataDir];
+  if (replayUrl) args.push('--replay', watchedFile);
+
+  window.Module = {
+    canvas,
+    arguments: args,
+    noInitialRun: false,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    setStatus: (text) => { if (text) say(text.replace(/\(.*\)/, '').trim() || 'Loading Gyre…'); },
+    preRun: [function () {
+      const FS = Module.FS;
+      FS.mkdir(dataDir);
+      FS.mount(IDBFS, {}, dataDir);
+      Module.addRunDependency('gyre-storage');
+      FS.syncfs(true, (err) => {
+        if (err) console.warn('gyre: cannot read the stored settings and runs:', err);
+        try { storage.seen = storage.mark(); } catch (e) { /* nothing stored yet */ }
+        Module.removeRunDependency('gyre-storage');
+      });
+      if (replayUrl) {
+        Module.addRunDependency('gyre-replay');
+        fetch(replayUrl)
+          .then((r) => { if (!r.ok) throw new Error(r.status + ' ' + r.statusText); return r.arrayBuffer(); })
+          .then((bytes) => {
+            FS.writeFile(watchedFile, new Uint8Array(bytes));
+            Module.removeRunDependency('gyre-replay');
+          })
+          .catch((e) => {
+            console.warn('gyre: cannot fetch the replay ' + replayUrl + ': ' + e.message);
+            Module.arguments = ['--data-dir', dataDir];
+            Module.removeRunDependency('gyre-replay');
+          });
+      }
+    }],
+    onRuntimeInitialized() {
+      say('');
+      canvas.focus();
+      setInterval(() => storage.store(false), 250);
+    },
+    // The game quit (Backspace, or Quit in its menu) or could not go on.
+    gyreEnded(failure) {
+      storage.store(true);
+      notice.textContent = failure ? 'Gyre stopped: ' + failure : 'Gyre has ended.';
+      const again = document.createElement('button');
+      again.textContent = 'Play again';
+      again.onclick = () => window.location.reload();
+      notice.appendChild(document.createElement('br'));
+      notice.appendChild(again);
+      notice.classList.remove('hidden');
+    },
+    // The page's state, for the tests and anyone curious: how far the game has come.
+    gyreState: { frames: 0 },
+  };
+
+  window.addEventListener('pagehide', () => storage.store(true));
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') storage.store(true);
+  });
+  window.addEventListener('error', (e) => say('Gyre cannot run here: ' + e.message));
+})();
