@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace gyre {
 
@@ -59,6 +62,38 @@ const char* end_of_real(const char* first, const char* last) {
     return p;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's own shortest digits of v, as d.ddde+x: the C library's printf works in a
+// long double that WebAssembly emulates, far too slowly for a trace's millions of numbers.
+EM_JS(void, js_shortest_exponential, (double v, char* out, int room),
+      { stringToUTF8(v.toExponential(), out, room); });
+#endif
+
+// v as [-]d[.ddd]e[+-]x with the fewest significant digits that read back as v, the digits
+// nearest to v among those.
+void shortest_exponential(double v, char* buf, std::size_t room) {
+#ifdef __EMSCRIPTEN__
+    js_shortest_exponential(v, buf, static_cast<int>(room));
+#else
+    // printf rounds correctly, so the first precision that reads back gives the digits
+    // nearest to v among the shortest; more digits never read back worse, so the fewest are
+    // found by halving.
+    const auto reads_back = [&](int precision) {
+        std::snprintf(buf, room, "%.*e", precision, v);
+        return std::strtod(buf, nullptr) == v;
+    };
+    int low = 0, high = 16; // 17 significant digits always read back
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (reads_back(mid))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    reads_back(low);
+#endif
+}
+
 // The text of v in fixed and in scientific form, from its shortest digits and the power of
 // ten of the first of them; the shorter of the two, fixed on a tie, as std::to_chars says.
 std::string shortest_form(double value, bool negative, const std::string& digits, int exponent) {
@@ -69,11 +104,15 @@ std::string shortest_form(double value, bool negative, const std::string& digits
         fixed.append(static_cast<std::size_t>(-exponent - 1), '0');
         fixed += digits;
     } else if (exponent + 1 >= n) {
-        // A whole number is written in full, its every digit exact, as printf writes it:
-        // as long as the shortest digits padded with zeros, but not always the same.
-        char whole[400];
-        std::snprintf(whole, sizeof whole, "%.0f", value);
-        fixed = whole;
+        fixed += digits;
+        fixed.append(static_cast<std::size_t>(exponent + 1 - n), '0');
+        // A whole number is written in full, its every digit exact, as printf writes it.
+        // Below 2^53 that is the shortest digits padded with zeros; above, not always.
+        if (std::fabs(value) >= 9007199254740992.0) {
+            char whole[400];
+            std::snprintf(whole, sizeof whole, "%.0f", value);
+            fixed = whole;
+        }
     } else {
         fixed += digits.substr(0, static_cast<std::size_t>(exponent + 1));
         fixed += '.';
@@ -102,13 +141,8 @@ std::to_chars_result portable_real_to_chars(char* first, char* last, double v) {
     } else if (v == 0) {
         text = std::signbit(v) ? "-0" : "0";
     } else {
-        // The fewest significant digits that read back as v: printf rounds correctly, so the
-        // first precision that reads back gives the digits nearest to v among the shortest.
         char buf[40];
-        for (int precision = 0; precision <= 16; ++precision) {
-            std::snprintf(buf, sizeof buf, "%.*e", precision, v);
-            if (std::strtod(buf, nullptr) == v) break;
-        }
+        shortest_exponential(v, buf, sizeof buf);
         // buf is [-]d[.ddd]e[+-]xx
         const char* p = buf;
         const bool negative = *p == '-';
