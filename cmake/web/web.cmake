@@ -43,6 +43,8 @@ set_target_properties(gyre PROPERTIES OUTPUT_NAME gyre SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY "${GYRE_WEB_OUT}")
 target_link_options(gyre PRIVATE ${GYRE_WEB_LINK} -sENVIRONMENT=web -lidbfs.js
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+    # What SDL's own audio code calls of emscripten's library, which its port would pull in.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/library-functions.json"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${GYRE_WEB_FONT}@/assets/fonts/DejaVuSans-Bold.ttf")
 set_property(TARGET gyre APPEND PROPERTY LINK_DEPENDS ${GYRE_ASSET_FILES} ${GYRE_WEB_FONT})

@@ -7,6 +7,21 @@
 
 namespace gyre {
 
+/// What a page may show of the game after a frame, and what its tests read.
+struct page_state {
+    std::uint64_t frames = 0;         ///< frames shown so far
+    std::uint64_t ticks = 0;          ///< ticks of the game so far
+    bool running = false;             ///< whether a run's clock runs
+    double marker = 0;                ///< the marker's polar angle
+    int seconds = 0;                  ///< seconds of the running or last run
+    double record = 0;                ///< the record
+    bool paused = false;              ///< whether the game stood paused in the last tick
+    bool demo = false;                ///< whether a demo shows
+    bool watching = false;            ///< whether a replay is watched
+    int watched_score = -1;           ///< the last replay watched to its end: its run's score
+    bool watched_as_recorded = false; ///< and whether it played out as recorded
+};
+
 /// A game that draws frame after frame.
 class frame_source {
   public:
@@ -17,6 +32,8 @@ class frame_source {
     virtual result<bool> run_frame(std::int64_t start) = 0;
     /// Work the frame left for its spare time, until the monotonic clock reads `until`.
     virtual void spare_time(std::int64_t until) = 0;
+    /// What the page may show of the game as it stands.
+    virtual page_state state() const = 0;
 };
 
 /// The monotonic clock the frames are paced by, in nanoseconds.

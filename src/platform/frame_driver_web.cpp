@@ -10,9 +10,35 @@ EM_JS(void, gyre_page_ended, (const char* failure), {
     if (Module.gyreEnded) Module.gyreEnded(UTF8ToString(failure));
 });
 
+// The page's view of the game after each frame, in Module.gyreState.
+EM_JS(void, gyre_page_state,
+      (double frames, double ticks, int running, double marker, int seconds, double record,
+       int paused, int demo, int watching, int watched_score, int watched_as_recorded),
+      {
+          const s = Module.gyreState || (Module.gyreState = {});
+          s.frames = frames;
+          s.ticks = ticks;
+          s.running = !!running;
+          s.marker = marker;
+          s.seconds = seconds;
+          s.record = record;
+          s.paused = !!paused;
+          s.demo = !!demo;
+          s.watching = !!watching;
+          s.watched = watched_score < 0
+                          ? null
+                          : {score : watched_score, asRecorded : !!watched_as_recorded};
+      });
+
 namespace gyre {
 
 namespace {
+
+void tell_page(const page_state& p) {
+    gyre_page_state(static_cast<double>(p.frames), static_cast<double>(p.ticks), p.running,
+                    p.marker, p.seconds, p.record, p.paused, p.demo, p.watching, p.watched_score,
+                    p.watched_as_recorded);
+}
 
 // How much of an animation frame the game may spend on work that can wait, counted from the
 // frame's start: the rest is the browser's, to draw the page.
@@ -22,6 +48,7 @@ void one_frame(void* context) {
     auto* game = static_cast<frame_source*>(context);
     const std::int64_t start = now_ns();
     auto going = game->run_frame(start);
+    tell_page(game->state());
     if (going && *going) {
         game->spare_time(start + spare_until_ns);
         return;

@@ -15,7 +15,10 @@
 #include "platform/sdl_handles.h"
 #include "platform/sdl_key_names.h"
 #include "platform/window_setup.h"
+#include "playfield/camera.h"
+#include "playfield/player.h"
 #include "presentation/blend.h"
+#include "replay/replay_check.h"
 #include "search/autopilot.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
@@ -112,6 +115,27 @@ class window_game {
         ++frames_shown_;
         if (log_) log_->frame(presented, plan.steps, plan.fraction);
         return !last;
+    }
+
+    // What the page may show of the game as it stands.
+    page_state state() const {
+        page_state p;
+        p.frames = frames_shown_;
+        p.ticks = session_.ticks();
+        p.paused = session_.paused();
+        p.demo = session_.demo_shown();
+        p.watching = front_.watching();
+        if (const camera* c = world_.first<camera>()) {
+            p.running = c->timer0 >= 0;
+            p.seconds = c->seconds;
+            p.record = c->hiscore;
+        }
+        if (const player* m = world_.first<player>()) p.marker = m->angle_offset;
+        if (watched_) {
+            p.watched_score = watched_->score;
+            p.watched_as_recorded = watched_->as_recorded;
+        }
+        return p;
     }
 
     // The frame's spare time, until the clock reads `until`: a demo's copy steps ahead.
@@ -262,6 +286,7 @@ class window_game {
                 watch_step(v);
         }
         if (v.state() != viewing::done) return;
+        if (const replay_verdict* said = v.verdict()) watched_ = *said;
         front_.stop_watching(world_);
         watch_shown_.reset();
         // The play's pictures glide on from where it stands, not from before the replay.
@@ -358,6 +383,7 @@ class window_game {
     bool fullscreen_;
     bool audio_paused_ = false;
     std::uint64_t frames_shown_ = 0;
+    std::optional<replay_verdict> watched_; // how the last replay watched to its end played
     int display_w_ = 0;
     int display_h_ = 0;
 };
@@ -374,6 +400,7 @@ struct window_run final : frame_source {
     std::int64_t next_start(std::int64_t now) override { return game.next_start(now); }
     result<bool> run_frame(std::int64_t start) override { return game.run_frame(start); }
     void spare_time(std::int64_t until) override { game.spare_time(until); }
+    page_state state() const override { return game.state(); }
 
     window_options o;
     std::unique_ptr<storage_port> storage;
