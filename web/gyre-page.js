@@ -38,6 +38,10 @@
       walk(dataDir);
       return parts.join('|');
     },
+    // Whether everything under /data as it stands is in IndexedDB.
+    stored() {
+      try { return !this.busy && this.mark() === this.seen; } catch (e) { return false; }
+    },
     store(force) {
       if (!Module.FS) return;
       if (this.busy) { this.again = true; return; }
@@ -118,6 +122,7 @@
     gyreState: { frames: 0 },
   };
 
+  window.gyreStorage = storage;
   window.addEventListener('pagehide', () => storage.store(true));
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') storage.store(true);

@@ -2,11 +2,22 @@
 
 namespace gyre {
 
+double exact_atan2(double y, double x) {
+#ifdef __EMSCRIPTEN__
+    // The web build's C library is quick and within an ulp; the desktop's rounds correctly.
+    // Its long double, with more than twice the bits, rounds to the same double.
+    return static_cast<double>(
+        std::atan2(static_cast<long double>(y), static_cast<long double>(x)));
+#else
+    return std::atan2(y, x);
+#endif
+}
+
 double heading(vec2 p, vec2 q) {
     const double dx = q.x - p.x;
     const double dy = p.y - q.y;
     if (dx == 0 && dy == 0) return 0.0;
-    return wrap360(std::atan2(dy, dx) * (180.0 / pi));
+    return wrap360(exact_atan2(dy, dx) * (180.0 / pi));
 }
 
 vec2 polar(vec2 c, double r, double a) {
