@@ -118,7 +118,7 @@ inline double wrap360(double deg) {
 }
 
 /// The arc tangent of y/x in radians, in the quadrant of (x, y), rounded to the nearest
-/// double as the desktop's C library rounds it, whichever C library the build has.
+/// double: the same on every machine and C library, the web build's too.
 double exact_atan2(double y, double x);
 
 /// Heading from p to q in [0, 360); the heading from a point to itself is 0.
