@@ -8,8 +8,19 @@
   const notice = document.getElementById('notice');
   const dataDir = '/data';
   const params = new URLSearchParams(window.location.search);
-  const replayUrl = params.get('replay');
-  const watchedFile = '/tmp/watched.gyre-replay';
+  // The address can ask for what the command line can: ?replay=URL watches a replay (the
+  // boards' Watch links), ?input=URL plays an input script, ?attack=NAME practises one
+  // attack, ?seed=N fixes the seed. Files are fetched before the game starts.
+  const fetched = [];
+  const args = ['--data-dir', dataDir];
+  if (params.get('replay')) {
+    fetched.push({ url: params.get('replay'), file: '/tmp/watched.gyre-replay', flag: '--replay' });
+  } else {
+    if (params.get('input'))
+      fetched.push({ url: params.get('input'), file: '/tmp/input.txt', flag: '--input' });
+    if (params.get('attack')) args.push('--only-attack', params.get('attack'));
+    if (params.get('seed')) args.push('--seed', params.get('seed'));
+  }
 
   function say(text) {
     notice.textContent = text;
@@ -51,8 +62,12 @@
       this.busy = true;
       Module.FS.syncfs(false, (err) => {
         this.busy = false;
-        if (err) console.warn('gyre: cannot store the settings and runs:', err);
-        else this.seen = now;
+        if (!err) this.seen = now;
+        // Said once: a browser that refuses storage refuses every time.
+        else if (!this.refused) {
+          this.refused = true;
+          console.warn('gyre: the browser keeps nothing of this page (settings, runs):', err);
+        }
         if (this.again) { this.again = false; this.store(false); }
       });
     },
@@ -66,9 +81,6 @@
   for (const type of ['keydown', 'mousedown', 'pointerdown', 'touchstart'])
     window.addEventListener(type, wakeSound, { capture: true });
   window.addEventListener('gamepadconnected', wakeSound);
-
-  const args = ['--data-dir', dataDir];
-  if (replayUrl) args.push('--replay', watchedFile);
 
   window.Module = {
     canvas,
@@ -87,19 +99,19 @@
         try { storage.seen = storage.mark(); } catch (e) { /* nothing stored yet */ }
         Module.removeRunDependency('gyre-storage');
       });
-      if (replayUrl) {
-        Module.addRunDependency('gyre-replay');
-        fetch(replayUrl)
-          .then((r) => { if (!r.ok) throw new Error(r.status + ' ' + r.statusText); return r.arrayBuffer(); })
-          .then((bytes) => {
-            FS.writeFile(watchedFile, new Uint8Array(bytes));
-            Module.removeRunDependency('gyre-replay');
+      for (const f of fetched) {
+        Module.addRunDependency('gyre-fetch-' + f.file);
+        fetch(f.url)
+          .then((r) => {
+            if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+            return r.arrayBuffer();
           })
-          .catch((e) => {
-            console.warn('gyre: cannot fetch the replay ' + replayUrl + ': ' + e.message);
-            Module.arguments = ['--data-dir', dataDir];
-            Module.removeRunDependency('gyre-replay');
-          });
+          .then((bytes) => {
+            FS.writeFile(f.file, new Uint8Array(bytes));
+            Module.arguments.push(f.flag, f.file);
+          })
+          .catch((e) => console.warn('gyre: cannot fetch ' + f.url + ': ' + e.message))
+          .finally(() => Module.removeRunDependency('gyre-fetch-' + f.file));
       }
     }],
     onRuntimeInitialized() {

@@ -13,9 +13,16 @@ EM_JS(void, gyre_page_ended, (const char* failure), {
 // The page's view of the game after each frame, in Module.gyreState.
 EM_JS(void, gyre_page_state,
       (double frames, double ticks, int running, double marker, int seconds, double record,
-       int paused, int demo, int watching, int watched_score, int watched_as_recorded),
+       int paused, int demo, int watching, int watched_score, int watched_as_recorded,
+       double frame_ms),
       {
           const s = Module.gyreState || (Module.gyreState = {});
+          // When the first frame showed, and how long the game took over each of the last
+          // frames, for whoever measures the page.
+          if (!s.firstFrameAt) s.firstFrameAt = performance.now();
+          const times = Module.gyreFrameTimes || (Module.gyreFrameTimes = {ms : [], next : 0});
+          times.ms[times.next] = frame_ms;
+          times.next = (times.next + 1) % 7200;
           s.frames = frames;
           s.ticks = ticks;
           s.running = !!running;
@@ -34,10 +41,10 @@ namespace gyre {
 
 namespace {
 
-void tell_page(const page_state& p) {
+void tell_page(const page_state& p, std::int64_t frame_ns) {
     gyre_page_state(static_cast<double>(p.frames), static_cast<double>(p.ticks), p.running,
                     p.marker, p.seconds, p.record, p.paused, p.demo, p.watching, p.watched_score,
-                    p.watched_as_recorded);
+                    p.watched_as_recorded, static_cast<double>(frame_ns) / 1e6);
 }
 
 // How much of an animation frame the game may spend on work that can wait, counted from the
@@ -48,7 +55,7 @@ void one_frame(void* context) {
     auto* game = static_cast<frame_source*>(context);
     const std::int64_t start = now_ns();
     auto going = game->run_frame(start);
-    tell_page(game->state());
+    tell_page(game->state(), now_ns() - start);
     if (going && *going) {
         game->spare_time(start + spare_until_ns);
         return;
