@@ -58,6 +58,19 @@ set_target_properties(gyre_node PROPERTIES OUTPUT_NAME gyre-node SUFFIX ".js"
 target_link_options(gyre_node PRIVATE ${GYRE_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1
     -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
 
+# The web worker beside the page: the simulation, for the demos' copies, and the synthesiser,
+# for the music bed.
+file(GLOB GYRE_SYNTH_SOURCES CONFIGURE_DEPENDS src/platform/synth*.cpp)
+add_executable(gyre_lead src/platform/web_worker_entry.cpp ${GYRE_SYNTH_SOURCES})
+target_link_libraries(gyre_lead PRIVATE gyre_sim)
+target_include_directories(gyre_lead SYSTEM PRIVATE "${deps}/include" "${deps}/include/stk")
+target_link_libraries(gyre_lead PRIVATE "${deps}/lib/libstk.a")
+target_compile_definitions(gyre_lead PRIVATE GYRE_WEB_WORKER)
+set_target_properties(gyre_lead PROPERTIES OUTPUT_NAME gyre-worker SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY "${GYRE_WEB_OUT}")
+target_link_options(gyre_lead PRIVATE -sBUILD_AS_WORKER=1 -sENVIRONMENT=worker
+    -sALLOW_MEMORY_GROWTH=1 -fexceptions -sEXPORTED_FUNCTIONS=_gyre_demo_copy,_gyre_make_bed)
+
 # The page's own files beside the program's.
 set(GYRE_WEB_PAGE_FILES index.html gyre-page.js)
 foreach(f ${GYRE_WEB_PAGE_FILES})

@@ -16,6 +16,7 @@
 #include "platform/synth.h"
 #include "platform/synth_music.h"
 #include "platform/wav.h"
+#include "platform/web_worker.h"
 #include "search/analysis.h"
 #include <SDL.h>
 #include <algorithm>
@@ -214,10 +215,12 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
     std::promise<std::vector<gyre::sound_buffer>> sounds_made;
     w.sounds = sounds_made.get_future();
     if constexpr (!gyre::have_threads) {
-        // With no thread beside the game: the sounds before the window opens, the bed once
-        // the title has been shown.
+        // With no thread beside the game: the sounds before the window opens, the bed in the
+        // page's worker (or, without one, once the title has been shown).
         sounds_made.set_value(make_sounds(data));
-        w.bed = std::async(std::launch::deferred, [] { return gyre::synthesise_bed(); });
+        w.bed = gyre::bed_from_worker();
+        if (!w.bed.valid())
+            w.bed = std::async(std::launch::deferred, [] { return gyre::synthesise_bed(); });
     } else {
         w.bed = std::async(std::launch::async, [data, made = std::move(sounds_made)]() mutable {
             try {

@@ -107,10 +107,23 @@ bool demo_lead::done() const {
 
 void demo_lead::work_ahead(const std::function<bool()>&) {}
 
+bool demo_lead::ready(std::uint64_t) {
+    return true;
+}
+
 #else
 
 demo_lead::demo_lead(const demo_start& s)
-    : field_(s, nullptr), pilot_(s.launch, field_.seeds, field_.storage) {}
+    : field_(s, nullptr), pilot_(s.launch, field_.seeds, field_.storage), steering_(s.steering) {
+    if (steering_) steering_->begin(s);
+}
+
+bool demo_lead::ready(std::uint64_t n) {
+    if (!steering_ || done_) return true;
+    auto came = steering_->arrived(steered_over_);
+    frames_.insert(frames_.end(), came.begin(), came.end());
+    return frames_.size() >= n || steered_over_;
+}
 
 demo_lead::~demo_lead() = default;
 
@@ -121,15 +134,17 @@ void demo_lead::stop() {
 input_frame demo_lead::frame(std::uint64_t n) {
     wanted_ = std::max(wanted_, n);
     // Not as far as the demo shown yet: the rest now, as the thread would have been made to.
-    while (!done_ && frames_.size() < n && !field_.over()) step_copy();
+    // A copy run elsewhere has said what it has (see ready).
+    while (!steering_ && !done_ && frames_.size() < n && !field_.over()) step_copy();
     return frames_.size() >= n ? frames_[n - 1] : input_frame{};
 }
 
 bool demo_lead::done() const {
-    return done_ || field_.over();
+    return done_ || (steering_ ? steered_over_ : field_.over());
 }
 
 void demo_lead::work_ahead(const std::function<bool()>& time_left) {
+    if (steering_) return;
     while (!done_ && may_step_on() && time_left()) step_copy();
 }
 
@@ -139,9 +154,11 @@ demo_run::demo_run(const demo_start& s)
     : seed_(s.seed), field_(s, s.out), lead_(std::make_unique<demo_lead>(s)) {}
 
 void demo_run::step() {
+    const std::uint64_t n = field_.w.step_number() + 1;
+    if (lead_ && !lead_->ready(n)) return;
     // The copy stepped with the same input from the same launch and seed: its world was
     // this one, so what the autopilot chose for it is right for this one.
-    field_.step(lead_ ? lead_->frame(field_.w.step_number() + 1) : input_frame{});
+    field_.step(lead_ ? lead_->frame(n) : input_frame{});
 }
 
 std::unique_ptr<demo_lead> demo_run::let_go() {

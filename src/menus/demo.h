@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 #if GYRE_THREADS
 #include <condition_variable>
@@ -39,12 +40,30 @@ inline constexpr double demo_record = demo_run_steps / steps_per_second + 1;
 /// How far the steered copy may run ahead of the demo shown: longer than any plan takes.
 inline constexpr std::uint64_t demo_lead_steps = 4 * steps_per_second;
 
+struct demo_start;
+
+/// Somewhere else a demo's steered copy can run where the game has no threads of its own (the
+/// web build's worker): it steps a copy launched as the demo is and hands back the input of
+/// each of its steps as they come, so no plan of the autopilot holds the game's frames.
+class demo_steering {
+  public:
+    virtual ~demo_steering() = default;
+    /// Starts a copy of the demo `s`, dropping any earlier one.
+    virtual void begin(const demo_start& s) = 0;
+    /// The inputs of the copy's steps that came since the last call, in order; `over` is set
+    /// once the copy has ended and all of them came.
+    virtual std::vector<input_frame> arrived(bool& over) = 0;
+};
+
 /// What a demo starts from.
 struct demo_start {
-    std::function<void(world&)> launch; ///< how its field is built
-    std::uint64_t seed = 0;             ///< the seed of its cameras
-    int sound = 0;                      ///< the sound toggle's state, 1 off: the player's
-    sound_port* out = nullptr;          ///< where its sounds play; nowhere when null
+    std::function<void(world&)> launch;            ///< how its field is built
+    std::optional<int> only_attack = std::nullopt; ///< the practice mode `launch` builds, if any
+    std::uint64_t seed = 0;                        ///< the seed of its cameras
+    int sound = 0;             ///< the sound toggle's state, 1 off: the player's
+    sound_port* out = nullptr; ///< where its sounds play; nowhere when null
+    /// Where its steered copy runs, without threads; null: in the frames' spare time.
+    demo_steering* steering = nullptr;
 };
 
 /// Passes a demo's cues on and nothing else: the volumes stay as the game set them.
@@ -103,6 +122,9 @@ class demo_lead {
     /// The input of its step n (from 1), waiting for the thread to get there; no input past
     /// the demo's end.
     input_frame frame(std::uint64_t n);
+    /// Whether the input of step n is there, or the copy is over: where the copy runs
+    /// elsewhere it can be late, and the demo waits for it. With threads, always.
+    bool ready(std::uint64_t n);
     /// Asks the thread to stop after the step it is on.
     void stop();
     /// Whether the thread has stopped, so destroying it waits for nothing.
@@ -122,6 +144,10 @@ class demo_lead {
     std::vector<input_frame> frames_; // frames_[k] is the input of step k + 1
     std::uint64_t wanted_ = 0;        // the last step asked for
     bool done_ = false;
+#if !GYRE_THREADS
+    demo_steering* steering_ = nullptr; // where the copy runs, if not here
+    bool steered_over_ = false;         // the copy there has ended
+#endif
 #if GYRE_THREADS
     void run(std::stop_token stop);
 
@@ -138,6 +164,7 @@ class demo_run {
     explicit demo_run(const demo_start& s);
 
     /// Runs the next step: the click on the play button first, then the autopilot steers.
+    /// A copy steered elsewhere that is not there yet holds the demo for the tick.
     void step();
     /// Whether it is over: its run lasted its length or ended at a hit a moment ago, or it
     /// could not start one.

@@ -14,6 +14,7 @@
 #include "platform/screenshot.h"
 #include "platform/sdl_handles.h"
 #include "platform/sdl_key_names.h"
+#include "platform/web_worker.h"
 #include "platform/window_setup.h"
 #include "playfield/camera.h"
 #include "playfield/player.h"
@@ -69,8 +70,8 @@ class window_game {
           demo_seeds_(o.seed), display_(display_of(s.window.get())),
           pacer_(o.fps_cap, display_.refresh_hz), fullscreen_(fullscreen) {
         // An idle title plays demos, their cues through the same speakers.
-        session_.enable_attract(
-            attract_services{launch_field_builder(o.only_attack), demo_seeds_, &sound});
+        session_.enable_attract(attract_services{launch_field_builder(o.only_attack), demo_seeds_,
+                                                 &sound, o.only_attack, steering_.get()});
         if (o.autopilot) {
             pilot_ = std::make_unique<autopilot>(launch_field_builder(o.only_attack), logged_seeds_,
                                                  storage_);
@@ -373,6 +374,7 @@ class window_game {
     std::unique_ptr<autopilot> pilot_;
     game_session session_;
     clock_seed demo_seeds_; // the demos' own seeds, apart from the world's
+    std::unique_ptr<demo_steering> steering_ = open_demo_steering(); // the web's demo copies
     input_collector input_;
     std::optional<window_script> script_;
     display_info display_;

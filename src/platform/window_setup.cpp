@@ -3,13 +3,30 @@
 #include "settings/keys.h"
 #include "settings/options.h"
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 namespace gyre {
 
 namespace {
+
+// The window's size at its start: the desktop's default, or in a page the size its canvas
+// has, so the artwork is drawn once for it rather than again at the first frame.
+SDL_Point first_window_size() {
+    SDL_Point size{1280, 720};
+#ifdef __EMSCRIPTEN__
+    double w = 0, h = 0;
+    if (emscripten_get_element_css_size("#canvas", &w, &h) == EMSCRIPTEN_RESULT_SUCCESS && w >= 1 &&
+        h >= 1)
+        size = {static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+#endif
+    return size;
+}
 
 void set_icon(SDL_Window* w, const std::filesystem::path& assets) {
     if (auto icon = rasterise_svg(assets / "icon" / "gyre.svg", 128, 128))
@@ -66,8 +83,9 @@ result<window_session> open_window(bool fullscreen) {
     if (!kit) return failure{kit.error()};
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ptr win(
-        SDL_CreateWindow("Gyre", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags));
+    const SDL_Point size = first_window_size();
+    window_ptr win(SDL_CreateWindow("Gyre", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                    size.y, flags));
     if (!win) return sdl_failure("cannot open a window");
     set_icon(win.get(), kit->assets);
     auto ren = open_window_renderer(win.get());

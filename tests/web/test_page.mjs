@@ -187,6 +187,23 @@ test("a gamepad's buttons and d-pad reach the game", async () => {
   assert.deepEqual(await errors(), []);
 });
 
+test('a title left alone plays a demo, and a key gives the title back', async () => {
+  await load();
+  const shown = await until('a demo', async () => {
+    const s = await b.state();
+    return s.demo && s;
+  }, 40000, 250);
+  await sleep(3000);
+  const later = await b.state();
+  assert.equal(later.demo, true, 'the demo plays on');
+  assert.ok(later.frames > shown.frames + 100);
+  await b.screenshot(join(outDir, 'demo.png'));
+  await b.key('Space');
+  await until('the title back', async () => !(await b.state()).demo, 5000);
+  assert.equal((await b.state()).running, false);
+  assert.deepEqual(await errors(), []);
+});
+
 test('a replay the desktop recorded plays in the page to the same score', async () => {
   const text = (await import('node:fs')).readFileSync(desktopReplay, 'utf8');
   const score = Number(/^# score (\d+)$/m.exec(text)[1]);
