@@ -57,6 +57,33 @@ try {
   await wallTrue('steps on an idle title with its demos');
 } finally {
   await b.close();
+}
+
+// The busiest frames drawn as fast as chromium can, nothing waiting for a refresh: the time
+// between frames, the browser's drawing (SwiftShader) included, as the frame benchmark times
+// the desktop's with no vertical sync.
+const fast = await browser.open({
+  size: [1920, 1080], args: ['--disable-gpu-vsync', '--disable-frame-rate-limit'],
+});
+try {
+  await fast.go(address + '?seed=3&input=busy_run.txt');
+  await until('the first frame', () => fast.state(), 30000, 20);
+  await sleep(20000);
+  const gaps = await fast.js(() => new Promise((done) => {
+    const out = [];
+    let last = 0;
+    const t0 = performance.now();
+    const f = (t) => {
+      if (last) out.push(t - last);
+      last = t;
+      if (t - t0 < 10000) requestAnimationFrame(f); else done(out);
+    };
+    requestAnimationFrame(f);
+  }));
+  console.log(`busy run without vertical sync: ${gaps.length} frames in 10 s, frame time median ` +
+              `${percentile(gaps, 0.5).toFixed(2)} ms, p99 ${percentile(gaps, 0.99).toFixed(2)} ms`);
+} finally {
+  await fast.close();
   server.kill();
   rmSync(site, { recursive: true, force: true });
 }

@@ -89,6 +89,7 @@ export class browser {
       '--autoplay-policy=no-user-gesture-required',
     ];
     if (options.scale) args.push(`--force-device-scale-factor=${options.scale}`);
+    if (options.args) args.push(...options.args);
     // Chromium will not start as root with its sandbox; nobody else needs it off.
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     const session = await b.call('POST', '/session', {
