@@ -19,7 +19,9 @@ cpSync(webDir, served, { recursive: true });
 copyFileSync(desktopReplay, join(served, 'desktop.gyre-replay'));
 
 // The play button fades out over 51 steps after the start, and steering waits for it.
-const steering_locked_ms = 1200;
+async function until_steering(started) {
+  await until('the play button to fade', async () => (await b.state()).ticks >= started.ticks + 60);
+}
 
 let site, b;
 before(async () => {
@@ -82,10 +84,12 @@ test('the page loads without errors and its first frames show the title', async 
 
 let endedRun;
 test('a key starts a run, losing focus pauses it, the arrows turn the marker, and a hit ends it', async () => {
+  if (!(await b.state())) await load();
   await b.key('Enter');
-  await until('the run to start', async () => (await b.state()).running);
-  // The marker steers once the play button has faded out.
-  await sleep(steering_locked_ms);
+  await until_steering(await until('the run to start', async () => {
+    const s = await b.state();
+    return s.running && s;
+  }));
 
   await b.js(() => window.dispatchEvent(new FocusEvent('blur')));
   const paused = await until('the pause', async () => {
@@ -175,8 +179,10 @@ test("a gamepad's buttons and d-pad reach the game", async () => {
   await b.js(() => window.testPad.button(0, true));
   await sleep(150);
   await b.js(() => window.testPad.button(0, false));
-  await until('the pad to start a run', async () => (await b.state()).running, 5000);
-  await sleep(steering_locked_ms);
+  await until_steering(await until('the pad to start a run', async () => {
+    const s = await b.state();
+    return s.running && s;
+  }, 5000));
   const running = await b.state();
   // The d-pad's left: button 14 of the standard mapping.
   await b.js(() => window.testPad.button(14, true));
