@@ -152,7 +152,7 @@ test('the record, the settings and the runs survive a reload', async () => {
   assert.deepEqual(await errors(), []);
 });
 
-test("a gamepad's buttons and d-pad reach the game", async () => {
+test("a gamepad's buttons, d-pad and stick reach the game", async () => {
   // A pad with the browser's standard mapping, held in the page before the game looks.
   await b.cdp('Page.addScriptToEvaluateOnNewDocument', {
     source: `(() => {
@@ -165,6 +165,7 @@ test("a gamepad's buttons and d-pad reach the game", async () => {
           pad.buttons[i] = { pressed: down, touched: down, value: down ? 1 : 0 };
           pad.timestamp += 1;
         },
+        stick(x) { pad.axes[0] = x; pad.timestamp += 1; },
         connect() {
           const e = new Event('gamepadconnected');
           e.gamepad = pad;
@@ -190,6 +191,15 @@ test("a gamepad's buttons and d-pad reach the game", async () => {
   await b.js(() => window.testPad.button(14, false));
   const turned = await b.state();
   assert.ok(turned.marker > running.marker + 10, `d-pad: ${running.marker} -> ${turned.marker}`);
+  // The stick to the right, as a real one moves: through a little on the way. (SDL takes an
+  // axis's first value for where it rests.)
+  await b.js(() => window.testPad.stick(0.05));
+  await sleep(100);
+  await b.js(() => window.testPad.stick(1));
+  await sleep(500);
+  await b.js(() => window.testPad.stick(0));
+  const back = await b.state();
+  assert.ok(back.marker < turned.marker - 10, `stick: ${turned.marker} -> ${back.marker}`);
   assert.deepEqual(await errors(), []);
 });
 
