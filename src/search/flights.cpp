@@ -7,7 +7,6 @@
 #include "playfield/player.h"
 #include "projectiles/projectile_basic.h"
 #include <algorithm>
-#include "core/bits.h"
 #include <cmath>
 
 namespace gyre {
