@@ -88,8 +88,8 @@ void game_front::after_step(world& w, const input_frame& in) {
                           [this, run = std::move(*ended), stored, when = std::time(nullptr)] {
                               archive_.keep(run, when, stored);
                           });
-    // Without threads the run is kept at once: a replay of an hour's run takes a few
-    // milliseconds to write into the browser's memory, and is stored from there.
+    // Without threads the run is kept at once: the web build writes into the browser's
+    // memory, no disk, and the page stores it from there afterwards.
     if (!have_threads) flush();
 }
 
