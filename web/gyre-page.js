@@ -119,15 +119,23 @@
       canvas.focus();
       setInterval(() => storage.store(false), 250);
     },
-    // The game quit (Backspace, or Quit in its menu) or could not go on.
+    // The game quit (Backspace, or Quit in its menu), a replay asked for is over, or the
+    // game could not go on.
     gyreEnded(failure) {
       storage.store(true);
-      notice.textContent = failure ? 'Gyre stopped: ' + failure : 'Gyre has ended.';
+      const watched = Module.gyreState && Module.gyreState.watched;
+      const line = document.createElement('div');
+      if (failure) line.textContent = 'Gyre stopped: ' + failure;
+      else if (watched)
+        line.textContent = watched.asRecorded
+          ? `The replay played out as recorded: ${watched.score} seconds.`
+          : `The replay did not play out as recorded (${watched.score} seconds here).`;
+      else line.textContent = 'Gyre has ended.';
       const again = document.createElement('button');
-      again.textContent = 'Play again';
-      again.onclick = () => window.location.reload();
-      notice.appendChild(document.createElement('br'));
-      notice.appendChild(again);
+      again.textContent = watched ? 'Play Gyre' : 'Play again';
+      // Back to the page's own address: a replay watched is not watched again.
+      again.onclick = () => window.location.assign(window.location.pathname);
+      notice.replaceChildren(line, again);
       notice.classList.remove('hidden');
     },
     // The page's state, for the tests and anyone curious: how far the game has come.

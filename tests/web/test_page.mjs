@@ -230,5 +230,10 @@ test('a replay the desktop recorded plays in the page to the same score', async 
     return s.watched && s;
   }, 150000, 250);
   assert.deepEqual(done.watched, { score, asRecorded: true });
+  const said = await until('the page to say so', () => b.js(() => {
+    const n = document.getElementById('notice');
+    return !n.classList.contains('hidden') && n.textContent;
+  }), 5000);
+  assert.match(said, new RegExp(`played out as recorded: ${score} seconds`));
   assert.deepEqual(await errors(), []);
 });
