@@ -82,6 +82,31 @@ test('the page loads without errors and its first frames show the title', async 
   assert.deepEqual(await errors(), []);
 });
 
+test("the window follows the page's size and its device pixel ratio", async () => {
+  const canvas = () => b.js(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight, dpr: devicePixelRatio };
+  });
+  const before = await canvas();
+  assert.equal(before.w, Math.round(before.cw * before.dpr));
+  await b.cdp('Emulation.setDeviceMetricsOverride',
+              { width: 900, height: 500, deviceScaleFactor: 2, mobile: false });
+  try {
+    const after = await until('the window to follow', async () => {
+      const c = await canvas();
+      return c.w === 1800 && c.h === 1000 && c;
+    }, 10000);
+    assert.equal(after.cw, 900);
+    // The game draws into all of it: the state goes on, frame after frame.
+    const s = await b.state();
+    await sleep(300);
+    assert.ok((await b.state()).frames > s.frames);
+  } finally {
+    await b.cdp('Emulation.clearDeviceMetricsOverride');
+  }
+  await until('the window to come back', async () => (await canvas()).w === before.w, 10000);
+});
+
 let endedRun;
 test('a key starts a run, losing focus pauses it, the arrows turn the marker, and a hit ends it', async () => {
   if (!(await b.state())) await load();
