@@ -11,7 +11,7 @@ TOOL_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
                  xvfb xauth xdotool sox clang-format desktop-file-utils appstream appstream-util \
                  groff-base dpkg-dev file lintian clang libclang-rt-14-dev \
                  libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev libunistring-dev \
-                 postgresql redis-server libhiredis-dev chromium
+                 postgresql redis-server libhiredis-dev chromium chromium-driver emscripten nodejs
 # Every Debian package the project uses: a new one goes into one of the two lists above.
 PACKAGES := $(BUILD_PACKAGES) $(TOOL_PACKAGES)
 JOBS ?= $(shell nproc)
@@ -20,7 +20,8 @@ ARGS ?=
 
 FRAME_SECONDS ?= 60
 
-.PHONY: setup setup-build play build test plain-builds bench bench-frames bench-boards boards fuzz install package screenshots format clean
+.PHONY: setup setup-build play build test plain-builds bench bench-frames bench-boards boards fuzz install package screenshots format clean \
+        web web-serve
 
 # Installs the missing ones of $(NEEDED): everything for `setup`, what the game needs for
 # `setup-build`.
@@ -47,15 +48,34 @@ play: build
 # The suite runs its unit, platform and end-to-end tests once more on a build under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded start-up on one under
 # ThreadSanitizer: each is a build of its own, made first.
-test: setup
+test: setup web
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
 	cmake --preset test -DGYRE_SANITIZED_BUILD=$(CURDIR)/build/sanitize \
-	  -DGYRE_TSAN_PROGRAM=$(CURDIR)/build/tsan/gyre
+	  -DGYRE_TSAN_PROGRAM=$(CURDIR)/build/tsan/gyre \
+	  -DGYRE_WEB_BUILD=$(CURDIR)/build/web -DGYRE_WEB_NODE_RUNNER=$(CURDIR)/build/web-build/gyre-node.js
 	cmake --build --preset test -j $(JOBS)
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
+
+# The web build in build/web (index.html, the script, the WebAssembly and its data) and the
+# headless runner for node in build/web-build, with Debian's emscripten. Its libraries are
+# built from Debian's sources once per set of versions, into ~/.cache/gyre/web-deps
+# ($$XDG_CACHE_HOME/gyre/web-deps); after that only the game is built. emcc's optimiser needs
+# Debian's acorn, which a node from elsewhere does not find by itself.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+web: setup
+	@prefix=$$(cmake/web/build-deps.sh $(JOBS)) && \
+	$(WEB_ENV) emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release -DGYRE_WERROR=ON \
+	  -DBUILD_TESTING=OFF -DGYRE_WEB_DEPS=$$prefix -DGYRE_WEB_OUT=$(CURDIR)/build/web >/dev/null && \
+	$(WEB_ENV) cmake --build build/web-build -j $(JOBS)
+
+# The web build served on a loopback port (WEB_PORT, 8080 unless given): open the address it
+# prints in a browser.
+WEB_PORT ?= 8080
+web-serve: web
+	node web/serve.mjs build/web $(WEB_PORT)
 
 # Each fuzz target for FUZZ_SECONDS, from the seeds in fuzz/corpus and what earlier runs found
 # (kept in build/fuzz/corpus); an input that fails lands in build/fuzz/crashes. A crash, once

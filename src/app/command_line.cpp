@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "attacks/catalogue.h"
+#include "core/real_text.h"
 #include "platform/offline_mix.h"
 #include "platform/screenshot.h"
 #include <CLI/CLI.hpp>
@@ -38,7 +39,7 @@ CLI::Validator frame_rate_option() {
         [](const std::string& text) -> std::string {
             double hz = -1;
             const char* end = text.data() + text.size();
-            const auto [at, error] = std::from_chars(text.data(), end, hz);
+            const auto [at, error] = gyre::real_from_chars(text.data(), end, hz);
             if (error != std::errc{} || at != end || !(hz >= 0 && hz <= most_frame_rate))
                 return "'" + text + "' is not a number of frames a second from 0 to " +
                        std::to_string(static_cast<int>(most_frame_rate));

@@ -3,6 +3,7 @@
 #include "app/replay_mode.h"
 #include "core/files.h"
 #include "core/result.h"
+#include "core/threads.h"
 #include "core/world.h"
 #include "headless/input_script.h"
 #include "headless/runner.h"
@@ -14,6 +15,7 @@
 #include "platform/synth.h"
 #include "platform/synth_music.h"
 #include "platform/wav.h"
+#include "platform/web_worker.h"
 #include "replay/old_folder.h"
 #include "search/analysis.h"
 #include "settings/user_folders.h"
@@ -232,14 +234,23 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
     // one thread: STK's generators and the drums' noise share state that allows no other.
     std::promise<std::vector<gyre::sound_buffer>> sounds_made;
     w.sounds = sounds_made.get_future();
-    w.bed = std::async(std::launch::async, [data, made = std::move(sounds_made)]() mutable {
-        try {
-            made.set_value(make_sounds(data));
-        } catch (...) {
-            made.set_exception(std::current_exception());
-        }
-        return gyre::synthesise_bed();
-    });
+    if constexpr (!gyre::have_threads) {
+        // With no thread beside the game: the sounds before the window opens, the bed in the
+        // page's worker (or, without one, once the title has been shown).
+        sounds_made.set_value(make_sounds(data));
+        w.bed = gyre::bed_from_worker();
+        if (!w.bed.valid())
+            w.bed = std::async(std::launch::deferred, [] { return gyre::synthesise_bed(); });
+    } else {
+        w.bed = std::async(std::launch::async, [data, made = std::move(sounds_made)]() mutable {
+            try {
+                made.set_value(make_sounds(data));
+            } catch (...) {
+                made.set_exception(std::current_exception());
+            }
+            return gyre::synthesise_bed();
+        });
+    }
     const auto played = gyre::run_window(std::move(w));
     if (!played) return run_failure(played.error());
     if (frame_log)

@@ -117,6 +117,10 @@ inline double wrap360(double deg) {
     return r;
 }
 
+/// The arc tangent of y/x in radians, in the quadrant of (x, y), rounded to the nearest
+/// double: the same on every machine and C library, the web build's too.
+double exact_atan2(double y, double x);
+
 /// Heading from p to q in [0, 360); the heading from a point to itself is 0.
 double heading(vec2 p, vec2 q);
 

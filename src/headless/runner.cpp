@@ -29,7 +29,8 @@ headless_result run_headless(const headless_options& o,
     // The demos take their seeds from the run's own, never from the world's.
     fixed_seed demo_seeds(o.seed);
     if (o.attract)
-        session.enable_attract(attract_services{launch_field_builder(o.only_attack), demo_seeds});
+        session.enable_attract(attract_services{launch_field_builder(o.only_attack), demo_seeds,
+                                                nullptr, o.only_attack});
     script_driver driver(o.input);
     std::optional<trace_writer> trace;
     if (o.trace) trace.emplace(*o.trace, o.trace_entities);

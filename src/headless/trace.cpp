@@ -1,5 +1,6 @@
 #include "headless/trace.h"
 #include "attacks/catalogue.h"
+#include "core/real_text.h"
 #include "core/sounds.h"
 #include "core/world.h"
 #include "director/evilsphere.h"
@@ -17,7 +18,7 @@ void append_json_number(std::string& out, double v) {
         return;
     }
     char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    const auto r = real_to_chars(buf, buf + sizeof buf, v);
     out.append(buf, r.ptr);
 }
 

@@ -35,7 +35,9 @@ bool any_input(const tick_input& in, const std::optional<vec2>& before) {
     return std::fabs(now.x - before->x) > 0.01 || std::fabs(now.y - before->y) > 0.01;
 }
 
-attract_mode::attract_mode(attract_services s) : launch_(std::move(s.launch)), out_(s.out) {
+attract_mode::attract_mode(attract_services s)
+    : launch_(std::move(s.launch)), out_(s.out), only_attack_(s.only_attack),
+      steering_(s.steering) {
     seeds_.seed(s.seeds.seed());
 }
 
@@ -114,8 +116,10 @@ void attract_mode::count(const tick_input& in, bool on_title, const world& game)
     if (idle_ == attract_idle_ticks - demo_head_start) {
         demo_start s;
         s.launch = launch_;
+        s.only_attack = only_attack_;
         s.seed = seeds_.next();
         s.out = out_;
+        s.steering = steering_;
         if (const sound_option* toggle = game.first<sound_option>()) s.sound = toggle->state;
         demo_ = std::make_unique<demo_run>(s);
     }

@@ -17,14 +17,18 @@ class world;
 
 /// Ticks of an idle title before a demo starts: twenty seconds.
 inline constexpr std::uint64_t attract_idle_ticks = 20 * steps_per_second;
-/// Ticks before that in which the demo's steered copy starts, so it is ahead from the first.
-inline constexpr std::uint64_t demo_head_start = 2 * steps_per_second;
+/// Ticks before that in which the demo's steered copy starts, so it is ahead from the first:
+/// long enough, where it runs elsewhere without threads, for all of it to be there.
+inline constexpr std::uint64_t demo_head_start = (have_threads ? 2 : 15) * steps_per_second;
 
 /// What demos are made with; all must outlive the attract mode.
 struct attract_services {
     std::function<void(world&)> launch; ///< how a demo's field is built
     seed_port& seeds;                   ///< where the demos' seeds come from
     sound_port* out = nullptr;          ///< where the demos' cues play; nowhere when null
+    std::optional<int> only_attack = std::nullopt; ///< the practice mode `launch` builds, if any
+    /// Where, without threads, the demos' steered copies run; null: in the frames' spare time.
+    demo_steering* steering = nullptr;
 };
 
 /// Whether a tick's input is a player's: a key, a pad button or the stick, the mouse's
@@ -62,12 +66,19 @@ class attract_mode {
     /// Counts a tick of the game: idle on the title or not. A full count starts a demo,
     /// shown from the next tick, with `game`'s sound choice.
     void count(const tick_input& in, bool on_title, const world& game);
+    /// Lets the coming or showing demo's steered copy step ahead while `time_left` says
+    /// there is time: the frames' spare time, where there are no threads to do it.
+    void work_ahead(const std::function<bool()>& time_left) {
+        if (demo_) demo_->work_ahead(time_left);
+    }
 
   private:
     void drop_demo();
 
     std::function<void(world&)> launch_;
     sound_port* out_;
+    std::optional<int> only_attack_;
+    demo_steering* steering_;
     random_engine seeds_;
     std::unique_ptr<demo_run> demo_;                  // made a little before it shows
     std::vector<std::unique_ptr<demo_lead>> leaving_; // copies of demos gone, finishing a step

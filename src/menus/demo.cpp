@@ -2,6 +2,7 @@
 #include "playfield/camera.h"
 #include "settings/keys.h"
 #include "title/play_button.h"
+#include <algorithm>
 
 namespace gyre {
 
@@ -42,6 +43,21 @@ bool demo_field::over() const {
     return n >= run_from + demo_run_steps;
 }
 
+bool demo_lead::may_step_on() const {
+    return !field_.over() && frames_.size() < wanted_ + demo_lead_steps;
+}
+
+void demo_lead::step_copy() {
+    const input_frame in = pilot_.next(field_.w, field_.clicking());
+    field_.step(in);
+#if GYRE_THREADS
+    const std::lock_guard<std::mutex> hold(lock_);
+#endif
+    frames_.push_back(in);
+}
+
+#if GYRE_THREADS
+
 demo_lead::demo_lead(const demo_start& s)
     : field_(s, nullptr), pilot_(s.launch, field_.seeds, field_.storage),
       thread_([this](std::stop_token stop) { run(stop); }) {}
@@ -49,6 +65,10 @@ demo_lead::demo_lead(const demo_start& s)
 demo_lead::~demo_lead() {
     thread_.request_stop();
     changed_.notify_all();
+}
+
+void demo_lead::stop() {
+    thread_.request_stop();
 }
 
 void demo_lead::run(std::stop_token stop) {
@@ -60,12 +80,7 @@ void demo_lead::run(std::stop_token stop) {
                                [&] { return frames_.size() < wanted_ + demo_lead_steps; }))
                 break;
         }
-        const input_frame in = pilot_.next(field_.w, field_.clicking());
-        field_.step(in);
-        {
-            const std::lock_guard<std::mutex> hold(lock_);
-            frames_.push_back(in);
-        }
+        step_copy();
         changed_.notify_all();
     }
     {
@@ -90,13 +105,60 @@ bool demo_lead::done() const {
     return done_;
 }
 
+void demo_lead::work_ahead(const std::function<bool()>&) {}
+
+bool demo_lead::ready(std::uint64_t) {
+    return true;
+}
+
+#else
+
+demo_lead::demo_lead(const demo_start& s)
+    : field_(s, nullptr), pilot_(s.launch, field_.seeds, field_.storage), steering_(s.steering) {
+    if (steering_) steering_->begin(s);
+}
+
+bool demo_lead::ready(std::uint64_t n) {
+    if (!steering_ || done_) return true;
+    auto came = steering_->arrived(steered_over_);
+    frames_.insert(frames_.end(), came.begin(), came.end());
+    return frames_.size() >= n || steered_over_;
+}
+
+demo_lead::~demo_lead() = default;
+
+void demo_lead::stop() {
+    done_ = true;
+}
+
+input_frame demo_lead::frame(std::uint64_t n) {
+    wanted_ = std::max(wanted_, n);
+    // Not as far as the demo shown yet: the rest now, as the thread would have been made to.
+    // A copy run elsewhere has said what it has (see ready).
+    while (!steering_ && !done_ && frames_.size() < n && !field_.over()) step_copy();
+    return frames_.size() >= n ? frames_[n - 1] : input_frame{};
+}
+
+bool demo_lead::done() const {
+    return done_ || (steering_ ? steered_over_ : field_.over());
+}
+
+void demo_lead::work_ahead(const std::function<bool()>& time_left) {
+    if (steering_) return;
+    while (!done_ && may_step_on() && time_left()) step_copy();
+}
+
+#endif
+
 demo_run::demo_run(const demo_start& s)
     : seed_(s.seed), field_(s, s.out), lead_(std::make_unique<demo_lead>(s)) {}
 
 void demo_run::step() {
+    const std::uint64_t n = field_.w.step_number() + 1;
+    if (lead_ && !lead_->ready(n)) return;
     // The copy stepped with the same input from the same launch and seed: its world was
     // this one, so what the autopilot chose for it is right for this one.
-    field_.step(lead_ ? lead_->frame(field_.w.step_number() + 1) : input_frame{});
+    field_.step(lead_ ? lead_->frame(n) : input_frame{});
 }
 
 std::unique_ptr<demo_lead> demo_run::let_go() {

@@ -8,19 +8,24 @@
 // A plan of the autopilot can take a few hundred milliseconds, far more than a frame, so the
 // autopilot steers a copy of the demo on a thread of its own, a few seconds ahead, and the
 // demo shown steps with the input the copy stepped with: the same world, step for step.
+// Without threads (the web build) the copy steps ahead in the frames' spare time instead.
 #include "core/field.h"
 #include "core/ports.h"
 #include "core/sounds.h"
+#include "core/threads.h"
 #include "core/world.h"
 #include "search/autopilot.h"
 #include "settings/kept_storage.h"
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
+#if GYRE_THREADS
+#include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <vector>
+#endif
 
 namespace gyre {
 
@@ -35,12 +40,30 @@ inline constexpr double demo_record = demo_run_steps / steps_per_second + 1;
 /// How far the steered copy may run ahead of the demo shown: longer than any plan takes.
 inline constexpr std::uint64_t demo_lead_steps = 4 * steps_per_second;
 
+struct demo_start;
+
+/// Somewhere else a demo's steered copy can run where the game has no threads of its own (the
+/// web build's worker): it steps a copy launched as the demo is and hands back the input of
+/// each of its steps as they come, so no plan of the autopilot holds the game's frames.
+class demo_steering {
+  public:
+    virtual ~demo_steering() = default;
+    /// Starts a copy of the demo `s`, dropping any earlier one.
+    virtual void begin(const demo_start& s) = 0;
+    /// The inputs of the copy's steps that came since the last call, in order; `over` is set
+    /// once the copy has ended and all of them came.
+    virtual std::vector<input_frame> arrived(bool& over) = 0;
+};
+
 /// What a demo starts from.
 struct demo_start {
-    std::function<void(world&)> launch; ///< how its field is built
-    std::uint64_t seed = 0;             ///< the seed of its cameras
-    int sound = 0;                      ///< the sound toggle's state, 1 off: the player's
-    sound_port* out = nullptr;          ///< where its sounds play; nowhere when null
+    std::function<void(world&)> launch;            ///< how its field is built
+    std::optional<int> only_attack = std::nullopt; ///< the practice mode `launch` builds, if any
+    std::uint64_t seed = 0;                        ///< the seed of its cameras
+    int sound = 0;             ///< the sound toggle's state, 1 off: the player's
+    sound_port* out = nullptr; ///< where its sounds play; nowhere when null
+    /// Where its steered copy runs, without threads; null: in the frames' spare time.
+    demo_steering* steering = nullptr;
 };
 
 /// Passes a demo's cues on and nothing else: the volumes stay as the game set them.
@@ -85,7 +108,8 @@ struct demo_field {
     std::uint64_t hit_at = 0;   ///< the step its run ended in (0: not yet)
 };
 
-/// The copy of a demo that the autopilot steers, on a thread of its own.
+/// The copy of a demo that the autopilot steers, on a thread of its own where there are
+/// threads, else in the frames' spare time.
 class demo_lead {
   public:
     /// Launches the copy and starts it.
@@ -98,22 +122,39 @@ class demo_lead {
     /// The input of its step n (from 1), waiting for the thread to get there; no input past
     /// the demo's end.
     input_frame frame(std::uint64_t n);
+    /// Whether the input of step n is there, or the copy is over: where the copy runs
+    /// elsewhere it can be late, and the demo waits for it. With threads, always.
+    bool ready(std::uint64_t n);
     /// Asks the thread to stop after the step it is on.
-    void stop() { thread_.request_stop(); }
+    void stop();
     /// Whether the thread has stopped, so destroying it waits for nothing.
     bool done() const;
+    /// Without threads: steps the copy on ahead while `time_left` says there is time, as far
+    /// as it may lead. With them, the thread does that, and this nothing.
+    void work_ahead(const std::function<bool()>& time_left);
 
   private:
-    void run(std::stop_token stop);
+    // Whether the copy may step on: it is not over and not as far ahead as it may go.
+    bool may_step_on() const;
+    // Steps the copy once, keeping the input it stepped with.
+    void step_copy();
 
     demo_field field_;
     autopilot pilot_;
-    mutable std::mutex lock_;
-    std::condition_variable_any changed_;
     std::vector<input_frame> frames_; // frames_[k] is the input of step k + 1
     std::uint64_t wanted_ = 0;        // the last step asked for
     bool done_ = false;
+#if !GYRE_THREADS
+    demo_steering* steering_ = nullptr; // where the copy runs, if not here
+    bool steered_over_ = false;         // the copy there has ended
+#endif
+#if GYRE_THREADS
+    void run(std::stop_token stop);
+
+    mutable std::mutex lock_;
+    std::condition_variable_any changed_;
     std::jthread thread_; // last: it starts once the rest is built
+#endif
 };
 
 /// One demo as it is shown, step by step, from its launch to its end.
@@ -123,6 +164,7 @@ class demo_run {
     explicit demo_run(const demo_start& s);
 
     /// Runs the next step: the click on the play button first, then the autopilot steers.
+    /// A copy steered elsewhere that is not there yet holds the demo for the tick.
     void step();
     /// Whether it is over: its run lasted its length or ended at a hit a moment ago, or it
     /// could not start one.
@@ -140,6 +182,11 @@ class demo_run {
     /// Hands over its steered copy, told to stop, so that whoever drops the demo need not
     /// wait for a plan the copy is in the middle of.
     std::unique_ptr<demo_lead> let_go();
+    /// Lets its steered copy step ahead while `time_left` says there is time (without
+    /// threads; with them it steps on its own).
+    void work_ahead(const std::function<bool()>& time_left) {
+        if (lead_) lead_->work_ahead(time_left);
+    }
 
   private:
     std::uint64_t seed_;

@@ -69,6 +69,11 @@ class game_session {
     const world* demo_world() const;
     /// The attract mode, when demos are enabled.
     const attract_mode* attract() const { return attract_ ? &*attract_ : nullptr; }
+    /// Work for the frames' spare time, while `time_left` says there is some: a demo's
+    /// steered copy stepping ahead, where there are no threads to do it.
+    void work_ahead(const std::function<bool()>& time_left) {
+        if (attract_) attract_->work_ahead(time_left);
+    }
     /// Ticks run so far.
     std::uint64_t ticks() const { return ticks_; }
     /// Whether the game should end: Quit was chosen, Backspace pressed, or the world asked.

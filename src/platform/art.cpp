@@ -1,4 +1,5 @@
 #include "platform/art.h"
+#include "core/threads.h"
 #include "presentation/effect_art.h"
 #include "presentation/outline.h"
 #include <SDL_image.h>
@@ -65,7 +66,8 @@ result<void> art_atlas::build(SDL_Renderer* r, const std::filesystem::path& art_
         surface_ptr pixels;
     };
     // Each sprite is rasterised at the largest size the game draws it, so it stays crisp;
-    // all of them at once, each on a thread of its own, as they share nothing.
+    // all of them at once, each on a thread of its own where there are threads, as they share
+    // nothing.
     const std::vector<const sprite_info*> sprites = drawn_sprites();
     std::vector<std::future<result<surface_ptr>>> drawing;
     for (const sprite_info* s : sprites) {
@@ -73,8 +75,9 @@ result<void> art_atlas::build(SDL_Renderer* r, const std::filesystem::path& art_
         const int w = std::max(1, static_cast<int>(std::ceil(s->width * s->subimages * k)));
         const int h = std::max(1, static_cast<int>(std::ceil(s->height * k)));
         drawing.push_back(
-            std::async(std::launch::async, [file = art_dir / (std::string(s->name) + ".svg"), w,
-                                            h] { return rasterise_svg(file, w, h); }));
+            std::async(beside_the_game, [file = art_dir / (std::string(s->name) + ".svg"), w, h] {
+                return rasterise_svg(file, w, h);
+            }));
     }
     std::vector<piece> pieces;
     std::size_t next = 0;

@@ -1,7 +1,9 @@
 #include "platform/fonts.h"
 #include <algorithm>
 #include <cmath>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <optional>
 
 namespace gyre {
@@ -16,6 +18,8 @@ constexpr std::uint64_t undrawn_pictures = 120;
 
 } // namespace
 
+// The web build has no fontconfig: its face ships with the page (fonts_web.cpp).
+#ifndef __EMSCRIPTEN__
 result<std::filesystem::path> find_bold_font() {
     const failure none{"cannot find a bold font (install fonts-dejavu-core)"};
     FcConfig* config = FcInitLoadConfigAndFonts();
@@ -38,6 +42,7 @@ result<std::filesystem::path> find_bold_font() {
     if (!found) return none;
     return *found;
 }
+#endif
 
 double font_size(font_id f) {
     switch (f) {

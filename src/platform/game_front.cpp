@@ -1,5 +1,6 @@
 #include "platform/game_front.h"
 #include "core/field.h"
+#include "core/threads.h"
 #include "core/world.h"
 #include "playfield/camera.h"
 #include "settings/keys.h"
@@ -83,10 +84,13 @@ void game_front::after_step(world& w, const input_frame& in) {
     const double stored = sanitise_record(settings_.read(settings_section, hiscore_key));
     flush(); // one run at a time, in the order they ended
     best_may_change_ = ended->facts.set_record();
-    writing_ = std::async(std::launch::async,
+    writing_ = std::async(beside_the_game,
                           [this, run = std::move(*ended), stored, when = std::time(nullptr)] {
                               archive_.keep(run, when, stored);
                           });
+    // Without threads the run is kept at once: the web build writes into the browser's
+    // memory, no disk, and the page stores it from there afterwards.
+    if (!have_threads) flush();
 }
 
 void game_front::look_for_best() {

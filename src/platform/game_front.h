@@ -52,6 +52,8 @@ class game_front {
     bool holding_world() const { return stats_.has_value() || viewer_ != nullptr; }
     /// The replay being watched, if one is.
     replay_viewer* viewer() { return viewer_.get(); }
+    /// Whether a replay is watched.
+    bool watching() const { return viewer_ != nullptr; }
 
     /// Starts watching a replay in place of the play.
     void watch(replay r);

@@ -8,14 +8,19 @@
 #include "pacing/frame_log.h"
 #include "pacing/frame_pacer.h"
 #include "platform/audio.h"
+#include "platform/frame_driver.h"
 #include "platform/game_front.h"
 #include "platform/input_collector.h"
 #include "platform/screenshot.h"
 #include "platform/sdl_handles.h"
 #include "platform/sdl_key_names.h"
 #include "platform/window_desk.h"
+#include "platform/web_worker.h"
 #include "platform/window_setup.h"
+#include "playfield/camera.h"
+#include "playfield/player.h"
 #include "presentation/blend.h"
+#include "replay/replay_check.h"
 #include "search/autopilot.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
@@ -23,7 +28,6 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
-#include <thread>
 
 namespace gyre {
 
@@ -43,18 +47,6 @@ class clock_seed final : public seed_port {
   private:
     std::optional<std::uint64_t> fixed_;
 };
-
-// The monotonic clock the frames are paced by, in nanoseconds.
-std::int64_t now_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-void wait_until(std::int64_t at) {
-    std::this_thread::sleep_until(
-        std::chrono::steady_clock::time_point(std::chrono::nanoseconds(at)));
-}
 
 // Where the window keeps its runs: the data folder, the history apart where the per-user
 // folders part them.
@@ -88,8 +80,8 @@ class window_game {
           pacer_(o.fps_cap, display_.refresh_hz), fullscreen_(fullscreen),
           desk_(s.window.get(), stored_place, s.opened, {o.pictures_dir, o.data_dir, o.home}) {
         // An idle title plays demos, their cues through the same speakers.
-        session_.enable_attract(
-            attract_services{launch_field_builder(o.only_attack), demo_seeds_, &sound});
+        session_.enable_attract(attract_services{launch_field_builder(o.only_attack), demo_seeds_,
+                                                 &sound, o.only_attack, steering_.get()});
         if (o.autopilot) {
             pilot_ = std::make_unique<autopilot>(launch_field_builder(o.only_attack), logged_seeds_,
                                                  storage_);
@@ -110,44 +102,71 @@ class window_game {
         if (o.frame_log) log_.emplace(*o.frame_log);
     }
 
-    // Frames until the window closes or the game quits; then the window's place is kept,
-    // if the player moved it or gave it another size.
-    result<void> run() {
-        auto played = play();
-        keep_place();
-        return played;
+    // The soonest the next frame may start, as the frame cap lets it.
+    std::int64_t next_start(std::int64_t now) { return pacer_.start_at(now); }
+
+    // One frame, until the window closes or the game quits (false): it runs the ticks the
+    // step clock plans and glides as far as the clock says.
+    result<bool> run_frame(std::int64_t start) {
+        auto going = frame_at(start);
+        // Once the game is over the window's place is kept, if the player moved it or gave
+        // it another size.
+        if (!going || !*going) keep_place();
+        return going;
+    }
+
+    // What the page may show of the game as it stands.
+    page_state state() const {
+        page_state p;
+        p.frames = frames_shown_;
+        p.ticks = session_.ticks();
+        p.paused = session_.paused();
+        p.demo = session_.demo_shown();
+        p.watching = front_.watching();
+        if (const camera* c = world_.first<camera>()) {
+            p.running = c->timer0 >= 0;
+            p.seconds = c->seconds;
+            p.record = c->hiscore;
+        }
+        if (const player* m = world_.first<player>()) p.marker = m->angle_offset;
+        if (watched_) {
+            p.watched_score = watched_->score;
+            p.watched_as_recorded = watched_->as_recorded;
+        }
+        return p;
+    }
+
+    // The frame's spare time, until the clock reads `until`: a demo's copy steps ahead.
+    void spare_time(std::int64_t until) {
+        session_.work_ahead([until] { return now_ns() < until; });
     }
 
   private:
-    // Each frame starts when the frame cap lets it, runs the ticks the step clock plans and
-    // glides as far as the clock says.
-    result<void> play() {
-        for (;;) {
-            const std::int64_t start = pacer_.start_at(now_ns());
-            wait_until(start);
-            const frame_plan plan = pacer_.begin_frame(std::max(start, now_ns()));
-            if (!take_events()) return {};
-            if (auto fitted = fit_display(); !fitted) return fitted;
-            bring_in_bed();
-            if (!run_ticks(plan.steps)) return {};
-            if (!front_.viewer() && o_.watch) return {}; // the replay asked for is over
-            follow_desktop();
-            render(plan.fraction);
-            desk_.take_shot(s_.renderer.get(), display_w_, display_h_);
-            const bool last = o_.exit_after_steps && ticks_shown() >= o_.exit_after_steps;
-            if (last && !o_.window_shot.empty()) {
-                if (auto saved =
-                        save_target(s_.renderer.get(), display_w_, display_h_, o_.window_shot);
-                    !saved)
-                    return saved;
-            }
-            pacer_.presenting(now_ns());
-            SDL_RenderPresent(s_.renderer.get());
-            const std::int64_t presented = now_ns();
-            pacer_.presented(presented);
-            if (log_) log_->frame(presented, plan.steps, plan.fraction);
-            if (last) return {};
+    // One frame: it runs the ticks the step clock plans and glides as far as the clock says;
+    // false once the window closes or the game quits.
+    result<bool> frame_at(std::int64_t start) {
+        const frame_plan plan = pacer_.begin_frame(start);
+        if (!take_events()) return false;
+        if (auto fitted = fit_display(); !fitted) return failure{fitted.error()};
+        bring_in_bed();
+        if (!run_ticks(plan.steps)) return false;
+        if (!front_.viewer() && o_.watch) return false; // the replay asked for is over
+        follow_desktop();
+        render(plan.fraction);
+        desk_.take_shot(s_.renderer.get(), display_w_, display_h_);
+        const bool last = o_.exit_after_steps && ticks_shown() >= o_.exit_after_steps;
+        if (last && !o_.window_shot.empty()) {
+            if (auto saved = save_target(s_.renderer.get(), display_w_, display_h_, o_.window_shot);
+                !saved)
+                return failure{saved.error()};
         }
+        pacer_.presenting(now_ns());
+        SDL_RenderPresent(s_.renderer.get());
+        const std::int64_t presented = now_ns();
+        pacer_.presented(presented);
+        ++frames_shown_;
+        if (log_) log_->frame(presented, plan.steps, plan.fraction);
+        return !last;
     }
 
     // The events since the last frame; false when the window was closed.
@@ -269,8 +288,12 @@ class window_game {
     }
 
     // The bed takes longer to make than the window to open: it comes in when it is done.
+    // Without threads it is made in the game's own turn, once the title has been shown.
     void bring_in_bed() {
-        if (!bed_.valid() || bed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        if (!bed_.valid()) return;
+        const auto made = bed_.wait_for(std::chrono::seconds(0));
+        if (made == std::future_status::deferred ? frames_shown_ == 0
+                                                 : made != std::future_status::ready)
             return;
         auto bed = bed_.get();
         if (audio_) audio_->attach_bed(std::move(bed));
@@ -289,6 +312,7 @@ class window_game {
                 watch_step(v);
         }
         if (v.state() != viewing::done) return;
+        if (const replay_verdict* said = v.verdict()) watched_ = *said;
         front_.stop_watching(world_);
         watch_shown_.reset();
         // The play's pictures glide on from where it stands, not from before the replay.
@@ -391,6 +415,7 @@ class window_game {
     std::unique_ptr<autopilot> pilot_;
     game_session session_;
     clock_seed demo_seeds_; // the demos' own seeds, apart from the world's
+    std::unique_ptr<demo_steering> steering_ = open_demo_steering(); // the web's demo copies
     input_collector input_;
     std::optional<window_script> script_;
     display_info display_;
@@ -401,8 +426,32 @@ class window_game {
     bool fullscreen_;
     window_desk desk_;
     bool audio_paused_ = false;
+    std::uint64_t frames_shown_ = 0;
+    std::optional<replay_verdict> watched_; // how the last replay watched to its end played
     int display_w_ = 0;
     int display_h_ = 0;
+};
+
+// The windowed game with all it stands on, handed whole to what drives its frames.
+struct window_run final : frame_source {
+    window_run(window_options opts, std::unique_ptr<storage_port> kept, window_session opened,
+               std::unique_ptr<sdl_audio> device, std::shared_ptr<no_folder_notice> none,
+               bool fullscreen, const window_place& place)
+        : o(std::move(opts)), storage(std::move(kept)), session(std::move(opened)),
+          audio(std::move(device)),
+          game(session, audio ? static_cast<sound_port&>(*audio) : silence, audio.get(), *storage,
+               std::move(none), o, fullscreen, place) {}
+    std::int64_t next_start(std::int64_t now) override { return game.next_start(now); }
+    result<bool> run_frame(std::int64_t start) override { return game.run_frame(start); }
+    void spare_time(std::int64_t until) override { game.spare_time(until); }
+    page_state state() const override { return game.state(); }
+
+    window_options o;
+    std::unique_ptr<storage_port> storage;
+    window_session session;
+    std::unique_ptr<sdl_audio> audio;
+    silent_sound silence;
+    window_game game;
 };
 
 } // namespace
@@ -413,16 +462,15 @@ result<void> run_window(window_options o) {
     auto none = o.data_dir ? nullptr
                            : std::make_shared<no_folder_notice>(
                                  o.no_data_dir, "settings, replays or history", std::cerr);
-    const auto storage = open_settings(o.data_dir, none);
+    auto storage = open_settings(o.data_dir, none);
     const bool fullscreen = !o.windowed && (o.fullscreen || stored_fullscreen(*storage));
     const window_place place = read_window_place(*storage, &std::cerr);
     auto session = open_window(fullscreen, place);
     if (!session) return failure{session.error()};
-    const auto audio = open_audio(o.sounds);
-    silent_sound silence;
-    sound_port& sound = audio ? static_cast<sound_port&>(*audio) : silence;
-    window_game game(*session, sound, audio.get(), *storage, std::move(none), o, fullscreen, place);
-    return game.run();
+    auto audio = open_audio(o.sounds);
+    return drive_frames(std::make_unique<window_run>(std::move(o), std::move(storage),
+                                                     std::move(*session), std::move(audio),
+                                                     std::move(none), fullscreen, place));
 }
 
 } // namespace gyre

@@ -3,9 +3,13 @@
 #include "settings/keys.h"
 #include "settings/options.h"
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 namespace gyre {
 
@@ -13,6 +17,18 @@ namespace {
 
 // The desktop entry's name without .desktop: the AppStream component's id.
 constexpr const char* desktop_id = "io.github.gyre_game.gyre";
+
+#ifdef __EMSCRIPTEN__
+// The window's size at its start in a page: the size its canvas has.
+SDL_Point first_window_size() {
+    SDL_Point size{1280, 720};
+    double w = 0, h = 0;
+    if (emscripten_get_element_css_size("#canvas", &w, &h) == EMSCRIPTEN_RESULT_SUCCESS && w >= 1 &&
+        h >= 1)
+        size = {static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+    return size;
+}
+#endif
 
 void set_icon(SDL_Window* w, const std::filesystem::path& assets) {
     if (auto icon = rasterise_svg(assets / "icon" / "gyre.svg", 128, 128))
@@ -89,7 +105,16 @@ result<window_session> open_window(bool fullscreen, const window_place& place) {
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Where it stood last time, on a display there still is; fullscreen fills that display.
     const auto areas = display_areas();
+#ifdef __EMSCRIPTEN__
+    // In a page, the size its canvas has, so the artwork is drawn once for it rather than
+    // again at the first frame.
+    (void)place;
+    const SDL_Point size = first_window_size();
+    const window_opening at{
+        0, desktop_rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y}};
+#else
     const window_opening at = open_window_at(place, areas);
+#endif
     window_ptr win(SDL_CreateWindow("Gyre", at.rect.x, at.rect.y, at.rect.w, at.rect.h, flags));
     if (!win) return sdl_failure("cannot open a window");
     SDL_SetWindowMinimumSize(win.get(), least_window_width, least_window_height);
@@ -154,7 +179,11 @@ bool toggles_fullscreen(const SDL_Event& e) {
 }
 
 std::unique_ptr<sdl_audio> open_audio(std::future<std::vector<sound_buffer>>& sounds) {
-    auto audio = sdl_audio::open(sounds.valid() ? sounds.get() : std::vector<sound_buffer>{});
+    // The bed comes later. Named here rather than left to the default argument, which clang
+    // 14 compiles for the web into a call it never defines.
+    music_bed no_bed;
+    auto audio = sdl_audio::open(sounds.valid() ? sounds.get() : std::vector<sound_buffer>{},
+                                 std::move(no_bed));
     if (audio) return std::move(*audio);
     std::cerr << "gyre: " << audio.error() << "; playing silently\n";
     return nullptr;

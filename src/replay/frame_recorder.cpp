@@ -1,5 +1,5 @@
 #include "replay/frame_recorder.h"
-#include <bit>
+#include "core/bits.h"
 
 namespace gyre {
 
@@ -11,8 +11,8 @@ namespace {
 
 // The same number to the last bit: 0 and -0 are two pointers.
 bool same_place(vec2 a, vec2 b) {
-    return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
-           std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y);
+    return gyre::bit_cast<std::uint64_t>(a.x) == gyre::bit_cast<std::uint64_t>(b.x) &&
+           gyre::bit_cast<std::uint64_t>(a.y) == gyre::bit_cast<std::uint64_t>(b.y);
 }
 
 } // namespace

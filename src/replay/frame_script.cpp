@@ -1,4 +1,5 @@
 #include "replay/frame_script.h"
+#include "core/real_text.h"
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -21,13 +22,13 @@ bool parse_step(const std::string& word, std::uint64_t& out) {
 bool parse_real(const std::string& word, double& out) {
     const char* first = word.data();
     const char* last = first + word.size();
-    const auto r = std::from_chars(first, last, out);
+    const auto r = real_from_chars(first, last, out);
     return r.ec == std::errc{} && r.ptr == last && std::isfinite(out);
 }
 
 void append_real(std::string& out, double v) {
     char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    const auto r = real_to_chars(buf, buf + sizeof buf, v);
     out.append(buf, r.ptr);
 }
 

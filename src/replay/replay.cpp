@@ -1,5 +1,6 @@
 #include "replay/replay.h"
 #include "attacks/catalogue.h"
+#include "core/real_text.h"
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -13,7 +14,7 @@ constexpr const char* end_mark = "end";
 
 void append_real(std::string& out, double v) {
     char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    const auto r = real_to_chars(buf, buf + sizeof buf, v);
     out.append(buf, r.ptr);
 }
 
@@ -86,7 +87,7 @@ bool whole_number(const std::string& word, std::uint64_t& out) {
 }
 
 bool real_number(const std::string& word, double& out) {
-    const auto r = std::from_chars(word.data(), word.data() + word.size(), out);
+    const auto r = real_from_chars(word.data(), word.data() + word.size(), out);
     return r.ec == std::errc{} && r.ptr == word.data() + word.size() && std::isfinite(out);
 }
 

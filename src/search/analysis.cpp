@@ -1,5 +1,6 @@
 #include "search/analysis.h"
 #include "attacks/catalogue.h"
+#include "core/threads.h"
 #include "search/recorder.h"
 #include <algorithm>
 #include <cstdio>
@@ -101,7 +102,7 @@ std::vector<attack_analysis> analyse_attacks() {
     std::vector<std::future<attack_analysis>> work;
     for (const attack& a : attack_catalogue()) {
         if (a.name == title_heartbeat) continue;
-        work.push_back(std::async(std::launch::async, [&a] {
+        work.push_back(std::async(beside_the_game, [&a] {
             shape_tables tables;
             return analyse_attack(a, tables);
         }));

@@ -26,7 +26,7 @@ hazard_shape shape_of(const entity& e) {
     s.sx = e.scale_x;
     s.sy = e.scale_y;
     const double dx = e.x - sphere_position.x, dy = e.y - sphere_position.y;
-    s.angle = wrap360(std::atan2(dy, dx) * (180.0 / pi));
+    s.angle = wrap360(exact_atan2(dy, dx) * (180.0 / pi));
     s.distance = std::hypot(dx, dy);
     s.reach = rect_reach(s.rect, s.sx, s.sy);
     return s;

@@ -1,12 +1,12 @@
 #include "search/flights.h"
 #include "attacks/runtime.h"
+#include "core/bits.h"
 #include "core/field.h"
 #include "core/handle.h"
 #include "core/world.h"
 #include "playfield/player.h"
 #include "projectiles/projectile_basic.h"
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace gyre {
@@ -31,8 +31,8 @@ shape_tables::shape_tables()
 shape_tables::~shape_tables() = default;
 
 std::size_t shape_tables::key_hash::operator()(const std::pair<double, double>& k) const {
-    const std::uint64_t a = std::bit_cast<std::uint64_t>(k.first);
-    const std::uint64_t b = std::bit_cast<std::uint64_t>(k.second);
+    const std::uint64_t a = gyre::bit_cast<std::uint64_t>(k.first);
+    const std::uint64_t b = gyre::bit_cast<std::uint64_t>(k.second);
     return static_cast<std::size_t>(a * 0x9e3779b97f4a7c15ull ^ (b + (a << 6) + (a >> 2)));
 }
 
@@ -49,9 +49,9 @@ const shape_tables::marker_entry& shape_tables::marker_at(double angle) {
     m.shape = shape_of(p);
     const hazard_shape& s = m.shape;
     const std::array<std::uint64_t, 5> bits{
-        std::bit_cast<std::uint64_t>(s.at.x), std::bit_cast<std::uint64_t>(s.at.y),
-        std::bit_cast<std::uint64_t>(s.t.angle), std::bit_cast<std::uint64_t>(s.t.c),
-        std::bit_cast<std::uint64_t>(s.t.s)};
+        gyre::bit_cast<std::uint64_t>(s.at.x), gyre::bit_cast<std::uint64_t>(s.at.y),
+        gyre::bit_cast<std::uint64_t>(s.t.angle), gyre::bit_cast<std::uint64_t>(s.t.c),
+        gyre::bit_cast<std::uint64_t>(s.t.s)};
     m.cls = classes_.emplace(bits, static_cast<int>(classes_.size())).first->second;
     return markers_.emplace(angle, m).first->second;
 }
