@@ -194,10 +194,15 @@ class mover {
         if (!old_text || !new_text) return;
         if (*old_text == *new_text) return remove(from);
         const bool old_wins = better(*old_text, *new_text).value_or(newer(from, to));
-        // The two change places in one step, so neither is ever lost.
+        // The two change places in one step, so neither is ever lost. (A system without
+        // that step, such as a browser's, never had the old folder: both stay as they are.)
+#ifdef RENAME_EXCHANGE
         if (old_wins &&
             ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0)
             moved_ = true;
+#else
+        (void)old_wins;
+#endif
         kept_.push_back(rel.string());
     }
 
