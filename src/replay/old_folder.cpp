@@ -259,7 +259,9 @@ class mover {
             cannot_empty_ = error_text(errno);
     }
 
-    void error(std::string line) { errors_.push_back(std::move(line)); }
+    void error(std::string line) {
+        errors_.push_back(std::move(line));
+    }
 
     old_folder_report report() {
         old_folder_report r;

@@ -126,11 +126,22 @@ TEST_P(api_test, forged_and_broken_submissions_are_refused_with_their_reason) {
          "score_mismatch"},
         {"a changed input", "daily",
          [](std::uint64_t seed) {
-             replay r = *parse_replay(record_board_run({seed, 1500}));
-             std::erase_if(r.events, [](const replay_event& e) { return e.step > 300; });
-             for (key k : {key::left, key::right})
-                 r.events.push_back({replay_event::type::key_up, 301, k, {}, 0});
-             return replay_text(r);
+             const std::string kept = record_board_run({seed, 1500});
+             // The steering cut short at one of a few steps: the seed is the server's, so the
+             // cut is the first whose marker the game's own re-play sees hit elsewhere than
+             // the run claims (a cut that happens to survive as long is a real run).
+             for (std::uint64_t cut : {300, 600, 900, 1200}) {
+                 replay r = *parse_replay(kept);
+                 std::erase_if(r.events, [cut](const replay_event& e) { return e.step > cut; });
+                 for (key k : {key::left, key::right})
+                     r.events.push_back({replay_event::type::key_up, cut + 1, k, {}, 0});
+                 std::string text = replay_text(r);
+                 if (verify_run(text, {seed, rules_version}, {}).reason ==
+                     verdict_reason::wrong_end)
+                     return text;
+             }
+             ADD_FAILURE() << "no cut of the steering changed where the run ends";
+             return kept;
          },
          422, "wrong_end"},
         {"another seed", "daily", [](std::uint64_t seed) { return record_board_run({seed + 1}); },
