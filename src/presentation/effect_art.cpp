@@ -46,6 +46,8 @@ const std::array<sprite_info, static_cast<std::size_t>(effect_sprite::count)>& t
         {"spr_fx_ring_rim", 200, 200, 100, 100, 1, {}, 2.4},
         {"spr_fx_shard", 30, 12, 15, 6, 1, {}, 1.5},
         {"spr_fx_shield", 64, 72, 32, 36, 1, {}, 1},
+        {"spr_fx_target", 160, 160, 80, 80, 1, {}, 1.6},
+        {"spr_fx_target_rim", 160, 160, 80, 80, 1, {}, 1.6},
     }};
     return t;
 }

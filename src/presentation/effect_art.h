@@ -20,6 +20,8 @@ enum class effect_sprite : int {
     ring_rim,
     shard,
     shield,
+    target,
+    target_rim,
     count
 };
 
