@@ -130,6 +130,7 @@ struct overlay_text {
     text_valign valign = text_valign::top; ///< up and down
     colour outline = black;                ///< colour of the outline around the letters
     double outline_width = 0;              ///< outline width, overlay units (0: none)
+    double max_width = 0;    ///< drawn smaller if it would be wider than this (0: any width)
     std::string caption{};   ///< a word before the text, on its baseline, in the same colour
     double caption_size = 0; ///< the caption's font size, overlay units
     text_plate plate{};      ///< the plate behind it, if its group has one

@@ -27,6 +27,7 @@ struct page_layout {
     vec2 heading;             ///< the heading's centre
     std::vector<area> rows;   ///< each row, top to bottom
     std::vector<area> places; ///< the controls page: two places per action row, in order
+    vec2 note;                ///< the centre of a note's line, between the rows and the footer
     vec2 footer;              ///< the centre of the footer's first line
     double footer_step = 0;   ///< from one footer line to the next
     /// The row under a point, -1 for none; `place` says which place of an action row.

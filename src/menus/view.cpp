@@ -188,14 +188,13 @@ void controls_page(const menu_scene& s, frame& f) {
                                      : "Enter  change a key     \u2190 \u2192  first or second "
                                        "key     Esc  back";
     f.add(text(hint, l.footer, hint_size, dim_ink, text_align::centre));
-    f.add(text("Always:  R restart   Backspace quit   C invulnerability   F11 fullscreen",
+    f.add(text("Always:  R (held) restart   Backspace quit   C invulnerability   F11 fullscreen",
                {l.footer.x, l.footer.y + l.footer_step}, hint_size, dim_ink, text_align::centre));
     f.add(text("Pad:  d-pad or stick steer   A start   Start pause   B back",
                {l.footer.x, l.footer.y + 2 * l.footer_step}, hint_size, dim_ink,
                text_align::centre));
     if (!s.state.note().empty())
-        f.add(text(s.state.note(), {l.footer.x, l.rows.back().y + l.rows.back().height + 40},
-                   footer_size, note_colour, text_align::centre));
+        f.add(text(s.state.note(), l.note, footer_size, note_colour, text_align::centre));
 }
 
 void countdown(const menu_scene& s, frame& f) {

@@ -118,6 +118,16 @@ overlay_painter::text_place overlay_painter::place_text(const place& p,
     out.px = std::max(1, static_cast<int>(std::lround(it.size * p.k)));
     out.fill = p.texts.get(p.r, out.px, 0, it.text);
     if (!out.fill) return out;
+    const double room = it.max_width * p.k;
+    if (room > 0 && out.fill->w > room) {
+        // Smaller until it fits: letters do not shrink in proportion at every size.
+        for (int tries = 0; tries < 4 && out.fill && out.fill->w > room && out.px > 1; ++tries) {
+            out.px = std::max(
+                1, static_cast<int>(std::floor(out.px * room / static_cast<double>(out.fill->w))));
+            out.fill = p.texts.get(p.r, out.px, 0, it.text);
+        }
+        if (!out.fill) return out;
+    }
     const text_texture& fill = *out.fill;
     double x = p.fit.x + it.pos.x * p.k, y = p.fit.y + it.pos.y * p.k;
     if (it.align == text_align::centre) x -= fill.w / 2.0;

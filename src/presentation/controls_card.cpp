@@ -14,7 +14,7 @@ constexpr double card_bottom = 1408;
 constexpr double widest = 1380;
 constexpr double least_width = 1120;
 constexpr double title_size = 52;
-constexpr double line_size = 34;
+constexpr double line_size = 32;
 constexpr double line_step = 54;
 constexpr double margin = 44;
 constexpr double gap = 36; // between the keys and what they do
@@ -50,10 +50,10 @@ std::vector<control_line> control_lines(const controls& keys, const key_names& n
         {"Backspace", "quit at once"},
         {"C", "invulnerability on or off"},
         {"F11, Alt+Enter", "fullscreen on or off"},
-        {"F1", "the card of every control, shown or hidden"},
+        {"F1", "the card of controls, shown or hidden"},
         {title_key(keys, 's', "S", "Stats"), "the Stats page, from the title"},
         {title_key(keys, 'w', "W", "Watch"), "watch the record run, from the title"},
-        {"F", "a replay at twice, four times, its own speed"},
+        {"F", "replay speed: twice, four times, normal"},
         {"Escape", "leave a replay or the Stats page"},
         {"Pad d-pad, stick", "steer, as the arrows do"},
         {"Pad A, Start, B", "start a run, pause, go back in the menus"},
@@ -76,10 +76,12 @@ std::string control_lines_text(std::span<const control_line> lines) {
 }
 
 card_area controls_card_area(std::span<const control_line> lines) {
+    // Estimates run wide, so the widest card is rarely needed; a line still too long for it
+    // is drawn smaller.
     double keys_width = 0, does_width = 0;
     for (const control_line& l : lines) {
-        keys_width = std::max(keys_width, estimated_text_width(l.keys, line_size));
-        does_width = std::max(does_width, estimated_text_width(l.does, line_size));
+        keys_width = std::max(keys_width, estimated_text_width(l.keys, line_size) * 0.9);
+        does_width = std::max(does_width, estimated_text_width(l.does, line_size) * 0.85);
     }
     const double width =
         std::clamp(2 * margin + keys_width + gap + does_width, least_width, widest);
@@ -96,11 +98,11 @@ void add_controls_card(std::vector<overlay_item>& overlay) {
 void add_controls_card(std::vector<overlay_item>& overlay, std::span<const control_line> lines) {
     const card_area a = controls_card_area(lines);
     // The keys' column is as wide as its longest entry needs, and what they do gets the rest;
-    // a line too long for it is drawn smaller rather than past the paper's edge.
+    // a line too long for its column is drawn smaller rather than past the paper's edge.
     double keys_width = 0;
     for (const control_line& l : lines)
-        keys_width = std::max(keys_width, estimated_text_width(l.keys, line_size));
-    keys_width = std::min(keys_width, (a.width - 2 * margin - gap) * 0.45);
+        keys_width = std::max(keys_width, estimated_text_width(l.keys, line_size) * 0.9);
+    keys_width = std::min(keys_width, (a.width - 2 * margin - gap) * 0.42);
     const double does_width = a.width - 2 * margin - gap - keys_width;
     const double key_column = a.left + margin + keys_width;
     add_overlay(overlay, overlay_rect{a.left, a.top, a.width, a.height, paper, 0.9, 32});
@@ -113,23 +115,22 @@ void add_controls_card(std::vector<overlay_item>& overlay, std::span<const contr
         std::min(line_step, (a.height - 2 * margin - title_size - 26) /
                                 std::max<double>(1, static_cast<double>(lines.size())));
     double y = a.top + margin + title_size + 26 + step * 0.72;
-    const auto fit = [](const std::string& s, double room) {
-        return std::min(line_size, room / std::max(1.0, estimated_text_width(s, 1)));
-    };
     for (const control_line& l : lines) {
         // The keys end at the column and what they do begins just after it, on one baseline.
         add_overlay(overlay, overlay_text{.text = l.keys,
                                           .pos = {key_column, y},
-                                          .size = fit(l.keys, keys_width),
+                                          .size = line_size,
                                           .tint = key_ink,
                                           .align = text_align::right,
-                                          .valign = text_valign::baseline});
+                                          .valign = text_valign::baseline,
+                                          .max_width = keys_width});
         add_overlay(overlay, overlay_text{.text = l.does,
                                           .pos = {key_column + gap, y},
-                                          .size = fit(l.does, does_width),
+                                          .size = line_size,
                                           .tint = text_ink,
                                           .align = text_align::left,
-                                          .valign = text_valign::baseline});
+                                          .valign = text_valign::baseline,
+                                          .max_width = does_width});
         y += step;
     }
 }
