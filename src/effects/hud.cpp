@@ -82,9 +82,10 @@ void summary(const hud_state& h, hud_view view, bool with_record, const plate_lo
     const double room = fixed_right_margin.width - 2 * plate_pad - 16;
     double y = fixed_summary_top;
     const auto line = [&](const std::string& text, double size) {
-        const double s = fitting(text, size, room);
-        f.add(plated(text, {x, y}, s, h, summary_plate, a, look));
-        y += s * 1.2;
+        overlay_text t = plated(text, {x, y}, size, h, summary_plate, a, look);
+        t.max_width = room;
+        f.add(std::move(t));
+        y += std::min(size, fitting(text, size, room) * 1.25) * 1.2;
     };
     line(said.time, summary_size * 1.25);
     line(said.phase, summary_size);

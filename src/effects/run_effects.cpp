@@ -57,23 +57,29 @@ void draw_hit_mark(const run_watch& watch, const run_look& look, frame& f) {
     if (!watch.hit || watch.hit_by.empty() || watch.clock_running) return;
     const double t = progress(watch.step, watch.hit_step, run_watch::hit_mark_steps);
     if (t >= 1) return;
-    // Closing in on it at first, then breathing, and fading over its last half second.
+    // The brackets close in at first, then breathe; all of it fades over its last half second.
     const double since = static_cast<double>(watch.step - watch.hit_step);
     const double close = 1 + 1.2 * std::pow(1 - std::min(1.0, since / 12), 2);
-    const double size = 0.62 * close * (1 + 0.06 * std::sin(since * 0.3));
-    const double left = run_watch::hit_mark_steps * (1 - t);
-    const double alpha = std::min(1.0, left / 30);
-    const std::size_t n = f.items.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const world_item it = f.items[i];
-        for (std::size_t k = 0; k < watch.hit_by.size(); ++k) {
-            if (it.id != picture_id(watch.hit_by[k])) continue;
-            const std::uint64_t id = effect_id_bit | (32 + 2 * k);
-            f.items.push_back(world_item{&sprite_of(effect_sprite::target_rim), 0, it.pos, 0, size,
-                                         size, look.rim, alpha, id});
-            f.items.push_back(world_item{&sprite_of(effect_sprite::target), 0, it.pos, 0, size,
-                                         size, look.ink, alpha, id + 1});
+    const double size = 0.6 * close * (1 + 0.06 * std::sin(since * 0.3));
+    const double alpha = std::min(1.0, run_watch::hit_mark_steps * (1 - t) / 30);
+    std::uint64_t id = effect_id_bit | 32;
+    for (const world_item& was : watch.hit_by) {
+        // In its own colour, apart from the marker's, over the marker it struck.
+        world_item ghost = was;
+        ghost.alpha = alpha;
+        if (const sprite_info* rim = rim_of(was.sprite)) {
+            world_item edge = ghost;
+            edge.sprite = rim;
+            edge.tint = look.rim;
+            edge.id = id++;
+            f.items.push_back(edge);
         }
+        ghost.id = id++;
+        f.items.push_back(ghost);
+        f.items.push_back(world_item{&sprite_of(effect_sprite::target_rim), 0, was.pos, 0, size,
+                                     size, look.rim, alpha, id++});
+        f.items.push_back(world_item{&sprite_of(effect_sprite::target), 0, was.pos, 0, size, size,
+                                     look.ink, alpha, id++});
     }
 }
 

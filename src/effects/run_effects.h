@@ -18,8 +18,9 @@ struct run_look {
 
 /// The ring and shards of a hit, while they last, over the world.
 void draw_hit(const run_watch& watch, const run_look& look, frame& f);
-/// Brackets round what hit the marker, following it as it flies on over the title, for a
-/// few seconds or until the next run starts; drawn over the world.
+/// What hit the marker, as it stood and looked when it hit, in brackets of the score's colour:
+/// over the world for a few seconds after the hit, or until the next run starts,
+/// while the projectile itself flies on.
 void draw_hit_mark(const run_watch& watch, const run_look& look, frame& f);
 /// How far the notice of the last phase rise shows now: held, then fading within a second; 0
 /// once gone or once the run has ended.

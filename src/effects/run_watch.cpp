@@ -19,7 +19,7 @@ double swell_of(const std::string& cue) {
 
 // The hazards the marker touches, by the world's own contact test: in the step of a hit,
 // what hit it. Nothing moves between the contacts and the end of the step.
-void what_touches(world& w, const player& p, std::vector<std::uint64_t>& out) {
+void what_touches(world& w, const player& p, std::vector<world_item>& out) {
     if (!p.sprite) return;
     const turn mine = turn_of(p.display_angle);
     w.each(kind_id::hazard_parent, [&](entity& e) {
@@ -29,7 +29,8 @@ void what_touches(world& w, const player& p, std::vector<std::uint64_t>& out) {
         if (shapes_overlap(p.sprite->contact, p.pos(), mine, p.scale_x, p.scale_y,
                            e.sprite->contact, e.pos(), turn_of(e.display_angle), e.scale_x,
                            e.scale_y))
-            out.push_back(e.id);
+            out.push_back(world_item{e.sprite, e.frame, e.pos(), e.display_angle, e.scale_x,
+                                     e.scale_y, e.tint, e.alpha, picture_id(e.id)});
     });
 }
 

@@ -2,6 +2,7 @@
 // What the presentation remembers from step to step about the run: when it started and
 // with what record, where and when it ended, phase rises, and the beat it pulses to.
 #include "core/angles.h"
+#include "core/frame.h"
 #include "core/sounds.h"
 #include <cstdint>
 #include <vector>
@@ -36,8 +37,9 @@ struct run_watch {
     int run_seconds = 0;        ///< the run's time
     int run_phase = 0;          ///< the highest phase the run reached
     bool new_record = false;    ///< whether the run beat the record held before it
-    /// What touched the marker in the step it was hit, by entity id (most hits have one).
-    std::vector<std::uint64_t> hit_by;
+    /// What touched the marker in the step it was hit (most hits have one), as it was drawn
+    /// at that moment.
+    std::vector<world_item> hit_by;
 
     int phase = 0;                 ///< the sphere's phase, as last seen
     int notice_phase = 0;          ///< the phase the last rise reached (0: none yet)

@@ -4,6 +4,7 @@
 #include "menus/layout.h"
 #include "menus/style.h"
 #include "playfield/player.h"
+#include "presentation/contrast.h"
 #include "presentation/screen_layout.h"
 #include "presentation/sprites.h"
 #include "presentation/text_measure.h"
@@ -236,12 +237,20 @@ void start_key(const menu_scene& s, frame& f) {
     const area outer{centre.x - w / 2, centre.y - h / 2, w, h};
     const area inner{outer.x + 8 * k_units, outer.y + 8 * k_units, w - 16 * k_units,
                      h - 16 * k_units};
-    // Drawn as the hint's own caps are: a rim in its colour round an 18% fill of it.
+    // Drawn as the hint's own caps are: a rim in its colour round an 18% fill of it, and
+    // round that the outline that makes the hint stand out from the field.
+    const colour edge = rim_colour(f.background);
+    const double r = 4 * k_units;
+    f.add(rect(area{outer.x - r, outer.y - r, outer.width + 2 * r, outer.height + 2 * r}, edge,
+               alpha, 28 * k_units));
     f.add(rect(outer, tint, alpha, 24 * k_units));
     f.add(rect(inner, blend(f.background, tint, 0.18), alpha, 16 * k_units));
     const std::string name = key_label(k, s.names);
     const double size = std::min(44 * k_units, (w - 36 * k_units) / estimated_text_width(name, 1));
-    f.add(text(name, centre, size, tint, text_align::centre, alpha));
+    overlay_text label = text(name, centre, size, tint, text_align::centre, alpha);
+    label.outline = edge;
+    label.outline_width = 3 * k_units;
+    f.add(label);
     // A stroke between starting and steering, like the hint's between keys and mouse.
     f.add(overlay_rect{origin.x - 350 * k_units, centre.y - 30 * k_units, 6 * k_units, 60 * k_units,
                        tint, 0.45 * alpha, 3 * k_units});

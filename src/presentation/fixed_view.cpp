@@ -11,12 +11,10 @@ namespace gyre {
 namespace {
 
 // Drawn at the turning view's size on the screen: the marker the player steers, and the
-// mark on what hit it, which must be found at a glance.
+// brackets round what hit it, which must be found at a glance.
 bool kept_full_size(const sprite_info* s) {
-    static const sprite_info* const kept[] = {
-        art_of(kind_id::player), rim_of(art_of(kind_id::player)), &sprite_of(effect_sprite::target),
-        &sprite_of(effect_sprite::target_rim)};
-    return std::find(std::begin(kept), std::end(kept), s) != std::end(kept);
+    return s == art_of(kind_id::player) || s == rim_of(art_of(kind_id::player)) ||
+           s == &sprite_of(effect_sprite::target) || s == &sprite_of(effect_sprite::target_rim);
 }
 
 // A piece of artwork moved into a margin: centred on its box there, at `scale`.
@@ -41,6 +39,7 @@ void fix_view(frame& f) {
     // turn it keeps the turn it had on the display: none.
     const double turn = f.view.angle;
     const sprite_info* hint = art_of(kind_id::hint);
+    const sprite_info* hint_rim = rim_of(hint);
     std::vector<overlay_item> moved;
     std::vector<std::size_t> removed_before(f.items.size() + 1, 0);
     std::size_t kept = 0;
@@ -56,7 +55,7 @@ void fix_view(frame& f) {
             moved.push_back(in_margin(it, origin, fixed_title_scale));
             continue;
         }
-        if (it.sprite == hint) {
+        if (it.sprite == hint || it.sprite == hint_rim) {
             moved.push_back(in_margin(it, fixed_hint_origin, fixed_hint_scale));
             continue;
         }

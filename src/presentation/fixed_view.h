@@ -17,7 +17,7 @@ bool drawn_upright(const sprite_info* sprite);
 /// Shows the picture through the fixed view: the view centred on the sphere, unturned and
 /// wider. What the player clicks (the play button, the sound toggle) stays where the world
 /// has it, upright; the title and the hint move into the margins beside the orbit; the
-/// marker, and the mark on what hit it, keep the size they have on the turning view.
+/// marker, and the brackets round what hit it, keep the size they have on the turning view.
 void fix_view(frame& f);
 
 } // namespace gyre

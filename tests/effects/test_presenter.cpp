@@ -152,8 +152,10 @@ TEST_F(presented, every_threat_has_a_rim_under_it_and_the_score_stands_over_them
         // The sphere, drawn after it, would cover it.
         EXPECT_LT(index_of_item(sphere_item), i);
     }
-    // The four kinds, the warning marker of the reverse projectile, and the marker.
-    EXPECT_EQ(rimmed.size(), 6u);
+    // The four kinds, the warning marker of the reverse projectile, the marker, and the hint
+    // that rides on it until the record passes 15.
+    EXPECT_EQ(rimmed.size(), 7u);
+    EXPECT_TRUE(rimmed.count(art_of(kind_id::hint)->name));
 
     // The score: in the overlay, over every threat, where the camera put it on the turning
     // view, in its colour and labelled, on one plate it reads on over anything.
@@ -288,11 +290,12 @@ TEST_F(presented, a_hit_bursts_at_the_marker_and_is_gone_within_half_a_second) {
     EXPECT_LT(run_watch::hit_steps, steps_per_second / 2);
 }
 
-TEST_F(presented, what_hit_the_marker_is_marked_and_followed_as_it_flies_on_over_the_title) {
+TEST_F(presented, what_hit_the_marker_is_shown_where_it_hit_in_brackets_as_it_flies_on) {
     start_open_run();
     const vec2 at = g.w.first<player>()->pos();
     // The bolt that hits flies on to the right; another, clear of the marker, flies beside it.
-    const std::uint64_t hit_by = fire_basic(g.w, at, 0, 6).id;
+    const projectile_basic& bolt = fire_basic(g.w, at, 0, 6);
+    const std::uint64_t hit_by = bolt.id;
     const std::uint64_t beside = fire_basic(g.w, {at.x, at.y - 300}, 0, 6).id;
     run(1);
     ASSERT_TRUE(g.w.exists(kind_id::play_button)) << "the run ended";
@@ -301,23 +304,36 @@ TEST_F(presented, what_hit_the_marker_is_marked_and_followed_as_it_flies_on_over
             if (it.id == picture_id(id)) return &it;
         return nullptr;
     };
+    ASSERT_TRUE(item_of(hit_by));
+    const world_item struck = *item_of(hit_by);
     const sprite_info& mark = sprite_of(effect_sprite::target);
+    const colour ink = cam().slot(slot_marker);
     int marked = 0;
     for (int n = 0; n < run_watch::hit_mark_steps + 10; ++n) {
         const auto marks = items_of(mark);
-        const world_item* bolt = item_of(hit_by);
-        ASSERT_TRUE(bolt) << "the bolt flies on";
-        ASSERT_TRUE(item_of(beside));
+        ASSERT_TRUE(item_of(hit_by)) << "the bolt flies on";
         if (n < run_watch::hit_mark_steps - 1) {
             ASSERT_EQ(marks.size(), 1u) << n;
-            // On the bolt that hit, wherever it has got to, over it and its neighbours.
-            EXPECT_TRUE(same_place(marks[0]->pos, bolt->pos)) << n;
-            EXPECT_GT(index_of_item(marks[0]), index_of_item(bolt));
+            // The bolt as it stood when it hit, the brackets round it in the score's colour,
+            // over everything the world drew; the bolt beside it is not marked.
+            EXPECT_TRUE(same_place(marks[0]->pos, struck.pos)) << n;
             EXPECT_GT(marks[0]->alpha, 0);
-            // Its rim under it, in the colour that stands out from the field.
+            std::vector<const world_item*> ghosts;
+            for (const world_item* b : items_of(*struck.sprite))
+                if (b->id != picture_id(hit_by) && b->id != picture_id(beside)) ghosts.push_back(b);
+            ASSERT_EQ(ghosts.size(), 1u) << n;
+            EXPECT_TRUE(same_place(ghosts[0]->pos, struck.pos));
+            EXPECT_EQ(ghosts[0]->angle, struck.angle);
+            EXPECT_EQ(ghosts[0]->tint, struck.tint);
+            EXPECT_EQ(marks[0]->tint, ink);
+            EXPECT_GT(index_of_item(ghosts[0]), index_of_item(item_of(beside)));
+            EXPECT_GT(index_of_item(marks[0]), index_of_item(ghosts[0]));
             const auto rims = items_of(sprite_of(effect_sprite::target_rim));
             ASSERT_EQ(rims.size(), 1u);
             EXPECT_LT(index_of_item(rims[0]), index_of_item(marks[0]));
+            if (n > 0) {
+                EXPECT_FALSE(same_place(item_of(hit_by)->pos, struck.pos)) << "it flies on";
+            }
             ++marked;
         } else if (n >= run_watch::hit_mark_steps) {
             EXPECT_TRUE(marks.empty()) << n;
