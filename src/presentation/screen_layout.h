@@ -26,6 +26,10 @@ struct overlay_box {
     bool overlaps(const overlay_box& o) const {
         return x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
     }
+    /// Whether a point lies inside.
+    bool contains(vec2 p) const { return p.x >= x && p.x < right() && p.y >= y && p.y < bottom(); }
+    /// Its centre.
+    vec2 centre() const { return {x + width / 2, y + height / 2}; }
 };
 
 /// The fixed view's left margin: the score, then phase rises; the title's links at its foot.

@@ -149,6 +149,20 @@ int scaled(const shot& s, double at_half) {
     return std::max(1, static_cast<int>(at_half * s.k * 2));
 }
 
+// Takes the case's picture in each view at each size and checks it, each named in a failure.
+template <class Check>
+void in_every_view_and_size(const std::filesystem::path& dir, const page_case& c, Check check,
+                            const char* seed = "3") {
+    for (const view_case& v : views)
+        for (const window_size size : sizes) {
+            SCOPED_TRACE(std::string(c.name) + ", " + v.name + " view, " + std::to_string(size.w) +
+                         "x" + std::to_string(size.h));
+            const shot s = take(dir, c, size, v.fixed, seed);
+            ASSERT_TRUE(s.p.s);
+            check(s, v, size);
+        }
+}
+
 TEST(menu_pictures, every_line_of_every_page_stands_inside_its_panel_at_every_size) {
     const page_case cases[] = {
         {"options", key(30, "escape"), 60},
@@ -159,14 +173,9 @@ TEST(menu_pictures, every_line_of_every_page_stands_inside_its_panel_at_every_si
     const menu_page pages[] = {menu_page::main, menu_page::main, menu_page::controls,
                                menu_page::capture};
     const auto dir = temp_dir("menu-pictures");
-    for (const view_case& v : views)
-        for (std::size_t i = 0; i < std::size(cases); ++i)
-            for (const window_size size : sizes) {
-                const page_case& c = cases[i];
-                SCOPED_TRACE(std::string(c.name) + ", " + v.name + " view, " +
-                             std::to_string(size.w) + "x" + std::to_string(size.h));
-                const shot s = take(dir, c, size, v.fixed);
-                ASSERT_TRUE(s.p.s);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        in_every_view_and_size(
+            dir, cases[i], [&](const shot& s, const view_case&, window_size size) {
                 const area panel = layout_of(pages[i], view_width, view_height).panel;
                 const int left = s.px(panel.x), right = s.px(panel.x + panel.width);
                 const int top = s.py(panel.y), bottom = s.py(panel.y + panel.height);
@@ -187,7 +196,7 @@ TEST(menu_pictures, every_line_of_every_page_stands_inside_its_panel_at_every_si
                 }
                 EXPECT_GT(letters, 2000 * s.k * s.k * 4 / 3) << "the page's lines are drawn";
                 EXPECT_EQ(spilt, 0) << "letters beside the panel or at its very edge";
-            }
+            });
 }
 
 TEST(menu_pictures, a_note_on_the_controls_page_keeps_clear_of_its_footer_at_every_size) {
@@ -198,23 +207,18 @@ TEST(menu_pictures, a_note_on_the_controls_page_keeps_clear_of_its_footer_at_eve
     const page_case c{"reset", reset, 80};
     const auto dir = temp_dir("menu-note");
     const page_layout l = layout_of(menu_page::controls, view_width, view_height);
-    for (const view_case& v : views)
-        for (const window_size size : sizes) {
-            SCOPED_TRACE(std::string(v.name) + " view, " + std::to_string(size.w) + "x" +
-                         std::to_string(size.h));
-            const shot s = take(dir, c, size, v.fixed);
-            ASSERT_TRUE(s.p.s);
-            const double x0 = l.panel.x, x1 = l.panel.x + l.panel.width;
-            const double below = l.rows.back().y + l.rows.back().height;
-            const double bottom = l.panel.y + l.panel.height;
-            const found_box note = s.find(menu_style::note_colour, 60, x0, below, x1, bottom);
-            const found_box footer = s.find(menu_style::dim_ink, 40, x0, below, x1, bottom);
-            ASSERT_FALSE(note.empty()) << "no note";
-            ASSERT_FALSE(footer.empty()) << "no footer";
-            EXPECT_LT(note.bottom, footer.top) << "the note runs into the footer";
-            EXPECT_GT(note.left, s.px(x0)) << "the note leaves its panel";
-            EXPECT_LT(note.right, s.px(x1));
-        }
+    in_every_view_and_size(dir, c, [&](const shot& s, const view_case&, window_size) {
+        const double x0 = l.panel.x, x1 = l.panel.x + l.panel.width;
+        const double below = l.rows.back().y + l.rows.back().height;
+        const double bottom = l.panel.y + l.panel.height;
+        const found_box note = s.find(menu_style::note_colour, 60, x0, below, x1, bottom);
+        const found_box footer = s.find(menu_style::dim_ink, 40, x0, below, x1, bottom);
+        ASSERT_FALSE(note.empty()) << "no note";
+        ASSERT_FALSE(footer.empty()) << "no footer";
+        EXPECT_LT(note.bottom, footer.top) << "the note runs into the footer";
+        EXPECT_GT(note.left, s.px(x0)) << "the note leaves its panel";
+        EXPECT_LT(note.right, s.px(x1));
+    });
 }
 
 // The plate behind the texts over the play, as the picture holds it over the field.
@@ -236,13 +240,9 @@ TEST(menu_pictures, the_controls_card_keeps_clear_of_the_score_in_both_views_at_
     const page_case with_card{"card", key(30, "f1"), 40};
     const page_case without{"no card", "", 40};
     const auto dir = temp_dir("menu-card");
-    for (const view_case& v : views)
-        for (const window_size size : sizes) {
-            SCOPED_TRACE(std::string(v.name) + " view, " + std::to_string(size.w) + "x" +
-                         std::to_string(size.h));
-            const shot s = take(dir, with_card, size, v.fixed);
+    in_every_view_and_size(
+        dir, with_card, [&](const shot& s, const view_case& v, window_size size) {
             const shot bare = take(dir, without, size, v.fixed);
-            ASSERT_TRUE(s.p.s);
             ASSERT_TRUE(bare.p.s);
             const colour field = slot_of(s, 0);
             // The score's plate, at the top in the middle or in the fixed view's left margin;
@@ -262,41 +262,33 @@ TEST(menu_pictures, the_controls_card_keeps_clear_of_the_score_in_both_views_at_
                 EXPECT_LT(score.right, card.left);
             else
                 EXPECT_LT(score.bottom, card.top);
-        }
+        });
 }
 
 TEST(menu_pictures, the_invulnerability_badge_holds_its_words_with_room_at_every_size) {
     const page_case c{"badge", key(30, "c"), 40};
     const auto dir = temp_dir("menu-badge");
-    for (const view_case& v : views)
-        for (const window_size size : sizes) {
-            SCOPED_TRACE(std::string(v.name) + " view, " + std::to_string(size.w) + "x" +
-                         std::to_string(size.h));
-            const shot s = take(dir, c, size, v.fixed);
-            ASSERT_TRUE(s.p.s);
-            const found_box plate = s.find(plate_on(s, slot_of(s, 0)), 14, 0, 0, 700, 120);
-            const found_box words = s.find(slot_of(s, slot_marker), 40, 100, 0, 700, 120);
-            ASSERT_FALSE(plate.empty());
-            ASSERT_FALSE(words.empty());
-            const int room = scaled(s, 3);
-            EXPECT_GE(words.left - plate.left, room);
-            EXPECT_GE(plate.right - words.right, room) << "the words touch the badge's edge";
-            EXPECT_GE(words.top - plate.top, room);
-            EXPECT_GE(plate.bottom - words.bottom, room);
-        }
+    in_every_view_and_size(dir, c, [&](const shot& s, const view_case&, window_size) {
+        const found_box plate = s.find(plate_on(s, slot_of(s, 0)), 14, 0, 0, 700, 120);
+        const found_box words = s.find(slot_of(s, slot_marker), 40, 100, 0, 700, 120);
+        ASSERT_FALSE(plate.empty());
+        ASSERT_FALSE(words.empty());
+        const int room = scaled(s, 3);
+        EXPECT_GE(words.left - plate.left, room);
+        EXPECT_GE(plate.right - words.right, room) << "the words touch the badge's edge";
+        EXPECT_GE(words.top - plate.top, room);
+        EXPECT_GE(plate.bottom - words.bottom, room);
+    });
 }
 
 TEST(menu_pictures, the_runs_summary_keeps_clear_of_the_title_the_button_the_marker_and_sphere) {
-    // Seed 2 ends its unsteered run in phase 3, 29 seconds in; the picture is from when the
-    // hit's flash has cleared.
-    const page_case c{"summary", "2 click play_button\n", 1830};
+    // Seed 2 ends its unsteered run in phase 3, 29 seconds in, at step 1800; the picture is
+    // from when the brackets round what hit have gone again.
+    const page_case c{"summary", "2 click play_button\n", 2000};
     const auto dir = temp_dir("menu-summary");
-    for (const view_case& v : views)
-        for (const window_size size : sizes) {
-            SCOPED_TRACE(std::string(v.name) + " view, " + std::to_string(size.w) + "x" +
-                         std::to_string(size.h));
-            const shot s = take(dir, c, size, v.fixed, "2");
-            ASSERT_TRUE(s.p.s);
+    in_every_view_and_size(
+        dir, c,
+        [&](const shot& s, const view_case& v, window_size) {
             const colour ink = slot_of(s, slot_marker);
             if (!v.fixed) {
                 // Between the play button (to 770) and the marker (from 930), which stand
@@ -310,14 +302,16 @@ TEST(menu_pictures, the_runs_summary_keeps_clear_of_the_title_the_button_the_mar
                 EXPECT_LT(plate.bottom, s.py(930)) << "over the marker";
                 EXPECT_GE(words.top, plate.top);
                 EXPECT_LE(words.bottom, plate.bottom);
-                continue;
+                return;
             }
             // In the right margin, under the title, clear of the sphere in the middle.
             const overlay_box m = fixed_right_margin;
             const found_box plate =
                 s.find(plate_on(s, slot_of(s, 0)), 14, m.x - 40, m.y, m.right() + 40, 1000);
+            // The title's letters are thick; the thin rims of projectiles flying past are not
+            // taken for them.
             const found_box title =
-                s.find(slot_of(s, slot_sphere), 30, m.x - 40, m.y, m.right() + 40, 380);
+                s.find(slot_of(s, slot_sphere), 30, m.x - 40, m.y, m.right() + 40, 380, true);
             ASSERT_FALSE(plate.empty()) << "no summary";
             ASSERT_FALSE(title.empty()) << "no title";
             EXPECT_LT(title.bottom, plate.top) << "the summary runs into the title";
@@ -328,7 +322,8 @@ TEST(menu_pictures, the_runs_summary_keeps_clear_of_the_title_the_button_the_mar
             const double sphere = 450 * 1.1 / fixed_view_zoom;
             EXPECT_GT(plate.left, s.px(view_width / 2 + sphere));
             EXPECT_GT(title.left, s.px(view_width / 2 + sphere));
-        }
+        },
+        "2");
 }
 
 } // namespace

@@ -306,7 +306,11 @@ TEST(readability, the_title_after_a_run_sums_it_up_on_a_plate_whether_or_not_it_
         // ("New record", or how far short of it), on a plate the letters stand out from.
         EXPECT_GT(ink_in_band(p, ink, 880, 790, 1680, 846), 150) << "no summary";
         EXPECT_GT(ink_in_band(p, ink, 880, 858, 1680, 906), 150) << "no word of the record";
-        EXPECT_LT(ink_in_band(p, ink, 880, 910, 1680, 930), 10) << "a third line";
+        // Nothing more below it, but for the brackets round the marker, where it was hit.
+        EXPECT_LT(ink_in_band(p, ink, 880, 910, 1220, 930) +
+                      ink_in_band(p, ink, 1340, 910, 1680, 930),
+                  10)
+            << "a third line";
         const fit_rect fit = screen_fit(view_width, view_height, p.w(), p.h());
         const double k = fit.width / view_width;
         const colour plate =
