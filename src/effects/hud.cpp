@@ -4,6 +4,7 @@
 #include "presentation/text_measure.h"
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace gyre {
 
@@ -32,6 +33,32 @@ overlay_text plated(std::string text, vec2 at, double size, const hud_state& h, 
 // A size at which the text keeps inside `width`, at most `size`.
 double fitting(const std::string& text, double size, double width) {
     return std::min(size, width / std::max(1.0, estimated_text_width(text, 1)));
+}
+
+// The words of `text` in lines no wider than `width` at `size`, as far as single words allow.
+std::vector<std::string> wrapped(const std::string& text, double size, double width) {
+    std::vector<std::string> lines;
+    std::string line, word;
+    const auto flush_word = [&] {
+        if (word.empty()) return;
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && estimated_text_width(longer, size) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        word.clear();
+    };
+    for (const char c : text) {
+        if (c == ' ')
+            flush_word();
+        else
+            word += c;
+    }
+    flush_word();
+    if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 std::string seconds_text(double s) {
@@ -89,7 +116,9 @@ void summary(const hud_state& h, hud_view view, bool with_record, const plate_lo
     };
     line(said.time, summary_size * 1.25);
     line(said.phase, summary_size);
-    if (with_record && !said.margin.empty()) line(said.margin, margin_size);
+    if (with_record)
+        for (const std::string& part : wrapped(said.margin, margin_size, room))
+            line(part, margin_size);
 }
 
 void badge(const hud_state& h, const plate_look& look, frame& f) {
