@@ -48,8 +48,7 @@ void presenter::present(world& w, const recording_sound& cues, const frame& in) 
     draw_items(w, in);
     hud_ = hud_state{};
     if (const camera* cam = w.first<camera>()) {
-        const run_look look{in.background, rim_colour(in.background), cam->slot(slot_marker),
-                            outline_colour(cam->slot(slot_marker))};
+        const run_look look{in.background, rim_colour(in.background), cam->slot(slot_marker)};
         if (settings_.hit_effect) {
             draw_hit(watch_, look, out_);
             draw_hit_mark(watch_, look, out_);

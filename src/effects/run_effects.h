@@ -13,7 +13,6 @@ struct run_look {
     colour background; ///< the field's colour now
     colour rim;        ///< what stands out from it (dark on light, light on dark)
     colour ink;        ///< the texts' colour: the palette's marker and score colour
-    colour ink_rim;    ///< the outline that carries the texts' contrast
 };
 
 /// The ring and shards of a hit, while they last, over the world.
