@@ -3,6 +3,7 @@
 #include "core/real_text.h"
 #include "platform/offline_mix.h"
 #include "platform/screenshot.h"
+#include "presentation/controls_card.h"
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <iostream>
@@ -86,13 +87,11 @@ std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t
 }
 
 std::variant<command_line, int> parse_command_line(int argc, char** argv) {
+    // The controls as the F1 card, the README and the manual page list them.
     CLI::App app{"gyre " GYRE_VERSION ": survive the sphere's attacks on your orbit for as long as "
-                 "you can.\n"
-                 "Left/Right (or A/D, a pad's d-pad or stick) or a mouse drag steer; Enter, "
-                 "Space or a pad's A start;\n"
-                 "Escape, P or a pad's Start pause and open the menu; R restarts, Backspace "
-                 "quits, C toggles\n"
-                 "invulnerability, F11 or Alt+Enter toggles fullscreen.",
+                 "you can.\n\nControls (the keys that steer, start and pause can be changed on the "
+                 "menu's Controls page):\n" +
+                     control_lines_text(default_control_lines()),
                  "gyre"};
     app.set_version_flag("--version", "gyre " GYRE_VERSION, "Print the version and exit");
     command_line c;

@@ -19,6 +19,21 @@ enum class font_id : unsigned char {
     announcement ///< a short notice, such as a phase rise
 };
 
+/// The size of each font in play-field pixels, which are overlay units too.
+constexpr double font_size(font_id f) {
+    switch (f) {
+    case font_id::counter:
+        return 140;
+    case font_id::record:
+        return 56;
+    case font_id::caption:
+        return 34;
+    case font_id::announcement:
+        return 76;
+    }
+    return 44;
+}
+
 /// One piece of artwork placed in the play field.
 struct world_item {
     const sprite_info* sprite = nullptr; ///< which artwork
@@ -93,6 +108,17 @@ struct overlay_rect {
     double corner = 0;   ///< radius of the rounded corners (0: square)
 };
 
+/// A backing plate that keeps texts readable over whatever the field shows behind them: one
+/// rounded rectangle round the letters of every text of its group, as the font draws them.
+struct text_plate {
+    int group = 0;         ///< texts of one group share one plate; 0: no plate
+    colour fill = black;   ///< its colour
+    double alpha = 0;      ///< its opacity
+    double pad = 0;        ///< room round the letters, overlay units
+    double reach_left = 0; ///< how much further it reaches left, for an icon before the text
+    double min_height = 0; ///< at least this high, centred on the letters, overlay units
+};
+
 /// A line of text, rasterised at the display's scale so it stays crisp.
 struct overlay_text {
     std::string text;                      ///< what it says (UTF-8)
@@ -104,6 +130,10 @@ struct overlay_text {
     text_valign valign = text_valign::top; ///< up and down
     colour outline = black;                ///< colour of the outline around the letters
     double outline_width = 0;              ///< outline width, overlay units (0: none)
+    double max_width = 0;    ///< drawn smaller if it would be wider than this (0: any width)
+    std::string caption{};   ///< a word before the text, on its baseline, in the same colour
+    double caption_size = 0; ///< the caption's font size, overlay units
+    text_plate plate{};      ///< the plate behind it, if its group has one
 };
 
 /// A piece of artwork, centred on a point, never turned.

@@ -5,6 +5,9 @@
 #include "presentation/contrast.h"
 #include "presentation/controls_card.h"
 #include "presentation/effect_art.h"
+#include "presentation/fixed_view.h"
+#include "presentation/view.h"
+#include "title/play_button.h"
 #include <algorithm>
 
 namespace gyre {
@@ -17,10 +20,6 @@ constexpr std::uint64_t rim_id_bit = std::uint64_t{1} << 63;
 std::uint64_t rim_id(std::uint64_t body) {
     return body == 0 ? 0 : body | rim_id_bit;
 }
-
-// How thick the outlines of the counter and the record are, in play-field pixels.
-constexpr double counter_outline = 4;
-constexpr double record_outline = 3;
 
 // How far a flash has lifted a tint from its slot colour toward white: 0 at rest, 1 white.
 // Read from the channel with the most room, so it is exact for any slot but white itself.
@@ -43,21 +42,53 @@ void presenter::present(world& w, const recording_sound& cues, const frame& in) 
     if (watch_.run_started) card_ = false;
     out_.background = in.background;
     out_.view = in.view;
-    out_.texts = in.texts;
+    // The world's texts are the score, which the texts over the play write on its plate.
+    out_.texts.clear();
     out_.overlay = in.overlay;
     draw_items(w, in);
-    draw_texts();
+    hud_ = hud_state{};
     if (const camera* cam = w.first<camera>()) {
-        const run_look look{in.background, rim_colour(in.background), cam->slot(slot_marker),
-                            outline_colour(cam->slot(slot_marker))};
-        if (settings_.hit_effect) draw_hit(watch_, look, out_);
-        if (settings_.announcements) {
-            draw_phase_notice(watch_, look, threats_from_, out_);
-            draw_summary(w, watch_, look, out_);
-            if (cam->cheatmode == 1) draw_invulnerability_badge(look, out_);
+        const run_look look{in.background, rim_colour(in.background), cam->slot(slot_marker)};
+        if (settings_.hit_effect) {
+            draw_hit(watch_, look, out_);
+            draw_hit_mark(watch_, look, out_);
+        }
+        read_hud(w, *cam, in);
+    }
+    hud_from_ = out_.overlay.size();
+    draw_hud(hud_, hud_view::turning, true, out_);
+    build_screen();
+}
+
+void presenter::read_hud(world& w, const camera& cam, const frame& in) {
+    hud_.ink = cam.slot(slot_marker);
+    for (const text_item& t : in.texts) {
+        // Upright on the display, so the anchor alone places them.
+        if (t.font == font_id::counter) {
+            hud_.score = true;
+            hud_.seconds = t.text;
+            hud_.counter_at = field_to_overlay(in, t.anchor);
+            hud_.ink = t.tint;
+        } else if (t.font == font_id::record) {
+            hud_.record = t.text;
+            hud_.record_at = field_to_overlay(in, t.anchor);
         }
     }
-    build_screen();
+    if (!settings_.announcements) return;
+    hud_.notice_phase = watch_.notice_phase;
+    hud_.notice_alpha = notice_alpha(watch_);
+    if (const play_button* button = w.first<play_button>(); button && watch_.hit) {
+        hud_.summary =
+            run_summary{watch_.run_seconds, watch_.run_phase, watch_.record_before, cam.hiscore};
+        hud_.summary_alpha = summary_alpha(watch_, button->alpha);
+    }
+    hud_.badge = cam.cheatmode == 1;
+}
+
+void presenter::compose(frame& f, hud_view view, bool with_record) const {
+    f.overlay.resize(std::min(f.overlay.size(), hud_from_));
+    if (view == hud_view::fixed) fix_view(f);
+    draw_hud(hud_, view, with_record, f);
 }
 
 void presenter::toggle_controls_card() {
@@ -111,7 +142,6 @@ void presenter::draw_items(world& w, const frame& in) {
     std::vector<world_item>& items = out_.items;
     items.clear();
     items.reserve(in.items.size() * 2 + 64);
-    threats_from_ = 0;
     for (std::size_t i = 0; i < in.items.size(); ++i) {
         const world_item& it = in.items[i];
         if (it.sprite == sphere) {
@@ -119,7 +149,6 @@ void presenter::draw_items(world& w, const frame& in) {
             items.push_back(it);
             items.back().scale_x *= 1 + swell;
             items.back().scale_y *= 1 + swell;
-            threats_from_ = items.size();
             continue;
         }
         const sprite_info* outline = rims ? rim_for(it.sprite) : nullptr;
@@ -143,19 +172,6 @@ void presenter::draw_items(world& w, const frame& in) {
         items.push_back(it);
         if (it.sprite == hexagon && rest_alpha < 1)
             items.back().alpha *= rest_alpha + (1 - rest_alpha) * whiteness(it.tint, hexagon_slot);
-    }
-}
-
-void presenter::draw_texts() {
-    for (text_item& t : out_.texts) {
-        // The score stands right over the sphere, under the threats and the marker: a
-        // projectile passing behind a digit is never hidden.
-        t.before_item = std::min(t.before_item, threats_from_);
-        if (t.font == font_id::counter) t.caption = "TIME";
-        if (t.font == font_id::record) t.caption = "BEST";
-        if (!settings_.contrast_rims) continue;
-        t.outline = outline_colour(t.tint);
-        t.outline_width = t.font == font_id::counter ? counter_outline : record_outline;
     }
 }
 

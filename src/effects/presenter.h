@@ -1,12 +1,13 @@
 #pragma once
 // The presentation pass: after every step it takes the world's picture and draws it for
 // people. Threats get rims that stand out from the background, the scenery stays faint, the
-// sphere swells on the beat, a hit bursts where it struck, and the score, the run's summary,
-// phase rises and the invulnerability mode are written upright. It only looks at the world
-// and at the step's sound cues; it never writes to an entity, so the game plays exactly the
-// same with it or without it.
+// sphere swells on the beat, a hit bursts where it struck and what hit is marked, and the
+// score, the run's summary, phase rises and the invulnerability mode are written on plates. It only
+// looks at the world and at the step's sound cues; it never writes to an entity, so the game plays
+// exactly the same with it or without it.
 #include "core/frame.h"
 #include "core/sounds.h"
+#include "effects/hud.h"
 #include "effects/run_watch.h"
 #include "presentation/controls_card.h"
 #include <vector>
@@ -14,6 +15,7 @@
 namespace gyre {
 
 class world;
+class camera;
 
 /// Which effects the pass draws; an options menu may switch them.
 struct presentation_settings {
@@ -42,8 +44,13 @@ class presenter {
     /// The same from a picture of the step drawn otherwise than the world drew it (with its
     /// flashes toned down).
     void present(world& w, const recording_sound& cues, const frame& in);
-    /// The picture of the last step presented.
+    /// The picture of the last step presented, for the turning view.
     const frame& picture() const { return out_; }
+    /// What the texts over the play showed in the last step presented.
+    const hud_state& hud() const { return hud_; }
+    /// Makes `f`, a copy of the picture, the picture of another view, or without the
+    /// record: the texts over the play placed anew.
+    void compose(frame& f, hud_view view, bool with_record) const;
 
     /// Shows the card of the controls, or hides it.
     void toggle_controls_card();
@@ -61,13 +68,14 @@ class presenter {
 
   private:
     void draw_items(world& w, const frame& in);
-    void draw_texts();
+    void read_hud(world& w, const camera& cam, const frame& in);
     void build_screen();
 
     presentation_settings settings_;
     run_watch watch_;
     frame out_;
-    std::size_t threats_from_ = 0; // the item just over the sphere in out_, under the threats
+    hud_state hud_;
+    std::size_t hud_from_ = 0; // where the texts over the play begin in out_'s overlay
     bool card_ = false;
     std::vector<control_line> card_lines_;
     std::vector<overlay_item> screen_;

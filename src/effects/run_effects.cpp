@@ -2,8 +2,6 @@
 #include "core/world.h"
 #include "playfield/camera.h"
 #include "presentation/effect_art.h"
-#include "presentation/view.h"
-#include "title/play_button.h"
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -27,19 +25,6 @@ double progress(std::uint64_t now, std::uint64_t since, int steps) {
 double ease_out(double t) {
     const double u = 1 - t;
     return 1 - u * u * u;
-}
-
-overlay_text summary_line(std::string text, double top, double size, const run_look& look,
-                          double alpha) {
-    return overlay_text{.text = std::move(text),
-                        .pos = {1280, top},
-                        .size = size,
-                        .tint = look.ink,
-                        .alpha = alpha,
-                        .align = text_align::centre,
-                        .valign = text_valign::top,
-                        .outline = look.ink_rim,
-                        .outline_width = size / 12};
 }
 
 } // namespace
@@ -68,53 +53,51 @@ void draw_hit(const run_watch& watch, const run_look& look, frame& f) {
     }
 }
 
-void draw_phase_notice(const run_watch& watch, const run_look& look, std::size_t under, frame& f) {
-    // A run that ends puts its notice away with it.
-    if (watch.notice_phase == 0 || (watch.hit && watch.hit_step >= watch.notice_step)) return;
-    const double t = progress(watch.step, watch.notice_step, run_watch::notice_steps);
+void draw_hit_mark(const run_watch& watch, const run_look& look, frame& f) {
+    if (!watch.hit || watch.hit_by.empty() || watch.clock_running) return;
+    const double t = progress(watch.step, watch.hit_step, run_watch::hit_mark_steps);
     if (t >= 1) return;
-    // Held for a quarter of its time, then fading out.
-    const double alpha = t < 0.25 ? 1 : 1 - (t - 0.25) / 0.75;
-    text_item notice;
-    notice.font = font_id::announcement;
-    notice.text = "PHASE " + std::to_string(watch.notice_phase);
-    // Upright wherever the view has turned: the anchor is a fixed place of the display.
-    notice.anchor = view_to_field(f.view, notice_place);
-    notice.angle = -f.view.angle;
-    notice.tint = look.ink;
-    notice.alpha = alpha;
-    notice.outline = look.ink_rim;
-    notice.outline_width = 4;
-    notice.before_item = under;
-    f.texts.push_back(std::move(notice));
+    // The brackets close in at first, then breathe; all of it fades over its last half second.
+    const double since = static_cast<double>(watch.step - watch.hit_step);
+    const double close = 1 + 1.2 * std::pow(1 - std::min(1.0, since / 12), 2);
+    const double size = 0.6 * close * (1 + 0.06 * std::sin(since * 0.3));
+    const double alpha = std::min(1.0, run_watch::hit_mark_steps * (1 - t) / 30);
+    std::uint64_t id = effect_id_bit | 32;
+    for (const world_item& was : watch.hit_by) {
+        // In its own colour, apart from the marker's, over the marker it struck.
+        world_item ghost = was;
+        ghost.alpha = alpha;
+        if (const sprite_info* rim = rim_of(was.sprite)) {
+            world_item edge = ghost;
+            edge.sprite = rim;
+            edge.tint = look.rim;
+            edge.id = id++;
+            f.items.push_back(edge);
+        }
+        ghost.id = id++;
+        f.items.push_back(ghost);
+        f.items.push_back(world_item{&sprite_of(effect_sprite::target_rim), 0, was.pos, 0, size,
+                                     size, look.rim, alpha, id++});
+        f.items.push_back(world_item{&sprite_of(effect_sprite::target), 0, was.pos, 0, size, size,
+                                     look.ink, alpha, id++});
+    }
 }
 
-void draw_summary(world& w, const run_watch& watch, const run_look& look, frame& f) {
-    const play_button* button = w.first<play_button>();
-    const camera* cam = w.first<camera>();
-    if (!watch.hit || !button || !cam) return;
+double notice_alpha(const run_watch& watch) {
+    // A run that ends puts its notice away with it.
+    if (watch.notice_phase == 0 || (watch.hit && watch.hit_step >= watch.notice_step)) return 0;
+    const double t = progress(watch.step, watch.notice_step, run_watch::notice_steps);
+    if (t >= 1) return 0;
+    // Held for a quarter of its time, then fading out.
+    return t < 0.25 ? 1 : 1 - (t - 0.25) / 0.75;
+}
+
+double summary_alpha(const run_watch& watch, double button_alpha) {
+    if (!watch.hit) return 0;
     // It comes in as the hit's flash clears, and leaves with the button.
     const double arrive =
         std::clamp((static_cast<double>(watch.step - watch.hit_step) - 6) / 14, 0.0, 1.0);
-    const double alpha = arrive * button->alpha;
-    if (alpha <= 0) return;
-    f.add(summary_line("TIME " + std::to_string(watch.run_seconds) + "   \u00b7   BEST " +
-                           whole_number_text(cam->hiscore),
-                       summary_top, 44, look, alpha));
-    if (watch.new_record) f.add(summary_line("New record", summary_top + 56, 50, look, alpha));
-}
-
-void draw_invulnerability_badge(const run_look& look, frame& f) {
-    f.add(overlay_rect{28, 28, 452, 80, black, 0.45, 40});
-    f.add(overlay_sprite{&sprite_of(effect_sprite::shield), 0, {76, 68}, 0.85, look.ink, 1});
-    f.add(overlay_text{.text = "INVULNERABLE (C)",
-                       .pos = {116, 68},
-                       .size = 34,
-                       .tint = look.ink,
-                       .align = text_align::left,
-                       .valign = text_valign::middle,
-                       .outline = look.ink_rim,
-                       .outline_width = 2.5});
+    return arrive * button_alpha;
 }
 
 } // namespace gyre

@@ -1,6 +1,6 @@
 #pragma once
-// The run's moments drawn for people: the burst of a hit, the notice of a phase rise, the
-// summary on the title after a run, the invulnerability badge.
+// The run's moments drawn for people: the burst of a hit and the mark on what hit, and when
+// the notice of a phase rise and the summary of a run show.
 #include "core/frame.h"
 #include "effects/run_watch.h"
 
@@ -13,23 +13,19 @@ struct run_look {
     colour background; ///< the field's colour now
     colour rim;        ///< what stands out from it (dark on light, light on dark)
     colour ink;        ///< the texts' colour: the palette's marker and score colour
-    colour ink_rim;    ///< the outline that carries the texts' contrast
 };
-
-/// Where the summary's first line stands, in overlay units: below the play button.
-inline constexpr double summary_top = 782;
-/// Where a phase rise is written, in overlay units: below the counter.
-inline constexpr vec2 notice_place{1280, 330};
 
 /// The ring and shards of a hit, while they last, over the world.
 void draw_hit(const run_watch& watch, const run_look& look, frame& f);
-/// "PHASE N" after a rise, fading within a second, drawn before world item `under` (the
-/// first of the threats), so it never hides one.
-void draw_phase_notice(const run_watch& watch, const run_look& look, std::size_t under, frame& f);
-/// The time of the run that just ended and the record, "New record" when it beat the one
-/// held before it, while its title screen shows; it fades with the play button.
-void draw_summary(world& w, const run_watch& watch, const run_look& look, frame& f);
-/// A small badge in the corner while contacts end nothing.
-void draw_invulnerability_badge(const run_look& look, frame& f);
+/// What hit the marker, as it stood and looked when it hit, in brackets of the score's colour:
+/// over the world for a few seconds after the hit, or until the next run starts,
+/// while the projectile itself flies on.
+void draw_hit_mark(const run_watch& watch, const run_look& look, frame& f);
+/// How far the notice of the last phase rise shows now: held, then fading within a second; 0
+/// once gone or once the run has ended.
+double notice_alpha(const run_watch& watch);
+/// How far the summary of the run that ended shows now: it comes in as the hit's flash
+/// clears and goes with the play button, whose opacity is `button_alpha`.
+double summary_alpha(const run_watch& watch, double button_alpha);
 
 } // namespace gyre

@@ -4,6 +4,7 @@
 #include "playfield/camera.h"
 #include "playfield/player.h"
 #include <algorithm>
+#include <cmath>
 
 namespace gyre {
 
@@ -14,6 +15,23 @@ double swell_of(const std::string& cue) {
     if (cue == "kick" || cue == "muffled_bass_1") return run_watch::beat_pulse;
     if (cue == "drop_stab_1" || cue == "drop_stab_2") return run_watch::stab_pulse;
     return 0;
+}
+
+// The hazards the marker touches, by the world's own contact test: in the step of a hit,
+// what hit it. Nothing moves between the contacts and the end of the step.
+void what_touches(world& w, const player& p, std::vector<world_item>& out) {
+    if (!p.sprite) return;
+    const turn mine = turn_of(p.display_angle);
+    w.each(kind_id::hazard_parent, [&](entity& e) {
+        if (!e.sprite) return;
+        const double r = e.reach() + p.reach();
+        if (std::fabs(e.x - p.x) > r || std::fabs(e.y - p.y) > r) return;
+        if (shapes_overlap(p.sprite->contact, p.pos(), mine, p.scale_x, p.scale_y,
+                           e.sprite->contact, e.pos(), turn_of(e.display_angle), e.scale_x,
+                           e.scale_y))
+            out.push_back(world_item{e.sprite, e.frame, e.pos(), e.display_angle, e.scale_x,
+                                     e.scale_y, e.tint, e.alpha, picture_id(e.id)});
+    });
 }
 
 } // namespace
@@ -40,8 +58,14 @@ void run_watch::observe(world& w, const recording_sound& cues) {
     if (cam->fill == 0) {
         hit = true;
         hit_step = step;
-        if (const player* p = w.first<player>()) hit_at = p->pos();
+        hit_by.clear();
+        if (const player* p = w.first<player>()) {
+            hit_at = p->pos();
+            what_touches(w, *p, hit_by);
+        }
         run_seconds = cam->seconds;
+        // The sphere is back in phase 0 already; the phase seen last is where the run got to.
+        run_phase = phase;
         new_record = cam->seconds > record_before;
     }
     if (const evilsphere* s = w.first<evilsphere>()) {

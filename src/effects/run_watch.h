@@ -2,8 +2,10 @@
 // What the presentation remembers from step to step about the run: when it started and
 // with what record, where and when it ended, phase rises, and the beat it pulses to.
 #include "core/angles.h"
+#include "core/frame.h"
 #include "core/sounds.h"
 #include <cstdint>
+#include <vector>
 
 namespace gyre {
 
@@ -13,6 +15,8 @@ class world;
 struct run_watch {
     /// Steps a hit's ring and shards last: gone within half a second.
     static constexpr int hit_steps = 27;
+    /// Steps the mark on what hit the marker lasts, unless a run starts first.
+    static constexpr int hit_mark_steps = 180;
     /// Steps a phase rise's notice lasts.
     static constexpr int notice_steps = 60;
     /// Steps the sphere's swell takes to settle.
@@ -31,7 +35,11 @@ struct run_watch {
     std::uint64_t hit_step = 0; ///< the step it ended in
     vec2 hit_at;                ///< where the marker was hit
     int run_seconds = 0;        ///< the run's time
+    int run_phase = 0;          ///< the highest phase the run reached
     bool new_record = false;    ///< whether the run beat the record held before it
+    /// What touched the marker in the step it was hit (most hits have one), as it was drawn
+    /// at that moment.
+    std::vector<world_item> hit_by;
 
     int phase = 0;                 ///< the sphere's phase, as last seen
     int notice_phase = 0;          ///< the phase the last rise reached (0: none yet)

@@ -30,18 +30,20 @@ overlay_text line(const char* s, vec2 at, double size, colour tint) {
 
 } // namespace
 
-void draw_demo_label(frame& f) {
+void draw_demo_label(frame& f, bool fixed_view) {
     // In the top left corner: the sphere, the score and the sound toggle stand at the top
-    // in the middle, and a fixed view keeps the whole orbit clear of the corners.
+    // in the middle. The fixed view keeps its score there and the whole orbit clear of the
+    // corners, so it has the label in the bottom left one.
     const double width = std::max(estimated_text_width(demo_title, title_size),
                                   estimated_text_width(demo_prompt, prompt_size)) +
                          2 * padding;
     const double height = 214;
-    f.add(overlay_rect{margin - 3, margin - 3, width + 6, height + 6, white, 0.12, 35});
-    f.add(overlay_rect{margin, margin, width, height, panel_colour, 0.8, 32});
+    const double top = fixed_view ? view_height - margin - height : margin;
+    f.add(overlay_rect{margin - 3, top - 3, width + 6, height + 6, white, 0.12, 35});
+    f.add(overlay_rect{margin, top, width, height, panel_colour, 0.8, 32});
     const double x = margin + width / 2;
-    f.add(line(demo_title, {x, margin + 82}, title_size, white));
-    f.add(line(demo_prompt, {x, margin + 162}, prompt_size, prompt_ink));
+    f.add(line(demo_title, {x, top + 82}, title_size, white));
+    f.add(line(demo_prompt, {x, top + 162}, prompt_size, prompt_ink));
 }
 
 } // namespace gyre

@@ -10,7 +10,8 @@ inline constexpr const char* demo_title = "DEMO";
 /// Its second line.
 inline constexpr const char* demo_prompt = "Press any key to play";
 
-/// Adds the label to the overlay of `f`, at the top of the view, over everything.
-void draw_demo_label(frame& f);
+/// Adds the label to the overlay of `f`, over everything: in the top left corner, or in the
+/// bottom left one in the fixed view, whose top left corner holds the score.
+void draw_demo_label(frame& f, bool fixed_view = false);
 
 } // namespace gyre

@@ -11,6 +11,7 @@ constexpr double heading_room = 190;
 // Room for the footer's lines below the rows.
 constexpr double footer_line = 56;
 constexpr double footer_margin = 70;
+constexpr double note_line = 60;
 
 } // namespace
 
@@ -34,7 +35,9 @@ page_layout layout_of(menu_page page, double w, double h) {
     // The controls page's footer lists every fixed key in a line, and needs the width.
     const double width = std::min(keys_page ? 1600.0 : 1240.0, w - 80);
     const int footer_lines = keys_page ? 3 : 2;
-    const double footer_room = footer_margin + footer_lines * footer_line;
+    // The controls page says what a change did on a line of its own over the footer.
+    const double note_room = keys_page ? note_line : 0;
+    const double footer_room = footer_margin + note_room + footer_lines * footer_line;
     const double height = heading_room + rows * (row_height + row_gap) + footer_room;
     l.panel = {(w - width) / 2, (h - height) / 2, width, height};
     l.heading = {w / 2, l.panel.y + heading_room * 0.48};
@@ -52,7 +55,9 @@ page_layout layout_of(menu_page page, double w, double h) {
                 l.places.push_back(area{left, r.y + 6, cell, r.height - 12});
             }
         }
-    l.footer = {w / 2, l.panel.y + height - footer_room + footer_margin * 0.6};
+    const double below_rows = l.panel.y + height - footer_room;
+    l.note = {w / 2, below_rows + footer_margin * 0.6};
+    l.footer = {w / 2, below_rows + note_room + footer_margin * 0.6};
     l.footer_step = footer_line;
     return l;
 }

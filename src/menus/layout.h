@@ -3,23 +3,13 @@
 // its rows and a footer, in overlay units. Drawing and pointing read the same boxes.
 #include "core/angles.h"
 #include "menus/menu.h"
+#include "presentation/screen_layout.h"
 #include <vector>
 
 namespace gyre {
 
 /// A rectangle in overlay units.
-struct area {
-    double x = 0;      ///< left edge
-    double y = 0;      ///< top edge
-    double width = 0;  ///< width
-    double height = 0; ///< height
-    /// Whether a point lies inside.
-    bool contains(vec2 p) const {
-        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
-    }
-    /// Its centre.
-    vec2 centre() const { return {x + width / 2, y + height / 2}; }
-};
+using area = overlay_box;
 
 /// The boxes of one page.
 struct page_layout {
@@ -27,6 +17,7 @@ struct page_layout {
     vec2 heading;             ///< the heading's centre
     std::vector<area> rows;   ///< each row, top to bottom
     std::vector<area> places; ///< the controls page: two places per action row, in order
+    vec2 note;                ///< the centre of a note's line, between the rows and the footer
     vec2 footer;              ///< the centre of the footer's first line
     double footer_step = 0;   ///< from one footer line to the next
     /// The row under a point, -1 for none; `place` says which place of an action row.

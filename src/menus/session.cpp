@@ -243,7 +243,7 @@ const frame& game_session::scene() const {
 
 void game_session::draw_menus(frame& f) const {
     if (demo_shown_) {
-        draw_demo_label(f);
+        draw_demo_label(f, options_.on(option::fixed_view));
         return;
     }
     const menu_scene seen{menu_, options_, keys_, s_.names, s_.game};

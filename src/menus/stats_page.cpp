@@ -64,11 +64,16 @@ void draw_stats_page(const stats_view& v, frame& f) {
 
     // Four figures in a row, each over its name.
     const double record = std::max(v.record, static_cast<double>(s.best));
+    // The last figure is the mean of the last ten runs, or of as many as there were.
+    const int last = static_cast<int>(std::min<std::size_t>(10, s.runs));
+    const std::string mean = last == 1   ? std::string("the one run")
+                             : last == 0 ? std::string("mean of last ten")
+                                         : "mean of last " + std::to_string(last);
     const std::string figures[4][2] = {
         {std::to_string(s.runs), "runs played"},
         {played_time_text(s.steps_played), "time played"},
         {whole_number_text(record) + " s", "record"},
-        {s.runs ? average_text(s.average_last_ten) : "-", "last ten runs"},
+        {s.runs ? average_text(s.average_last_ten) : "-", mean},
     };
     for (int i = 0; i < 4; ++i) {
         const double x = 200 + (view_width - 400) * (i + 0.5) / 4;

@@ -3,6 +3,8 @@
 #include "core/world.h"
 #include "playfield/camera.h"
 #include "presentation/labels.h"
+#include "presentation/text_measure.h"
+#include <algorithm>
 
 namespace gyre {
 
@@ -16,13 +18,18 @@ struct link_box {
     std::string text;
 };
 
+// Side by side along the bottom, or in the fixed view one above the other in the corner,
+// where the orbit does not reach.
 std::vector<link_box> boxes(const title_links_view& v) {
     std::vector<link_box> out;
-    const double y = view_height - bottom - height;
+    double y = view_height - bottom - height;
     double x = left;
     auto add = [&](title_link l, std::string text, double width) {
         out.push_back({l, overlay_rect{x, y, width, height, black, 0.5, 20}, std::move(text)});
-        x += width + gap;
+        if (v.stacked)
+            y -= height + gap;
+        else
+            x += width + gap;
     };
     add(title_link::stats, "S   Stats", 250);
     if (v.best_score)
@@ -39,11 +46,17 @@ bool title_showing(world& w) {
 }
 
 void draw_title_links(const title_links_view& v, frame& f) {
+    const std::vector<link_box> links = boxes(v);
     if (!v.note.empty()) {
-        f.add(outlined_text(v.note, {left, view_height - bottom - height - gap}, 36,
-                            colour{255, 190, 160}, text_align::left));
+        // Over the topmost link, no wider than the links leave clear of the orbit.
+        double top = view_height - bottom - height;
+        for (const link_box& b : links) top = std::min(top, b.r.y);
+        const double room = v.stacked ? 820 : view_width - 2 * left;
+        const double size = std::min(36.0, room / std::max(1.0, estimated_text_width(v.note, 1)));
+        f.add(outlined_text(v.note, {left, top - gap}, size, colour{255, 190, 160},
+                            text_align::left));
     }
-    for (const link_box& b : boxes(v)) {
+    for (const link_box& b : links) {
         f.add(b.r);
         f.add(outlined_text(b.text, {b.r.x + 34, b.r.y + b.r.height / 2}, text_size,
                             colour{245, 245, 240}, text_align::left, text_valign::middle));

@@ -17,6 +17,7 @@ enum class title_link { watch, stats };
 struct title_links_view {
     std::optional<int> best_score; ///< the record run's score, when its replay is there
     std::string note;              ///< a line over the links, when there is something to say
+    bool stacked = false;          ///< one above the other, clear of the orbit in the fixed view
 };
 
 /// Whether the title screen shows: a play button stands and no run's clock is running.

@@ -4,6 +4,8 @@
 #include "menus/layout.h"
 #include "menus/style.h"
 #include "playfield/player.h"
+#include "presentation/contrast.h"
+#include "presentation/screen_layout.h"
 #include "presentation/sprites.h"
 #include "presentation/text_measure.h"
 #include "presentation/view.h"
@@ -121,8 +123,7 @@ void main_page(const menu_scene& s, frame& f) {
         const auto r = static_cast<main_row>(i);
         const area& row = l.rows[static_cast<std::size_t>(i)];
         const colour tone = row_back(f, row, s.state.focus() == i);
-        std::string label = row_label(r);
-        if (r == main_row::resume && !paused) label = "Back";
+        std::string label = r == main_row::resume ? first_row_label(paused) : row_label(r);
         if (r == main_row::volume && sound_muted(s.game)) label += "  (sound off)";
         f.add(text(label, {row.x + 36, row.centre().y}, row_text_size, tone, text_align::left));
         if (const auto o = option_of(r)) {
@@ -188,14 +189,13 @@ void controls_page(const menu_scene& s, frame& f) {
                                      : "Enter  change a key     \u2190 \u2192  first or second "
                                        "key     Esc  back";
     f.add(text(hint, l.footer, hint_size, dim_ink, text_align::centre));
-    f.add(text("Always:  R restart   Backspace quit   C invulnerability   F11 fullscreen",
+    f.add(text("Always:  R (held) restart   Backspace quit   C invulnerability   F11 fullscreen",
                {l.footer.x, l.footer.y + l.footer_step}, hint_size, dim_ink, text_align::centre));
     f.add(text("Pad:  d-pad or stick steer   A start   Start pause   B back",
                {l.footer.x, l.footer.y + 2 * l.footer_step}, hint_size, dim_ink,
                text_align::centre));
     if (!s.state.note().empty())
-        f.add(text(s.state.note(), {l.footer.x, l.rows.back().y + l.rows.back().height + 40},
-                   footer_size, note_colour, text_align::centre));
+        f.add(text(s.state.note(), l.note, footer_size, note_colour, text_align::centre));
 }
 
 void countdown(const menu_scene& s, frame& f) {
@@ -224,39 +224,42 @@ void start_key(const menu_scene& s, frame& f) {
     if (!button || button->state != 0) return;
     const key_code k = s.keys.of(action::start)[0];
     if (k == keys::none) return;
-    const sprite_info* hint_art = art_of(kind_id::hint);
-    for (const world_item& it : f.items) {
-        if (it.sprite != hint_art || it.alpha <= 0) continue;
-        // The hint hangs upright below the marker: its arrows' caps stand 45 to 155 of its
-        // 200 high, from 70 left of its middle; this cap stands left of them.
-        const double k_units = view_width / f.view.width;
-        const vec2 origin = field_to_overlay(f, it.pos);
-        const vec2 centre{origin.x + (-480) * k_units, origin.y + 170 * k_units};
-        const double w = 190 * k_units, h = 110 * k_units;
-        const area outer{centre.x - w / 2, centre.y - h / 2, w, h};
-        const area inner{outer.x + 8 * k_units, outer.y + 8 * k_units, w - 16 * k_units,
-                         h - 16 * k_units};
-        // Drawn as the hint's own caps are: a rim in its colour round an 18% fill of it.
-        f.add(rect(outer, it.tint, it.alpha, 24 * k_units));
-        f.add(rect(inner, blend(f.background, it.tint, 0.18), it.alpha, 16 * k_units));
-        const std::string name = key_label(k, s.names);
-        const double size =
-            std::min(44 * k_units, (w - 36 * k_units) / estimated_text_width(name, 1));
-        f.add(text(name, centre, size, it.tint, text_align::centre, it.alpha));
-        // A stroke between starting and steering, like the hint's between keys and mouse.
-        f.add(overlay_rect{origin.x - 350 * k_units, centre.y - 30 * k_units, 6 * k_units,
-                           60 * k_units, it.tint, 0.45 * it.alpha, 3 * k_units});
-        return;
-    }
+    const std::optional<hint_on_screen> hint = find_hint(f);
+    if (!hint) return;
+    // The hint hangs upright below the marker: its arrows' caps stand 45 to 155 of its 200
+    // high, from 70 left of its middle; this cap stands left of them.
+    const double k_units = hint->scale;
+    const vec2 origin = hint->origin;
+    const colour tint = hint->tint;
+    const double alpha = hint->alpha;
+    const vec2 centre{origin.x + (-480) * k_units, origin.y + 170 * k_units};
+    const double w = 190 * k_units, h = 110 * k_units;
+    const area outer{centre.x - w / 2, centre.y - h / 2, w, h};
+    const area inner{outer.x + 8 * k_units, outer.y + 8 * k_units, w - 16 * k_units,
+                     h - 16 * k_units};
+    // Drawn as the hint's own caps are: a rim in its colour round an 18% fill of it, and
+    // round that the outline that makes the hint stand out from the field.
+    const colour edge = rim_colour(f.background);
+    const double r = 4 * k_units;
+    f.add(rect(area{outer.x - r, outer.y - r, outer.width + 2 * r, outer.height + 2 * r}, edge,
+               alpha, 28 * k_units));
+    f.add(rect(outer, tint, alpha, 24 * k_units));
+    f.add(rect(inner, blend(f.background, tint, 0.18), alpha, 16 * k_units));
+    const std::string name = key_label(k, s.names);
+    const double size = std::min(44 * k_units, (w - 36 * k_units) / estimated_text_width(name, 1));
+    overlay_text label = text(name, centre, size, tint, text_align::centre, alpha);
+    label.outline = edge;
+    label.outline_width = 3 * k_units;
+    f.add(label);
+    // A stroke between starting and steering, like the hint's between keys and mouse.
+    f.add(overlay_rect{origin.x - 350 * k_units, centre.y - 30 * k_units, 6 * k_units, 60 * k_units,
+                       tint, 0.45 * alpha, 3 * k_units});
 }
 
 } // namespace
 
-vec2 field_to_overlay(const frame& f, vec2 p) {
-    if (f.view.width <= 0) return p;
-    const vec2 q = field_to_view(f.view, p);
-    const double k = view_width / f.view.width;
-    return {q.x * k, q.y * k};
+const char* first_row_label(bool paused) {
+    return paused ? row_label(main_row::resume) : "Back";
 }
 
 void draw_scene_marks(const menu_scene& s, frame& f) {

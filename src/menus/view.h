@@ -25,10 +25,10 @@ struct menu_scene {
 /// while a run waits to start and no menu is open.
 void draw_scene_marks(const menu_scene& s, frame& f);
 
+/// What the menu's first row says: Resume over a paused run, Back on the title.
+const char* first_row_label(bool paused);
+
 /// Adds the menus' pictures to the overlay of `f`, over everything else.
 void draw_menus(const menu_scene& s, frame& f);
-
-/// A point of the field in overlay units, through the picture's view (turning or fixed).
-vec2 field_to_overlay(const frame& f, vec2 p);
 
 } // namespace gyre

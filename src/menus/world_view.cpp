@@ -1,7 +1,6 @@
 #include "menus/world_view.h"
 #include "core/world.h"
 #include "playfield/camera.h"
-#include "presentation/fixed_view.h"
 
 namespace gyre {
 
@@ -21,12 +20,11 @@ void world_view::present(world& w, const recording_sound& cues, const game_optio
 }
 
 void world_view::compose(const game_options& o, bool with_record) {
-    composed_ = o.on(option::fixed_view) || !with_record;
+    const bool fixed = o.on(option::fixed_view);
+    composed_ = fixed || !with_record;
     if (!composed_) return;
     scene_ = shown_.picture();
-    if (!with_record)
-        std::erase_if(scene_.texts, [](const text_item& t) { return t.font == font_id::record; });
-    if (o.on(option::fixed_view)) fix_view(scene_);
+    shown_.compose(scene_, fixed ? hud_view::fixed : hud_view::turning, with_record);
 }
 
 } // namespace gyre

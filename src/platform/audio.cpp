@@ -1,6 +1,7 @@
 // Live playback: the synthesised sounds as SDL_mixer chunks on 64 channels, and the bed and
 // the master bus in SDL_mixer's post-mix, on the audio thread.
 #include "platform/audio.h"
+#include "platform/alsa_quiet.h"
 #include "platform/bed_follower.h"
 #include "platform/mix.h"
 #include "platform/offline_mix.h"
@@ -92,13 +93,15 @@ void post_mix(void* context, Uint8* stream, int bytes) {
 
 struct sdl_audio::device {
     // Declared in the order they open, so they close in the reverse.
-    sdl_subsystem subsystem; // SDL's audio for as long as the player lives
+    std::unique_ptr<alsa_quiet> quiet; // ALSA's own messages kept off stderr
+    sdl_subsystem subsystem;           // SDL's audio for as long as the player lives
     mixer_device mixer;
     std::map<std::string, chunk_ptr, std::less<>> chunks;
     double master = 1, music = 1, effects = 1;
     live::live_mix live;
 
-    device(sdl_subsystem&& s, mixer_device&& m) : subsystem(std::move(s)), mixer(std::move(m)) {}
+    device(std::unique_ptr<alsa_quiet> q, sdl_subsystem&& s, mixer_device&& m)
+        : quiet(std::move(q)), subsystem(std::move(s)), mixer(std::move(m)) {}
     device(const device&) = delete;
     device& operator=(const device&) = delete;
     ~device() {
@@ -114,11 +117,13 @@ sdl_audio::~sdl_audio() = default;
 
 result<std::unique_ptr<sdl_audio>> sdl_audio::open(const std::vector<sound_buffer>& sounds,
                                                    music_bed bed) {
+    // Without a sound card ALSA would print lines of its own before SDL gives up on it.
+    auto quiet = std::make_unique<alsa_quiet>();
     auto subsystem = sdl_subsystem::open(SDL_INIT_AUDIO);
     if (!subsystem) return failure{"no audio device (" + subsystem.error() + ")"};
     auto mixer = open_mixer_device();
     if (!mixer) return failure{"no audio device (" + mixer.error() + ")"};
-    auto d = std::make_unique<device>(std::move(*subsystem), std::move(*mixer));
+    auto d = std::make_unique<device>(std::move(quiet), std::move(*subsystem), std::move(*mixer));
     Mix_AllocateChannels(static_cast<int>(most_voices));
     Mix_Volume(-1, MIX_MAX_VOLUME);
     int rate = 0, channels = 0;

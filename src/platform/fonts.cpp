@@ -44,19 +44,32 @@ result<std::filesystem::path> find_bold_font() {
 }
 #endif
 
-double font_size(font_id f) {
-    switch (f) {
-    case font_id::counter:
-        return 140;
-    case font_id::record:
-        return 56;
-    case font_id::caption:
-        return 34;
-    case font_id::announcement:
-        return 76;
+namespace {
+
+// The box round the pixels a rendered text covers: the line's box is taller than its letters
+// by the room the font keeps for accents and descenders.
+SDL_Rect ink_of(SDL_Surface* s) {
+    if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return SDL_Rect{0, 0, s->w, s->h};
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 r = 0, g = 0, b = 0, a = 0;
+            SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+            if (a < 32) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
     }
-    return 44;
+    SDL_UnlockSurface(s);
+    if (x1 < x0) return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
+
+} // namespace
 
 result<void> text_cache::open(const std::filesystem::path& face, double scale) {
     face_ = face;
@@ -100,6 +113,7 @@ const text_texture* text_cache::get(SDL_Renderer* r, int px, int outline_px,
     t.w = s->w;
     t.h = s->h;
     t.ascent = TTF_FontAscent(font);
+    t.ink = ink_of(s.get());
     t.used = picture_;
     return &cache_.emplace(std::move(key), std::move(t)).first->second;
 }

@@ -15,15 +15,13 @@ namespace gyre {
 /// The bold face the game writes with, found through fontconfig.
 result<std::filesystem::path> find_bold_font();
 
-/// The size of each world font in play-field pixels.
-double font_size(font_id f);
-
 /// A text ready to draw: white, tinted at draw time.
 struct text_texture {
     texture_ptr texture;    ///< the rendered text
     int w = 0;              ///< width in pixels
     int h = 0;              ///< height in pixels
     int ascent = 0;         ///< from the top of the line to the baseline, in pixels
+    SDL_Rect ink{};         ///< where its letters show within it, in pixels
     std::uint64_t used = 0; ///< the last picture that drew it
 };
 

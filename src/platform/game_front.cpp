@@ -106,7 +106,7 @@ void game_front::look_for_best() {
 }
 
 title_links_view game_front::links() const {
-    return title_links_view{best_score_, note_};
+    return title_links_view{best_score_, note_, fixed_view_};
 }
 
 void game_front::watch(replay r) {

@@ -69,6 +69,8 @@ class game_front {
 
     /// Opens the Stats page.
     void open_stats(world& w);
+    /// Places the title's links for the fixed view, or for the turning one.
+    void set_fixed_view(bool on) { fixed_view_ = on; }
 
     /// Adds the front's pictures over the game's: the Stats page, or the title's links when
     /// the title is free.
@@ -93,6 +95,7 @@ class game_front {
     std::unique_ptr<replay_viewer> viewer_;
     bool watching_best_ = false; // the viewer plays the record run's replay
     std::string note_;
+    bool fixed_view_ = false;
 };
 
 } // namespace gyre

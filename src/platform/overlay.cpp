@@ -66,16 +66,19 @@ void overlay_painter::draw(SDL_Renderer* r, const art_atlas& atlas, text_cache& 
                         static_cast<int>(std::lround(fit.y + fit.height)) - y0};
     SDL_RenderSetClipRect(r, &clip);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    measure_plates(p, items);
     for (const overlay_item& it : items)
         std::visit(
             [&](const auto& item) {
                 using t = std::decay_t<decltype(item)>;
-                if constexpr (std::is_same_v<t, overlay_rect>)
+                if constexpr (std::is_same_v<t, overlay_rect>) {
                     rect(p, item);
-                else if constexpr (std::is_same_v<t, overlay_text>)
+                } else if constexpr (std::is_same_v<t, overlay_text>) {
+                    plate(p, item);
                     text(p, item);
-                else
+                } else {
                     sprite(p, item);
+                }
             },
             it);
     SDL_RenderSetClipRect(r, nullptr);
@@ -108,34 +111,119 @@ void overlay_painter::rect(const place& p, const overlay_rect& it) {
                        indices_.data(), static_cast<int>(indices_.size()));
 }
 
-void overlay_painter::text(const place& p, const overlay_text& it) {
-    if (it.alpha <= 0 || it.text.empty()) return;
-    const int px = std::max(1, static_cast<int>(std::lround(it.size * p.k)));
-    const text_texture* fill = p.texts.get(p.r, px, 0, it.text);
-    if (!fill) return;
+overlay_painter::text_place overlay_painter::place_text(const place& p,
+                                                        const overlay_text& it) const {
+    text_place out;
+    if (it.text.empty()) return out;
+    out.px = std::max(1, static_cast<int>(std::lround(it.size * p.k)));
+    out.fill = p.texts.get(p.r, out.px, 0, it.text);
+    if (!out.fill) return out;
+    const double room = it.max_width * p.k;
+    if (room > 0 && out.fill->w > room) {
+        // Smaller until it fits: letters do not shrink in proportion at every size.
+        for (int tries = 0; tries < 4 && out.fill && out.fill->w > room && out.px > 1; ++tries) {
+            out.px = std::max(
+                1, static_cast<int>(std::floor(out.px * room / static_cast<double>(out.fill->w))));
+            out.fill = p.texts.get(p.r, out.px, 0, it.text);
+        }
+        if (!out.fill) return out;
+    }
+    const text_texture& fill = *out.fill;
     double x = p.fit.x + it.pos.x * p.k, y = p.fit.y + it.pos.y * p.k;
-    if (it.align == text_align::centre) x -= fill->w / 2.0;
-    if (it.align == text_align::right) x -= fill->w;
-    if (it.valign == text_valign::middle) y -= fill->h / 2.0;
-    if (it.valign == text_valign::baseline) y -= fill->ascent;
+    if (it.align == text_align::centre) x -= fill.w / 2.0;
+    if (it.align == text_align::right) x -= fill.w;
+    if (it.valign == text_valign::middle) y -= fill.h / 2.0;
+    if (it.valign == text_valign::baseline) y -= fill.ascent;
     // Whole pixels: the letters were rasterised for them and stay sharp.
-    const int ix = static_cast<int>(std::lround(x)), iy = static_cast<int>(std::lround(y));
-    const Uint8 a = channel_byte(it.alpha * 255);
-    if (it.outline_width > 0) {
-        const int o = std::max(1, static_cast<int>(std::lround(it.outline_width * p.k)));
-        if (const text_texture* rim = p.texts.get(p.r, px, o, it.text)) {
-            const SDL_Rect dst{ix - o, iy - o, rim->w, rim->h};
-            SDL_SetTextureColorMod(rim->texture.get(), channel_byte(it.outline.r),
-                                   channel_byte(it.outline.g), channel_byte(it.outline.b));
-            SDL_SetTextureAlphaMod(rim->texture.get(), a);
-            SDL_RenderCopy(p.r, rim->texture.get(), nullptr, &dst);
+    out.x = static_cast<int>(std::lround(x));
+    out.y = static_cast<int>(std::lround(y));
+    out.ink = SDL_Rect{out.x + fill.ink.x, out.y + fill.ink.y, fill.ink.w, fill.ink.h};
+    if (!it.caption.empty() && it.caption_size > 0) {
+        // Before the text on its baseline, a third of its own height apart.
+        out.caption_px = std::max(1, static_cast<int>(std::lround(it.caption_size * p.k)));
+        out.caption = p.texts.get(p.r, out.caption_px, 0, it.caption);
+        if (out.caption) {
+            const text_texture& cap = *out.caption;
+            out.caption_x = out.x - static_cast<int>(std::lround(0.3 * out.caption_px)) - cap.w;
+            out.caption_y = out.y + fill.ascent - cap.ascent;
+            const SDL_Rect c{out.caption_x + cap.ink.x, out.caption_y + cap.ink.y, cap.ink.w,
+                             cap.ink.h};
+            SDL_Rect both{};
+            SDL_UnionRect(&out.ink, &c, &both);
+            out.ink = both;
         }
     }
-    const SDL_Rect dst{ix, iy, fill->w, fill->h};
-    SDL_SetTextureColorMod(fill->texture.get(), channel_byte(it.tint.r), channel_byte(it.tint.g),
-                           channel_byte(it.tint.b));
-    SDL_SetTextureAlphaMod(fill->texture.get(), a);
-    SDL_RenderCopy(p.r, fill->texture.get(), nullptr, &dst);
+    return out;
+}
+
+void overlay_painter::measure_plates(const place& p, std::span<const overlay_item> items) {
+    plates_.clear();
+    for (const overlay_item& item : items) {
+        const auto* it = std::get_if<overlay_text>(&item);
+        if (!it || it->plate.group == 0 || it->alpha <= 0) continue;
+        const text_place at = place_text(p, *it);
+        if (!at.fill || at.ink.w <= 0) continue;
+        const double pad = it->plate.pad * p.k;
+        const double left = at.ink.x - pad - it->plate.reach_left * p.k;
+        double top = at.ink.y - pad, bottom = at.ink.y + at.ink.h + pad;
+        const double least = it->plate.min_height * p.k;
+        if (bottom - top < least) {
+            const double grow = (least - (bottom - top)) / 2;
+            top -= grow;
+            bottom += grow;
+        }
+        const double right = at.ink.x + at.ink.w + pad;
+        auto found = std::find_if(plates_.begin(), plates_.end(),
+                                  [&](const plate_box& b) { return b.group == it->plate.group; });
+        if (found == plates_.end()) {
+            plates_.push_back(plate_box{it->plate.group, left, top, right, bottom});
+        } else {
+            found->x0 = std::min(found->x0, left);
+            found->y0 = std::min(found->y0, top);
+            found->x1 = std::max(found->x1, right);
+            found->y1 = std::max(found->y1, bottom);
+        }
+    }
+}
+
+void overlay_painter::plate(const place& p, const overlay_text& it) {
+    if (it.plate.group == 0 || it.plate.alpha <= 0) return;
+    for (plate_box& b : plates_) {
+        if (b.group != it.plate.group || b.drawn) continue;
+        // Drawn once, under the first text of its group, in that text's colours; the rest of
+        // the group's texts go over it.
+        b.drawn = true;
+        const double h = b.y1 - b.y0;
+        const place display{p.r, p.atlas, p.texts, fit_rect{0, 0, p.fit.width, p.fit.height}, 1};
+        rect(display,
+             overlay_rect{b.x0, b.y0, b.x1 - b.x0, h, it.plate.fill, it.plate.alpha * it.alpha,
+                          std::min(h / 2, 0.9 * it.plate.pad * p.k + 6)});
+    }
+}
+
+void overlay_painter::text(const place& p, const overlay_text& it) {
+    if (it.alpha <= 0 || it.text.empty()) return;
+    const text_place at = place_text(p, it);
+    if (!at.fill) return;
+    const Uint8 a = channel_byte(it.alpha * 255);
+    const auto copy = [&](const text_texture& tex, int x, int y, colour c) {
+        const SDL_Rect dst{x, y, tex.w, tex.h};
+        SDL_SetTextureColorMod(tex.texture.get(), channel_byte(c.r), channel_byte(c.g),
+                               channel_byte(c.b));
+        SDL_SetTextureAlphaMod(tex.texture.get(), a);
+        SDL_RenderCopy(p.r, tex.texture.get(), nullptr, &dst);
+    };
+    if (it.outline_width > 0) {
+        // Every outline first, so none covers the letters of the caption or the text.
+        const int o = std::max(1, static_cast<int>(std::lround(it.outline_width * p.k)));
+        if (const text_texture* rim = p.texts.get(p.r, at.px, o, it.text))
+            copy(*rim, at.x - o, at.y - o, it.outline);
+        if (at.caption)
+            if (const text_texture* rim = p.texts.get(p.r, at.caption_px, o, it.caption))
+                copy(*rim, at.caption_x - o, at.caption_y - o, it.outline);
+    }
+    if (at.caption) copy(*at.caption, at.caption_x, at.caption_y, it.tint);
+    copy(*at.fill, at.x, at.y, it.tint);
 }
 
 void overlay_painter::sprite(const place& p, const overlay_sprite& it) {

@@ -49,4 +49,24 @@ double ambient_alpha(colour tint, colour background, double ratio) {
     return lo;
 }
 
+plate_look plate_for(colour ink) {
+    // A little of the letters' own hue in the plate ties it to the palette.
+    const bool dark = contrast_ratio(black, ink) >= contrast_ratio(white, ink);
+    const colour fill = blend(dark ? colour{10, 12, 18} : colour{250, 250, 246}, ink, 0.06);
+    // Whatever shows through tells least against the letters at the other pole from the plate:
+    // white under a dark plate, black under a light one. Opacity lifts the contrast there.
+    const colour worst = dark ? white : black;
+    const double wanted = text_contrast + 0.3;
+    double lo = 0.6, hi = 1;
+    for (int i = 0; i < 30; ++i) {
+        const double mid = (lo + hi) / 2;
+        (contrast_ratio(ink, blend(worst, fill, mid)) >= wanted ? hi : lo) = mid;
+    }
+    return plate_look{fill, hi};
+}
+
+colour plate_over(const plate_look& plate, colour under) {
+    return blend(under, plate.fill, plate.alpha);
+}
+
 } // namespace gyre

@@ -25,6 +25,20 @@ colour rim_colour(colour background);
 /// stands out more from them.
 colour outline_colour(colour letters);
 
+/// A backing plate behind text: its colour and how opaque it is drawn.
+struct plate_look {
+    colour fill;      ///< its colour
+    double alpha = 1; ///< its opacity
+};
+
+/// The plate behind text of colour `ink`: dark behind light letters and light behind dark
+/// ones, opaque enough that the letters keep 4.5:1 against it whatever shows through it,
+/// from a white flash to black, and no more, so the threats behind it still show.
+plate_look plate_for(colour ink);
+
+/// What a plate shows where it lies over `under`.
+colour plate_over(const plate_look& plate, colour under);
+
 /// The opacity at which artwork tinted `tint`, laid over `background`, contrasts with it by
 /// at most `ratio` (1 when it already does at full opacity).
 double ambient_alpha(colour tint, colour background, double ratio);

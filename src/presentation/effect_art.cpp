@@ -24,13 +24,14 @@ struct rimmed {
     kind_id body;
     effect_sprite rim;
 };
-constexpr std::array<rimmed, 6> rims{{
+constexpr std::array<rimmed, 7> rims{{
     {kind_id::projectile_basic, effect_sprite::projectile_basic_rim},
     {kind_id::projectile_rotator, effect_sprite::projectile_rotator_rim},
     {kind_id::projectile_generator_1, effect_sprite::projectile_generator_1_rim},
     {kind_id::projectile_reverse, effect_sprite::projectile_reverse_rim},
     {kind_id::projectile_marker, effect_sprite::projectile_marker_rim},
     {kind_id::player, effect_sprite::player_rim},
+    {kind_id::hint, effect_sprite::hint_rim},
 }};
 
 const std::array<sprite_info, static_cast<std::size_t>(effect_sprite::count)>& table() {
@@ -41,11 +42,14 @@ const std::array<sprite_info, static_cast<std::size_t>(effect_sprite::count)>& t
         rim("spr_projectile_reverse_rim", *art_of(kind_id::projectile_reverse)),
         rim("spr_projectile_marker_rim", *art_of(kind_id::projectile_marker)),
         rim("spr_player_rim", *art_of(kind_id::player)),
+        rim("spr_hint_rim", *art_of(kind_id::hint)),
         // name, width, height, origin x, origin y, sub-images, contact, raster scale
         {"spr_fx_ring", 200, 200, 100, 100, 1, {}, 2.4},
         {"spr_fx_ring_rim", 200, 200, 100, 100, 1, {}, 2.4},
         {"spr_fx_shard", 30, 12, 15, 6, 1, {}, 1.5},
         {"spr_fx_shield", 64, 72, 32, 36, 1, {}, 1},
+        {"spr_fx_target", 160, 160, 80, 80, 1, {}, 1.6},
+        {"spr_fx_target_rim", 160, 160, 80, 80, 1, {}, 1.6},
     }};
     return t;
 }

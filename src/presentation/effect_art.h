@@ -16,10 +16,13 @@ enum class effect_sprite : int {
     projectile_reverse_rim,
     projectile_marker_rim,
     player_rim,
+    hint_rim,
     ring,
     ring_rim,
     shard,
     shield,
+    target,
+    target_rim,
     count
 };
 

@@ -7,7 +7,7 @@
 namespace gyre {
 
 /// How much more of the field the fixed view shows than the turning one, across and down:
-/// the whole orbit with the hint that hangs below the marker.
+/// the whole orbit with everything that flies round it.
 inline constexpr double fixed_view_zoom = 2.15;
 
 /// Whether a sprite is drawn upright on the turning view (the title's artwork, the hint, the
@@ -15,7 +15,9 @@ inline constexpr double fixed_view_zoom = 2.15;
 bool drawn_upright(const sprite_info* sprite);
 
 /// Shows the picture through the fixed view: the view centred on the sphere, unturned and
-/// wider; the artwork and texts that stood upright on the turning view stand upright still.
+/// wider. What the player clicks (the play button, the sound toggle) stays where the world
+/// has it, upright; the title and the hint move into the margins beside the orbit; the
+/// marker, and the brackets round what hit it, keep the size they have on the turning view.
 void fix_view(frame& f);
 
 } // namespace gyre

@@ -1,4 +1,5 @@
 #include "presentation/view.h"
+#include "core/field.h"
 #include <cmath>
 
 namespace gyre {
@@ -42,6 +43,13 @@ vec2 field_to_display(const view_spec& v, const fit_rect& f, vec2 p) {
     if (v.width <= 0 || v.height <= 0) return {f.x + f.width / 2, f.y + f.height / 2};
     const vec2 q = field_to_view(v, p);
     return {f.x + q.x * (f.width / v.width), f.y + q.y * (f.height / v.height)};
+}
+
+vec2 field_to_overlay(const frame& f, vec2 p) {
+    if (f.view.width <= 0) return p;
+    const vec2 q = field_to_view(f.view, p);
+    const double k = view_width / f.view.width;
+    return {q.x * k, q.y * k};
 }
 
 view_turn::view_turn(const view_spec& v)

@@ -30,6 +30,9 @@ vec2 display_to_field(const view_spec& v, const fit_rect& f, vec2 px);
 /// inverse of display_to_field.
 vec2 field_to_display(const view_spec& v, const fit_rect& f, vec2 p);
 
+/// A point of the field in overlay units, through the picture's view (turning or fixed).
+vec2 field_to_overlay(const frame& f, vec2 p);
+
 /// The turned view worked out once, for the many pieces of artwork of one frame.
 struct view_turn {
     /// The turn of this view.

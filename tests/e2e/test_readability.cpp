@@ -257,7 +257,7 @@ int ink_in_band(const picture& p, colour ink, double left, double top, double ri
     return n;
 }
 
-TEST(readability, the_title_after_a_run_shows_its_time_and_new_record_only_when_it_was_beaten) {
+TEST(readability, the_title_after_a_run_sums_it_up_on_a_plate_whether_or_not_it_beat_the_record) {
     struct row {
         const char* record; // what the settings file holds before the run
         bool beaten;
@@ -302,13 +302,20 @@ TEST(readability, the_title_after_a_run_shows_its_time_and_new_record_only_when_
         const colour ink =
             on_picture(trace[static_cast<std::size_t>(step) - 1].at("current_palette").get<int>(),
                        slot_marker);
-        // Below the play button: the run's time and the record, then "New record" or nothing.
-        EXPECT_GT(ink_in_band(p, ink, 880, 782, 1680, 834), 150) << "no summary";
-        const int record_line = ink_in_band(p, ink, 880, 838, 1680, 900);
-        if (r.beaten)
-            EXPECT_GT(record_line, 150) << "no \"New record\"";
-        else
-            EXPECT_LT(record_line, 10) << "\"New record\" for a run that did not beat it";
+        // Below the play button: the run's time and phase, then how it stood to the record
+        // ("New record", or how far short of it), on a plate the letters stand out from.
+        EXPECT_GT(ink_in_band(p, ink, 880, 790, 1680, 846), 150) << "no summary";
+        EXPECT_GT(ink_in_band(p, ink, 880, 858, 1680, 906), 150) << "no word of the record";
+        // Nothing more below it, but for the brackets round the marker, where it was hit.
+        EXPECT_LT(ink_in_band(p, ink, 880, 910, 1220, 930) +
+                      ink_in_band(p, ink, 1340, 910, 1680, 930),
+                  10)
+            << "a third line";
+        const fit_rect fit = screen_fit(view_width, view_height, p.w(), p.h());
+        const double k = fit.width / view_width;
+        const colour plate =
+            colour_of(p.at(static_cast<int>(fit.x + 1280 * k), static_cast<int>(fit.y + 786 * k)));
+        EXPECT_GE(contrast_ratio(ink, plate), text_contrast) << "the plate behind the summary";
     }
     // At the launch no run has ended: nothing to sum up.
     const auto dir = temp_dir("summary_launch");

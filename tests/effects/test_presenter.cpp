@@ -9,6 +9,7 @@
 #include "playfield/player.h"
 #include "presentation/contrast.h"
 #include "presentation/effect_art.h"
+#include "presentation/view.h"
 #include "projectiles/polar.h"
 #include "projectiles/projectile_generator.h"
 #include "projectiles/projectile_reverse.h"
@@ -67,10 +68,10 @@ struct presented : ::testing::Test {
         const auto all = overlay_texts();
         return std::find(all.begin(), all.end(), text) != all.end();
     }
-    // The world texts that say this.
-    const text_item* world_text(const std::string& text) const {
-        for (const text_item& t : picture().texts)
-            if (t.text == text) return &t;
+    // The overlay text that says this, or null.
+    const overlay_text* written(const std::string& text) const {
+        for (const overlay_item& it : picture().overlay)
+            if (const auto* t = std::get_if<overlay_text>(&it); t && t->text == text) return t;
         return nullptr;
     }
     std::vector<const world_item*> items_of(const sprite_info& s) const {
@@ -115,7 +116,7 @@ TEST(presentation, the_game_plays_exactly_the_same_under_the_pass) {
     EXPECT_GE(hits, 2) << "runs that end in a hit, with their bursts and summaries";
 }
 
-TEST_F(presented, every_threat_has_a_rim_under_it_and_the_sphere_and_score_stand_under_them) {
+TEST_F(presented, every_threat_has_a_rim_under_it_and_the_score_stands_over_them_on_a_plate) {
     start_open_run();
     cam().cheatmode = 1;
     // One of each threat on the field, the marker as well: an inward attack brings reverse
@@ -148,25 +149,39 @@ TEST_F(presented, every_threat_has_a_rim_under_it_and_the_sphere_and_score_stand
         EXPECT_EQ(found->tint, rim);
         EXPECT_EQ(found->angle, items[i].angle);
         EXPECT_EQ(found->scale_x, items[i].scale_x);
-        // Nothing drawn after it covers it: neither the sphere nor the score.
+        // The sphere, drawn after it, would cover it.
         EXPECT_LT(index_of_item(sphere_item), i);
-        for (const text_item& t : picture().texts) EXPECT_LE(t.before_item, i) << t.text;
     }
-    // The four kinds, the warning marker of the reverse projectile, and the marker.
-    EXPECT_EQ(rimmed.size(), 6u);
+    // The four kinds, the warning marker of the reverse projectile, the marker, and the hint
+    // that rides on it until the record passes 15.
+    EXPECT_EQ(rimmed.size(), 7u);
+    EXPECT_TRUE(rimmed.count(art_of(kind_id::hint)->name));
 
-    // The score: outlined for contrast, labelled, colour and place as the camera put them.
+    // The score: in the overlay, over every threat, where the camera put it on the turning
+    // view, in its colour and labelled, on one plate it reads on over anything.
     const frame& world_picture = g.w.picture();
-    ASSERT_EQ(picture().texts.size(), world_picture.texts.size());
-    for (std::size_t i = 0; i < picture().texts.size(); ++i) {
-        const text_item& t = picture().texts[i];
-        EXPECT_EQ(t.text, world_picture.texts[i].text);
-        EXPECT_EQ(t.tint, world_picture.texts[i].tint);
-        EXPECT_TRUE(same_place(t.anchor, world_picture.texts[i].anchor));
-        EXPECT_EQ(t.angle, world_picture.texts[i].angle);
-        EXPECT_GT(t.outline_width, 0);
-        EXPECT_GE(contrast_ratio(t.tint, t.outline), text_contrast);
-        EXPECT_EQ(t.caption, t.font == font_id::counter ? "TIME" : "BEST");
+    EXPECT_TRUE(picture().texts.empty()) << "the world's texts are written over the play";
+    ASSERT_EQ(world_picture.texts.size(), 2u);
+    for (const text_item& want : world_picture.texts) {
+        SCOPED_TRACE(want.text);
+        const overlay_text* t = nullptr;
+        for (const overlay_item& it : picture().overlay)
+            if (const auto* x = std::get_if<overlay_text>(&it);
+                x && x->text == want.text && x->size == font_size(want.font))
+                t = x;
+        ASSERT_TRUE(t) << "not written over the play";
+        const vec2 at = field_to_overlay(world_picture, want.anchor);
+        EXPECT_NEAR(t->pos.x, at.x, 1e-6);
+        EXPECT_NEAR(t->pos.y, at.y, 1e-6);
+        EXPECT_EQ(t->align, text_align::centre);
+        EXPECT_EQ(t->valign, text_valign::top);
+        EXPECT_EQ(t->tint, want.tint);
+        EXPECT_EQ(t->caption, want.font == font_id::counter ? "TIME" : "BEST");
+        EXPECT_NE(t->plate.group, 0);
+        EXPECT_GT(t->plate.alpha, 0.6);
+        for (const colour under : {white, black, picture().background, rim})
+            EXPECT_GE(contrast_ratio(t->tint, blend(under, t->plate.fill, t->plate.alpha)),
+                      text_contrast);
     }
 }
 
@@ -184,7 +199,9 @@ TEST_F(presented, with_every_effect_off_the_picture_is_the_worlds_own) {
         EXPECT_EQ(picture().items[i].scale_x, want[i].scale_x) << i;
         EXPECT_EQ(picture().items[i].tint, want[i].tint) << i;
     }
-    EXPECT_TRUE(picture().overlay.empty()) << "no badge";
+    // Over the world's picture, only the score, written on its plate.
+    for (const std::string& t : overlay_texts()) EXPECT_TRUE(t == "0" || t == "1") << t;
+    EXPECT_FALSE(says("INVULNERABLE (C)"));
 }
 
 TEST_F(presented, the_sphere_swells_on_the_beat_and_settles) {
@@ -273,19 +290,82 @@ TEST_F(presented, a_hit_bursts_at_the_marker_and_is_gone_within_half_a_second) {
     EXPECT_LT(run_watch::hit_steps, steps_per_second / 2);
 }
 
-TEST(presentation, the_title_after_a_run_sums_it_up_and_says_new_record_only_when_beaten) {
+TEST_F(presented, what_hit_the_marker_is_shown_where_it_hit_in_brackets_as_it_flies_on) {
+    start_open_run();
+    const vec2 at = g.w.first<player>()->pos();
+    // The bolt that hits flies on to the right; another, clear of the marker, flies beside it.
+    const projectile_basic& bolt = fire_basic(g.w, at, 0, 6);
+    const std::uint64_t hit_by = bolt.id;
+    const std::uint64_t beside = fire_basic(g.w, {at.x, at.y - 300}, 0, 6).id;
+    run(1);
+    ASSERT_TRUE(g.w.exists(kind_id::play_button)) << "the run ended";
+    const auto item_of = [&](std::uint64_t id) -> const world_item* {
+        for (const world_item& it : picture().items)
+            if (it.id == picture_id(id)) return &it;
+        return nullptr;
+    };
+    ASSERT_TRUE(item_of(hit_by));
+    const world_item struck = *item_of(hit_by);
+    const sprite_info& mark = sprite_of(effect_sprite::target);
+    const colour ink = cam().slot(slot_marker);
+    int marked = 0;
+    for (int n = 0; n < run_watch::hit_mark_steps + 10; ++n) {
+        const auto marks = items_of(mark);
+        ASSERT_TRUE(item_of(hit_by)) << "the bolt flies on";
+        if (n < run_watch::hit_mark_steps - 1) {
+            ASSERT_EQ(marks.size(), 1u) << n;
+            // The bolt as it stood when it hit, the brackets round it in the score's colour,
+            // over everything the world drew; the bolt beside it is not marked.
+            EXPECT_TRUE(same_place(marks[0]->pos, struck.pos)) << n;
+            EXPECT_GT(marks[0]->alpha, 0);
+            std::vector<const world_item*> ghosts;
+            for (const world_item* b : items_of(*struck.sprite))
+                if (b->id != picture_id(hit_by) && b->id != picture_id(beside)) ghosts.push_back(b);
+            ASSERT_EQ(ghosts.size(), 1u) << n;
+            EXPECT_TRUE(same_place(ghosts[0]->pos, struck.pos));
+            EXPECT_EQ(ghosts[0]->angle, struck.angle);
+            EXPECT_EQ(ghosts[0]->tint, struck.tint);
+            EXPECT_EQ(marks[0]->tint, ink);
+            EXPECT_GT(index_of_item(ghosts[0]), index_of_item(item_of(beside)));
+            EXPECT_GT(index_of_item(marks[0]), index_of_item(ghosts[0]));
+            const auto rims = items_of(sprite_of(effect_sprite::target_rim));
+            ASSERT_EQ(rims.size(), 1u);
+            EXPECT_LT(index_of_item(rims[0]), index_of_item(marks[0]));
+            if (n > 0) {
+                EXPECT_FALSE(same_place(item_of(hit_by)->pos, struck.pos)) << "it flies on";
+            }
+            ++marked;
+        } else if (n >= run_watch::hit_mark_steps) {
+            EXPECT_TRUE(marks.empty()) << n;
+        }
+        run(1);
+    }
+    EXPECT_GE(marked, 2 * steps_per_second) << "long enough to find it at a glance";
+
+    // A run that starts puts the mark away at once.
+    run(1, click_on(g.w, kind_id::play_button));
+    g.w.first<camera>()->cheatmode = 1;
+    hazard_on_marker(g.w);
+    run(1);
+    EXPECT_TRUE(items_of(mark).empty()) << "nothing is marked while invulnerable";
+}
+
+TEST(presentation, the_title_after_a_run_says_its_time_its_phase_and_how_far_from_the_record) {
     struct row {
         std::optional<double> stored; // the record before the run
         int seconds;                  // the run's time
-        bool beaten;
+        int phase;                    // the phase it reached
+        std::string margin;           // how it stood to the record
     };
-    const row rows[] = {{std::nullopt, 3, true},
-                        {2, 3, true},
-                        {3, 3, false},
-                        {1000, 3, false},
-                        {std::nullopt, 0, false}};
+    const row rows[] = {
+        {std::nullopt, 3, 1, "New record"},        {2, 3, 1, "New record, 1 s past the old one"},
+        {3, 3, 1, "Level with your best"},         {1000, 3, 1, "997 s short of your best"},
+        {1000, 20, 3, "980 s short of your best"}, {std::nullopt, 0, 1, ""}};
+    const auto time_of = [](const row& r) {
+        return "TIME " + std::to_string(r.seconds) + "   \u00b7   PHASE " + std::to_string(r.phase);
+    };
     for (const row& r : rows) {
-        SCOPED_TRACE(r.stored.value_or(-1));
+        SCOPED_TRACE(r.margin);
         game g{std::nullopt, false};
         if (r.stored) g.storage.values["general/hiscore"] = *r.stored;
         g.w.start();
@@ -303,8 +383,14 @@ TEST(presentation, the_title_after_a_run_sums_it_up_and_says_new_record_only_whe
                     return true;
             return false;
         };
+        const auto written_now = [&] {
+            std::vector<std::string> out;
+            for (const overlay_item& it : shown.picture().overlay)
+                if (const auto* t = std::get_if<overlay_text>(&it)) out.push_back(t->text);
+            return out;
+        };
         run(1);
-        EXPECT_FALSE(says("New record")) << "nothing to sum up at the launch";
+        EXPECT_FALSE(says(time_of(r))) << "nothing to sum up at the launch";
         run(1, click_on(g.w, kind_id::play_button));
         g.w.first<evilsphere>()->can_attack = 1 << 20;
         g.w.first<camera>()->cheatmode = 1; // the button's fade must not end a quick run early
@@ -315,39 +401,48 @@ TEST(presentation, the_title_after_a_run_sums_it_up_and_says_new_record_only_whe
         run(1);
         ASSERT_TRUE(g.w.exists(kind_id::play_button));
         run(30); // the flash clears
-        const std::string best =
-            whole_number_text(std::max(r.stored.value_or(0), static_cast<double>(r.seconds)));
-        EXPECT_TRUE(says("TIME " + std::to_string(r.seconds) + "   \u00b7   BEST " + best));
-        EXPECT_EQ(says("New record"), r.beaten);
+        // The time and the phase the run reached, then how it stood to the record.
+        const std::string time = time_of(r);
+        EXPECT_TRUE(says(time));
+        if (!r.margin.empty()) {
+            EXPECT_TRUE(says(r.margin));
+        } else {
+            // With no record yet and none made, there is nothing to measure the run against.
+            for (const std::string& t : written_now())
+                EXPECT_EQ(t.find("best"), std::string::npos) << t;
+        }
         // The next run puts it away with the play button.
         run(1, click_on(g.w, kind_id::play_button));
         run(52);
-        EXPECT_FALSE(says("New record"));
-        EXPECT_FALSE(says("TIME " + std::to_string(r.seconds) + "   \u00b7   BEST " + best));
+        if (!r.margin.empty()) {
+            EXPECT_FALSE(says(r.margin));
+        }
+        EXPECT_FALSE(says(time));
     }
 }
 
 TEST_F(presented, a_phase_rise_is_announced_and_fades_within_a_second) {
     start_open_run();
     ASSERT_EQ(sphere().phase, 1);
-    EXPECT_FALSE(world_text("PHASE 1")) << "the first phase opens the run, it does not rise";
+    EXPECT_FALSE(written("PHASE 1")) << "the first phase opens the run, it does not rise";
     cam().seconds = 3;
     // The next tick passes 3 seconds: the director rises to phase 2 within the second.
     for (int i = 0; i < 2 * steps_per_second && sphere().phase == 1; ++i) run(1);
     ASSERT_EQ(sphere().phase, 2);
-    const text_item* notice = world_text("PHASE 2");
+    const overlay_text* notice = written("PHASE 2");
     ASSERT_TRUE(notice) << "announced in the step it rose in";
     double alpha = notice->alpha;
     EXPECT_EQ(alpha, 1);
     int shown_steps = 1;
     for (; shown_steps < 2 * steps_per_second; ++shown_steps) {
         run(1);
-        const text_item* t = world_text("PHASE 2");
+        const overlay_text* t = written("PHASE 2");
         if (!t) break;
         EXPECT_LE(t->alpha, alpha);
-        // Upright on the display, and never over a threat.
-        EXPECT_DOUBLE_EQ(t->angle, -picture().view.angle);
-        EXPECT_NE(t->before_item, over_every_item);
+        // On a plate of its own, which keeps it readable over whatever passes behind it.
+        EXPECT_NE(t->plate.group, 0);
+        EXPECT_GE(contrast_ratio(t->tint, blend(white, t->plate.fill, t->plate.alpha)),
+                  text_contrast);
         alpha = t->alpha;
     }
     EXPECT_GT(shown_steps, steps_per_second / 2);
@@ -373,8 +468,8 @@ TEST_F(presented, the_controls_card_comes_and_goes_with_f1_and_a_run_puts_it_awa
     std::string card;
     for (const overlay_item& it : shown.screen_overlay())
         if (const auto* t = std::get_if<overlay_text>(&it)) card += t->text + "\n";
-    for (const char* line : {"Left, A", "Right, D", "start a run", "R (hold)", "Backspace", "C",
-                             "F11 / Alt+Enter", "F12", "F1"})
+    for (const char* line : {"Left, A", "Right, D", "start a run", "R (held)", "Backspace", "C",
+                             "F11, Alt+Enter", "F12", "F1", "S", "W", "F", "Pad A, Start, B"})
         EXPECT_NE(card.find(line), std::string::npos) << line;
     run(30);
     EXPECT_FALSE(shown.screen_overlay().empty()) << "it stays while nothing starts";

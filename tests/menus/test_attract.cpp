@@ -263,22 +263,22 @@ TEST(attract, the_demo_is_drawn_labelled_without_a_record_and_the_title_comes_ba
     const auto labels = texts_of(shown);
     EXPECT_NE(std::find(labels.begin(), labels.end(), demo_title), labels.end());
     EXPECT_NE(std::find(labels.begin(), labels.end(), demo_prompt), labels.end());
-    bool counter = false;
-    for (const text_item& it : shown.texts) {
-        EXPECT_NE(it.font, font_id::record) << it.text;
-        if (it.font == font_id::counter) {
-            counter = true;
-            EXPECT_EQ(it.text, std::to_string(t.s->demo_world()->first<camera>()->seconds));
-        }
-    }
-    EXPECT_TRUE(counter) << "the picture is the demo's, with its run's time";
+    // The score as the texts over the play write it: each number after its caption.
+    const auto captioned = [](const frame& f, const char* caption) -> const overlay_text* {
+        for (const overlay_item& it : f.overlay)
+            if (const auto* text = std::get_if<overlay_text>(&it); text && text->caption == caption)
+                return text;
+        return nullptr;
+    };
+    EXPECT_FALSE(captioned(shown, "BEST")) << "the demo's record is not the player's";
+    const overlay_text* counter = captioned(shown, "TIME");
+    ASSERT_TRUE(counter) << "the picture is the demo's, with its run's time";
+    EXPECT_EQ(counter->text, std::to_string(t.s->demo_world()->first<camera>()->seconds));
     t.tap('x');
     const frame title = t.s->picture();
     const auto after = texts_of(title);
     EXPECT_EQ(std::find(after.begin(), after.end(), demo_title), after.end());
-    bool record = false;
-    for (const text_item& it : title.texts) record = record || it.font == font_id::record;
-    EXPECT_TRUE(record) << "the title shows the player's record again";
+    EXPECT_TRUE(captioned(title, "BEST")) << "the title shows the player's record again";
 }
 
 TEST(attract, the_games_own_steering_sees_only_the_games_steps) {

@@ -226,5 +226,28 @@ TEST(live_audio_without_device, opening_fails_quietly_with_sdls_reason_when_no_d
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
+TEST(live_audio_without_device, alsa_that_finds_no_device_prints_nothing_of_its_own) {
+    if (SDL_GetNumAudioDrivers() == 0) GTEST_SKIP() << "SDL has no audio drivers";
+    bool has_alsa = false;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+        has_alsa = has_alsa || std::string(SDL_GetAudioDriver(i)) == "alsa";
+    if (!has_alsa) GTEST_SKIP() << "SDL is built without ALSA";
+    // An empty configuration has no default device: ALSA complains in lines of its own, as
+    // it does on a machine without a sound card.
+    const auto conf = std::filesystem::temp_directory_path() /
+                      ("gyre-alsa-" + std::to_string(::getpid()) + ".conf");
+    std::ofstream(conf).close();
+    setenv("ALSA_CONFIG_PATH", conf.c_str(), 1);
+    audio_driver driver("alsa");
+    testing::internal::CaptureStderr();
+    const auto audio = sdl_audio::open({});
+    const std::string said = testing::internal::GetCapturedStderr();
+    unsetenv("ALSA_CONFIG_PATH");
+    std::filesystem::remove(conf);
+    ASSERT_FALSE(audio) << "an empty ALSA configuration opened a device";
+    EXPECT_EQ(audio.error().rfind("no audio device (", 0), 0u) << audio.error();
+    EXPECT_EQ(said, "") << "ALSA spoke for itself";
+}
+
 } // namespace
 } // namespace gyre

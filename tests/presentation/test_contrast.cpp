@@ -2,6 +2,8 @@
 #include "presentation/contrast.h"
 #include "presentation/palette.h"
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace gyre {
 namespace {
@@ -65,6 +67,31 @@ TEST(contrast, outlines_carry_the_score_colour_of_every_palette_past_4_5) {
         EXPECT_GE(std::max(contrast_ratio(letters, p[0]), contrast_ratio(outline, p[0])),
                   text_contrast);
     }
+}
+
+TEST(contrast, plates_keep_the_score_colour_of_every_palette_past_4_5_over_anything) {
+    const auto table = make_palette_table();
+    // What can show through a plate: any slot of any palette, their flashes to white, black.
+    std::vector<colour> under{white, black};
+    for (const palette_row& p : table)
+        for (const colour c : p) {
+            under.push_back(c);
+            under.push_back(blend(c, white, 0.5));
+        }
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE("palette " + std::to_string(i));
+        const colour ink = table[i][slot_marker];
+        const plate_look plate = plate_for(ink);
+        for (const colour c : under)
+            EXPECT_GE(contrast_ratio(ink, plate_over(plate, c)), text_contrast)
+                << c.r << "," << c.g << "," << c.b;
+        // Not wholly opaque: what passes behind the score still shows through.
+        EXPECT_LT(plate.alpha, 0.97);
+    }
+    // The other way round: dark letters get a light plate.
+    const plate_look light = plate_for({40, 30, 60});
+    EXPECT_GT(luminance(light.fill), 0.8);
+    EXPECT_GE(contrast_ratio({40, 30, 60}, plate_over(light, black)), text_contrast);
 }
 
 TEST(contrast, ambient_opacity_is_the_most_that_keeps_under_the_ratio) {
