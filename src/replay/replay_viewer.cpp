@@ -60,7 +60,11 @@ void replay_viewer::step() {
         state_ = viewing::playing;
         sound_.mute(false);
     }
-    if (state_ == viewing::playing && check_.decided()) state_ = viewing::ended;
+    // Judged, at its end or where it departs from the recording, even before its run.
+    if (state_ != viewing::ended && check_.decided()) {
+        state_ = viewing::ended;
+        sound_.mute(false);
+    }
     if (state_ == viewing::ended && ++held_ >= hold_steps) state_ = viewing::done;
     if (world_.quit_requested()) state_ = viewing::done;
 }
