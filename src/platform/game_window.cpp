@@ -69,9 +69,9 @@ class window_game {
     window_game(window_session& s, sound_port& sound, sdl_audio* audio, storage_port& storage,
                 std::shared_ptr<no_folder_notice> none, window_options& o, bool fullscreen)
         : s_(s), o_(o), audio_(audio), bed_(std::move(o.bed)), storage_(storage), seeds_(o.seed),
-          logged_seeds_(seeds_), cues_(&sound), watch_cues_(&sound),
+          cues_(&sound), watch_cues_(&sound),
           front_(o.data_dir, std::move(none), o.version, practice_name(o.only_attack), storage_,
-                 logged_seeds_, watch_cues_),
+                 seeds_, watch_cues_),
           world_(services{cues_, front_.storage(), front_.seeds()},
                  launch_field_builder(o.only_attack)),
           session_(session_services{world_, storage_, cues_, names_, &std::cerr}),
@@ -81,8 +81,7 @@ class window_game {
         session_.enable_attract(
             attract_services{launch_field_builder(o.only_attack), demo_seeds_, &sound});
         if (o.autopilot) {
-            pilot_ = std::make_unique<autopilot>(launch_field_builder(o.only_attack), logged_seeds_,
-                                                 storage_);
+            pilot_ = std::make_unique<autopilot>(storage_);
             // The autopilot steers in place of the arrow keys.
             session_.set_steering(
                 [this](world& w, const input_frame& in) { return pilot_->next(w, in); });
@@ -343,8 +342,7 @@ class window_game {
     std::optional<sdl_subsystem> pads_subsystem_ = open_pads();
     storage_port& storage_;
     clock_seed seeds_;
-    seed_log logged_seeds_; // so the autopilot can launch its copy with the same seeds
-    recording_sound cues_;  // passes every sound on, and tells the presentation the step's cues
+    recording_sound cues_; // passes every sound on, and tells the presentation the step's cues
     recording_sound watch_cues_; // the same for a replay watched
     game_front front_;
     sdl_key_names names_;
