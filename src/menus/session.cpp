@@ -237,6 +237,15 @@ bool game_session::tick(const tick_input& raw) {
     return step;
 }
 
+menu_moves game_session::hold_tick(const tick_input& in) {
+    ++ticks_;
+    run_ended_ = false;
+    stats_asked_ = false;
+    demo_shown_ = false;
+    paused_ = true;
+    return moves_.read(in, keys_);
+}
+
 const frame& game_session::scene() const {
     return demo_shown_ ? demo_view_->scene() : view_.scene();
 }

@@ -50,9 +50,21 @@ std::int64_t now_ns() {
         .count();
 }
 
+// Waits until `at`, or until an event comes: a key, a click, the window closed, or the end
+// asked of the game by a signal, which SDL turns into a quit event. Nothing waits past one.
 void wait_until(std::int64_t at) {
-    std::this_thread::sleep_until(
-        std::chrono::steady_clock::time_point(std::chrono::nanoseconds(at)));
+    constexpr std::int64_t ms = 1'000'000;
+    for (;;) {
+        const std::int64_t left = at - now_ns();
+        if (left <= 0) return;
+        // Under a millisecond, a sleep keeps to the time better than waiting for events.
+        if (left < 2 * ms) {
+            std::this_thread::sleep_until(
+                std::chrono::steady_clock::time_point(std::chrono::nanoseconds(at)));
+            return;
+        }
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>((left - ms) / ms)) == 1) return;
+    }
 }
 
 // The name of practice mode's attack, as a replay keeps it; none outside practice mode.
@@ -109,8 +121,17 @@ class window_game {
             bring_in_bed();
             if (!run_ticks(plan.steps)) return {};
             if (!front_.viewer() && o_.watch) return {}; // the replay asked for is over
-            render(plan.fraction);
             const bool last = o_.exit_after_steps && ticks_shown() >= o_.exit_after_steps;
+            // The Stats page stands still over a game that does: drawn again only when
+            // something happened, the loop waits for the next tick or an event in between.
+            const bool still = front_.stats_shown() && stats_drawn_ && !events_ && !last;
+            stats_drawn_ = front_.stats_shown();
+            if (still) {
+                unshown_steps_ += plan.steps; // the frame log counts them with the next frame
+                wait_until(now_ns() + 1'000'000'000 / steps_per_second);
+                continue;
+            }
+            render(plan.fraction);
             if (last && !o_.window_shot.empty()) {
                 if (auto saved =
                         save_target(s_.renderer.get(), display_w_, display_h_, o_.window_shot);
@@ -121,7 +142,8 @@ class window_game {
             SDL_RenderPresent(s_.renderer.get());
             const std::int64_t presented = now_ns();
             pacer_.presented(presented);
-            if (log_) log_->frame(presented, plan.steps, plan.fraction);
+            if (log_) log_->frame(presented, plan.steps + unshown_steps_, plan.fraction);
+            unshown_steps_ = 0;
             if (last) return {};
         }
     }
@@ -130,7 +152,9 @@ class window_game {
     // The events since the last frame; false when the window was closed.
     bool take_events() {
         SDL_Event e;
+        events_ = false;
         while (SDL_PollEvent(&e)) {
+            events_ = true;
             if (e.type == SDL_QUIT) return false;
             if (display_may_have_changed(e)) look_at_display(false);
             if (toggles_fullscreen(e)) {
@@ -198,8 +222,6 @@ class window_game {
             watch_steps(*v, static_cast<std::uint64_t>(ticks));
             return true;
         }
-        // Under the Stats page the game stands still, and nothing of it enters the replay.
-        if (front_.holding_world()) return true;
         for (int i = 0; i < ticks; ++i) {
             if (o_.exit_after_steps && session_.ticks() >= o_.exit_after_steps) break;
             const tick_input& player =
@@ -211,6 +233,12 @@ class window_game {
             if (script_ && script_->placed_pointer())
                 input_.put_pointer(s_.window.get(), session_.scene().view, s_.painter.fit(),
                                    {display_w_, display_h_}, in.pointer);
+            // Under the Stats page the game stands still, and nothing of it enters the replay;
+            // the ticks go on, so an input script and a test's count of ticks go on too.
+            if (front_.stats_shown()) {
+                front_.answer_stats(session_.hold_tick(in));
+                continue;
+            }
             // A paused tick leaves the picture as it was, so nothing glides.
             glide_.before_step(session_.scene());
             const bool stepped = session_.tick(in);
@@ -358,6 +386,9 @@ class window_game {
     frame_glide glide_;
     frame shown_;
     bool fullscreen_;
+    bool events_ = false;      // whether the frame took any event
+    bool stats_drawn_ = false; // whether the last frame drawn showed the Stats page
+    int unshown_steps_ = 0;    // ticks run since the last frame presented, in frames not drawn
     bool audio_paused_ = false;
     int display_w_ = 0;
     int display_h_ = 0;
