@@ -216,7 +216,11 @@ bool game_session::tick(const tick_input& raw) {
     if (menu_.open() && !menu_was_open && view_.pass().controls_card_shown())
         view_.pass().toggle_controls_card();
     paused_ = !step;
-    if (quit_) return false;
+    if (quit_) {
+        // Quit from the menu, or Backspace over it: the record shown is kept.
+        keep_record(s_.game);
+        return false;
+    }
     if (step) {
         const camera* cam = s_.game.first<camera>();
         const std::uint64_t camera_id = cam ? cam->id : 0;

@@ -7,6 +7,7 @@
 #include "music/music_director.h"
 #include "pacing/frame_log.h"
 #include "pacing/frame_pacer.h"
+#include "playfield/camera.h"
 #include "platform/audio.h"
 #include "platform/game_front.h"
 #include "platform/input_collector.h"
@@ -109,9 +110,18 @@ class window_game {
         if (o.frame_log) log_.emplace(*o.frame_log);
     }
 
-    // Frames until the window closes or the game quits: each starts when the frame cap
-    // lets it, runs the ticks the step clock plans and glides as far as the clock says.
+    // Frames until the window closes or the game quits; then the record shown is kept,
+    // however the game was left (the window closed, a signal, the menu's Quit).
     result<void> run() {
+        auto played = frames();
+        keep_record(world_);
+        return played;
+    }
+
+  private:
+    // Each frame starts when the frame cap lets it, runs the ticks the step clock plans and
+    // glides as far as the clock says.
+    result<void> frames() {
         for (;;) {
             const std::int64_t start = pacer_.start_at(now_ns());
             wait_until(start);
@@ -148,7 +158,6 @@ class window_game {
         }
     }
 
-  private:
     // The events since the last frame; false when the window was closed.
     bool take_events() {
         SDL_Event e;

@@ -320,7 +320,7 @@ TEST_F(runs, every_hit_draws_a_palette_from_the_first_four) {
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3}));
 }
 
-TEST_F(runs, holding_r_rebuilds_the_launch_field_and_loses_an_unsaved_record) {
+TEST_F(runs, holding_r_rebuilds_the_launch_field_and_keeps_the_record_it_showed) {
     store(hiscore_key, 2);
     g.w.start();
     start_open_run();
@@ -337,7 +337,7 @@ TEST_F(runs, holding_r_rebuilds_the_launch_field_and_loses_an_unsaved_record) {
     EXPECT_EQ(cam().seconds, 0);
     EXPECT_EQ(cam().timer0, -1);
     EXPECT_EQ(cam().cheatmode, 0);
-    EXPECT_DOUBLE_EQ(cam().hiscore, 2);
+    EXPECT_DOUBLE_EQ(cam().hiscore, 3) << "kept before the restart, and read again";
     EXPECT_EQ(sphere().phase, 0);
     EXPECT_EQ(sphere().can_attack, 20);
     EXPECT_EQ(count(kind_id::evilsphere), 1);
@@ -356,22 +356,48 @@ TEST_F(runs, holding_r_rebuilds_the_launch_field_and_loses_an_unsaved_record) {
     g.run(1, game::holding({key::r}));
     EXPECT_NE(cam().id, second_camera);
     g.run(30);
-    EXPECT_EQ(stored(hiscore_key), 2);
-    EXPECT_EQ(g.storage.writes, 0);
+    EXPECT_EQ(stored(hiscore_key), 3);
+    EXPECT_EQ(g.storage.writes, 1) << "written once, before the first restart";
+
+    // A run that beats nothing writes nothing when it is left.
+    start_open_run();
+    g.run(70);
+    g.run(1, game::holding({key::r}));
+    EXPECT_EQ(g.storage.writes, 1);
+    EXPECT_EQ(stored(hiscore_key), 3);
 }
 
-TEST_F(runs, backspace_quits_at_once_and_loses_an_unsaved_record) {
-    store(hiscore_key, 2);
+// A run of three seconds left by Backspace, with the record in the file at the start and
+// meanwhile; what the file holds afterwards, and the writes it took.
+struct quit_case {
+    const char* what;
+    double at_start, meanwhile;
+    double after;
+    int writes;
+};
+
+struct backspace : runs, ::testing::WithParamInterface<quit_case> {};
+
+TEST_P(backspace, quits_at_once_and_keeps_the_record_it_showed) {
+    const quit_case& c = GetParam();
+    store(hiscore_key, c.at_start);
     g.w.start();
     start_open_run();
     g.run(130);
-    ASSERT_DOUBLE_EQ(cam().hiscore, 3);
+    store(hiscore_key, c.meanwhile);
     EXPECT_FALSE(g.w.quit_requested());
     g.run(1, game::holding({key::backspace}));
     EXPECT_TRUE(g.w.quit_requested());
-    EXPECT_EQ(g.storage.writes, 0);
-    EXPECT_EQ(stored(hiscore_key), 2);
+    EXPECT_EQ(g.storage.writes, c.writes);
+    EXPECT_EQ(stored(hiscore_key), c.after);
 }
+
+INSTANTIATE_TEST_SUITE_P(records, backspace,
+                         ::testing::Values(quit_case{"beaten", 2, 2, 3, 1},
+                                           quit_case{"not_beaten", 9, 9, 9, 0},
+                                           // Raised by another copy of the game: never lowered.
+                                           quit_case{"raised_elsewhere", 2, 7, 7, 0}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(runs, c_toggles_invulnerability_until_the_next_restart) {
     g.w.start();
