@@ -103,5 +103,26 @@ TEST(window_run, the_stats_page_from_the_pause_menu_keeps_the_ticks_and_draws_on
     EXPECT_GT(lines->size(), 150u) << "the play around it was drawn";
 }
 
+TEST(window_run, a_signal_to_end_closes_the_window_at_once_and_keeps_the_record_shown) {
+    if (std::system("command -v xvfb-run > /dev/null") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const auto dir = temp_dir("window-term");
+    // An invulnerable run that passes the stored record of 1 and is never hit; the game is
+    // told to end in the middle of it, as a session's end or a service manager tells it.
+    write_file(dir / "gamedata.ini", "[general]\nhiscore=1\n");
+    write_file(dir / "in.txt", "2 click play_button\n3 key c down\n4 key c up\n");
+    const std::string game = program() + " --exit-after-steps 100000 --input " +
+                             (dir / "in.txt").string() + " --data-dir " + dir.string();
+    const auto play = [&] {
+        return run_command("SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 "
+                           "1280x800x24' sh -c '" +
+                           game + " & p=$!; sleep 8; kill -TERM $p; wait $p; echo status=$?'");
+    };
+    auto r = play();
+    if (r.output.find("Xvfb failed to start") != std::string::npos) r = play();
+    EXPECT_NE(r.output.find("status=0"), std::string::npos) << r.output;
+    EXPECT_GE(saved_record(dir), 3) << "the record the run had set was lost";
+}
+
 } // namespace
 } // namespace gyre::testing
