@@ -188,6 +188,57 @@ std::optional<double> parse_number(const std::string& text) {
     return v;
 }
 
+std::optional<plain_decimal> parse_plain_decimal(std::string_view text) {
+    plain_decimal d;
+    if (!text.empty() && text.front() == '-') {
+        d.negative = true;
+        text.remove_prefix(1);
+    }
+    const auto point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto digits = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    // Digits before the point, and after it if there is one.
+    if (whole.empty() || !digits(whole) || !digits(fraction) ||
+        (point != std::string_view::npos && fraction.empty()))
+        return std::nullopt;
+    d.whole = std::string(whole.substr(std::min(whole.find_first_not_of('0'), whole.size())));
+    d.fraction = std::string(fraction.substr(0, fraction.find_last_not_of('0') + 1));
+    // A plain decimal is always a finite number strtod reads whole; a huge one is out of any
+    // range the options take, and reads as infinity here.
+    const std::string all = std::string(d.negative ? "-" : "") + std::string(whole) +
+                            (fraction.empty() ? "" : "." + std::string(fraction));
+    d.value = std::strtod(all.c_str(), nullptr);
+    return d;
+}
+
+std::string settings_place(storage_port& storage, std::string_view section, std::string_view key) {
+    std::string file = storage.place_of(section, key);
+    if (file.empty()) file = settings_file_name;
+    return file + ": [" + std::string(section) + "] " + std::string(key);
+}
+
+std::string shown_value(std::string_view value) {
+    constexpr std::size_t longest = 60;
+    if (value.size() <= longest) return "\"" + std::string(value) + "\"";
+    // Cut at a character's start, never inside one.
+    std::size_t cut = longest;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+    return "\"" + std::string(value.substr(0, cut)) + "...\" (" + std::to_string(value.size()) +
+           " bytes)";
+}
+
+std::string settings_file::place_of(std::string_view section, std::string_view key) {
+    refresh();
+    // A file too large to hold is read from a digest of its keys, whose lines are not its own.
+    if (state_->stamp.oversized) return path_.string();
+    const auto line = state_->ini.line_of(section, key);
+    return path_.string() + (line ? " line " + std::to_string(*line) : "");
+}
+
 // Reloads the file only when it changed on disk since the last look: the record
 // is read in every step of the title screen, and another copy of the game may
 // write it meanwhile.
