@@ -7,14 +7,15 @@
 #include "music/music_director.h"
 #include "pacing/frame_log.h"
 #include "pacing/frame_pacer.h"
-#include "playfield/camera.h"
 #include "platform/audio.h"
+#include "platform/frame_wait.h"
 #include "platform/game_front.h"
 #include "platform/input_collector.h"
 #include "platform/screenshot.h"
 #include "platform/sdl_handles.h"
 #include "platform/sdl_key_names.h"
 #include "platform/window_setup.h"
+#include "playfield/camera.h"
 #include "presentation/blend.h"
 #include "search/autopilot.h"
 #include "settings/options.h"
@@ -43,30 +44,6 @@ class clock_seed final : public seed_port {
   private:
     std::optional<std::uint64_t> fixed_;
 };
-
-// The monotonic clock the frames are paced by, in nanoseconds.
-std::int64_t now_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// Waits until `at`, or until an event comes: a key, a click, the window closed, or the end
-// asked of the game by a signal, which SDL turns into a quit event. Nothing waits past one.
-void wait_until(std::int64_t at) {
-    constexpr std::int64_t ms = 1'000'000;
-    for (;;) {
-        const std::int64_t left = at - now_ns();
-        if (left <= 0) return;
-        // Under a millisecond, a sleep keeps to the time better than waiting for events.
-        if (left < 2 * ms) {
-            std::this_thread::sleep_until(
-                std::chrono::steady_clock::time_point(std::chrono::nanoseconds(at)));
-            return;
-        }
-        if (SDL_WaitEventTimeout(nullptr, static_cast<int>((left - ms) / ms)) == 1) return;
-    }
-}
 
 // The name of practice mode's attack, as a replay keeps it; none outside practice mode.
 std::optional<std::string> practice_name(std::optional<int> only_attack) {
