@@ -40,10 +40,12 @@ CLI::Validator frame_rate_option() {
         [](const std::string& text) -> std::string {
             double hz = -1;
             const char* end = text.data() + text.size();
-            const auto [at, error] = std::from_chars(text.data(), end, hz,
-                                                     std::chars_format::fixed);
-            if (error != std::errc{} || at != end || !(hz == 0 || (hz >= 1 && hz <= most_frame_rate)))
-                return "'" + text + "' is not 0 (no cap) or a number of frames a second from 1 to " +
+            const auto [at, error] =
+                std::from_chars(text.data(), end, hz, std::chars_format::fixed);
+            if (error != std::errc{} || at != end ||
+                !(hz == 0 || (hz >= 1 && hz <= most_frame_rate)))
+                return "'" + text +
+                       "' is not 0 (no cap) or a number of frames a second from 1 to " +
                        std::to_string(static_cast<int>(most_frame_rate));
             return {};
         },

@@ -13,27 +13,31 @@ extern "C" const char* __asan_default_options() {
 }
 
 // Allocations that a system library the window brings in keeps to the end of the program:
-// D-Bus's, and those of the graphics driver, Mesa's DRI driver (swrast_dri.so under Xvfb, the
-// machine's own elsewhere; its code lives in libgallium in newer Mesa), a few hundred bytes it
-// allocates as the window's renderer opens and points to from its own globals.
+// D-Bus's, and those of the graphics driver, a few hundred bytes to a couple of kilobytes it
+// allocates as the window's renderer opens and points to from its own globals: Mesa's GLX and
+// EGL libraries (libGLX_mesa, libEGL_mesa, which SDL's offscreen driver uses) and its DRI
+// driver (swrast_dri.so under Xvfb, the machine's own elsewhere; in libgallium in newer Mesa).
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libEGL_mesa.so\n"
            "leak:_dri.so\n"
            "leak:libgallium\n";
 }
 
-// Mesa unloads the DRI driver when the window's display closes, before the program ends: its
-// globals go with it, so the leak checker takes every block they pointed to for a leak, and
-// cannot even name the library, which no suppression can then match. Under the checker the
-// driver stays loaded to the end, so what it holds is still held, and anything it drops is
-// named and left out by the suppressions above.
+// The graphics libraries unload the driver when the window's display closes, before the
+// program ends: its globals go with it, so the leak checker takes every block they pointed to
+// for a leak, and cannot even name the library, which no suppression can then match. Under
+// the checker the driver stays loaded to the end, so what it holds is still held, and
+// anything it drops is named and left out by the suppressions above.
 extern "C" int dlclose(void* handle) {
     static const auto next = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_NEXT, "dlclose"));
     link_map* map = nullptr;
     if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name) {
         const std::string_view name(map->l_name);
-        if (name.ends_with("_dri.so") || name.find("libgallium") != std::string_view::npos)
-            return 0;
+        for (const std::string_view driver :
+             {"_dri.so", "libgallium", "libGLX_mesa.so", "libEGL_mesa.so"})
+            if (name.find(driver) != std::string_view::npos) return 0;
     }
     return next ? next(handle) : 0;
 }
