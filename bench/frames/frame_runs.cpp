@@ -186,8 +186,7 @@ frame_content find_frame_content(const run_paths& paths, double busiest_seconds,
     frame_content c;
     recording_sound sound;
     no_storage storage;
-    fixed_seed fixed(busy_seed);
-    seed_log seeds(fixed);
+    fixed_seed seeds(busy_seed);
     world w(services{sound, storage, seeds}, launch_field_builder());
     w.start();
     // Ticked through a session, as the window does, which draws the session's scene: the

@@ -5,6 +5,7 @@
 #include "platform/screenshot.h"
 #include "presentation/controls_card.h"
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <limits>
@@ -33,16 +34,19 @@ CLI::Validator whole_number_option(std::uint64_t least) {
         "N");
 }
 
-// A frame rate: a plain decimal number from 0 to the fastest any display refreshes, so that
-// neither "nan" nor "inf" passes for one.
+// A frame rate: 0 for no cap, or a plain decimal number from one frame a second to the
+// fastest any display refreshes, so that neither "nan" nor "inf" passes for one, nor a cap
+// whose frames would keep the game from answering for seconds on end.
 CLI::Validator frame_rate_option() {
     return CLI::Validator(
         [](const std::string& text) -> std::string {
             double hz = -1;
             const char* end = text.data() + text.size();
             const auto [at, error] = gyre::real_from_chars(text.data(), end, hz);
-            if (error != std::errc{} || at != end || !(hz >= 0 && hz <= most_frame_rate))
-                return "'" + text + "' is not a number of frames a second from 0 to " +
+            if (error != std::errc{} || at != end ||
+                !(hz == 0 || (hz >= 1 && hz <= most_frame_rate)))
+                return "'" + text +
+                       "' is not 0 (no cap) or a number of frames a second from 1 to " +
                        std::to_string(static_cast<int>(most_frame_rate));
             return {};
         },
@@ -73,7 +77,7 @@ std::string practice_list() {
 }
 
 std::string usage_text(const std::string& message) {
-    return "gyre: " + message + "\nRun 'gyre --help' for the options.";
+    return "gyre: " + message + " (gyre --help lists the options)";
 }
 
 std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t least,
@@ -160,16 +164,96 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
         std::cerr << usage_text(e.what()) << "\n";
         return 2;
     }
+    for (const CLI::Option* o : app.get_options()) {
+        if (o->count() == 0 || o->get_lnames().empty()) continue;
+        const std::string name = "--" + o->get_lnames().front();
+        c.given.push_back(name);
+        if (o->get_expected_min() > 0)
+            for (const std::string& value : o->results())
+                if (value.empty()) c.empty.push_back(name);
+    }
     return c;
 }
 
+namespace {
+
+// What a run does: each option means something only for some.
+enum class job { analyse, list, export_sounds, headless, screenshot, window };
+
+// The jobs an option goes with; the options that choose a job are not listed.
+struct option_jobs {
+    const char* option;
+    std::initializer_list<job> jobs;
+    const char* otherwise; // what it needs, said when it is given elsewhere
+};
+
+constexpr job headless_job = job::headless, shot_job = job::screenshot, window_job = job::window;
+const option_jobs option_table[] = {
+    {"--seed", {headless_job, shot_job, window_job}, "a run of the game"},
+    {"--data-dir", {job::export_sounds, headless_job, shot_job, window_job}, "a run of the game"},
+    {"--only-attack", {headless_job, shot_job, window_job}, "a run of the game"},
+    {"--autopilot", {headless_job, shot_job, window_job}, "a run of the game"},
+    {"--input", {headless_job, shot_job, window_job}, "a run of the game"},
+    {"--replay", {headless_job, shot_job, window_job}, "a run of the game"},
+    {"--fullscreen", {window_job}, "a window run"},
+    {"--steps", {headless_job, shot_job}, "--headless or --screenshot"},
+    {"--trace-entities", {headless_job, shot_job}, "--trace"},
+    {"--size", {shot_job}, "--screenshot"},
+    {"--exit-after-steps", {window_job}, "a window run"},
+    {"--window-shot", {window_job}, "a window run with --exit-after-steps"},
+};
+
+job job_of(const command_line& c) {
+    if (c.analyse_attacks) return job::analyse;
+    if (c.list_attacks) return job::list;
+    if (!c.export_dir.empty()) return job::export_sounds;
+    if (c.headless) return job::headless;
+    if (!c.screenshot.empty()) return job::screenshot;
+    return job::window;
+}
+
+bool given(const command_line& c, std::string_view option) {
+    return std::find(c.given.begin(), c.given.end(), option) != c.given.end();
+}
+
+// The first option of the command line that means nothing for the run it asks for, with why.
+std::optional<std::string> meaningless(const command_line& c) {
+    const job j = job_of(c);
+    // These go alone, but for the data folder whose sound files an export takes in.
+    if (j == job::analyse || j == job::list || j == job::export_sounds) {
+        const char* own = j == job::analyse ? "--analyse-attacks"
+                          : j == job::list  ? "--list-attacks"
+                                            : "--export-sounds";
+        for (const std::string& o : c.given)
+            if (o != own && !(j == job::export_sounds && o == "--data-dir"))
+                return j == job::export_sounds ? std::string(own) + " takes --data-dir alone"
+                                               : std::string(own) + " goes alone";
+        return std::nullopt;
+    }
+    for (const option_jobs& row : option_table) {
+        if (!given(c, row.option)) continue;
+        if (std::find(row.jobs.begin(), row.jobs.end(), j) == row.jobs.end())
+            return std::string(row.option) + " needs " + row.otherwise;
+    }
+    if (given(c, "--trace-entities") && c.trace_file.empty())
+        return std::string("--trace-entities needs --trace");
+    if (given(c, "--window-shot") && !c.exit_after)
+        return std::string("--window-shot needs --exit-after-steps");
+    return std::nullopt;
+}
+
+} // namespace
+
 result<checked_command_line> check_command_line(command_line c) {
     checked_command_line checked;
+    // A value left empty is none: "--only-attack ''" names no attack.
+    if (!c.empty.empty())
+        return failure{usage_text(c.empty.front() + " needs a value, and was given an empty one")};
     if (!c.only_attack.empty()) {
         const attack* a = attack_by_name(c.only_attack);
         if (!a || !practisable(*a))
-            return failure{usage_text("unknown attack '" + c.only_attack +
-                                      "' for --only-attack; the attacks are:\n" + practice_list())};
+            return failure{"gyre: unknown attack '" + c.only_attack +
+                           "' for --only-attack; the attacks are:\n" + practice_list()};
         checked.practice = a->number;
     }
     const bool screenshot = !c.screenshot.empty();
@@ -205,6 +289,7 @@ result<checked_command_line> check_command_line(command_line c) {
     if (screenshot)
         if (auto fits = check_screenshot_size(checked.shot_w, checked.shot_h); !fits)
             return failure{usage_text(fits.error())};
+    if (const auto why = meaningless(c)) return failure{usage_text(*why)};
     checked.given = std::move(c);
     return checked;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace gyre {
 
@@ -33,6 +34,8 @@ struct command_line {
     std::uint64_t steps = 0;           ///< --steps
     std::uint64_t exit_after = 0;      ///< --exit-after-steps
     std::optional<double> fps_cap;     ///< --fps-cap, 0 for none
+    std::vector<std::string> given;    ///< every option given, by its long name ("--seed")
+    std::vector<std::string> empty;    ///< the options given an empty value
 };
 
 /// What the command line asks for, checked: the mode's own values worked out.
@@ -43,7 +46,8 @@ struct checked_command_line {
     int shot_h = 0;              ///< the height of a screenshot's --size
 };
 
-/// A mistake on the command line as shown: the program's name, the reason and where to look.
+/// A mistake on the command line as shown, on one line: the program's name, the reason and
+/// where to look.
 std::string usage_text(const std::string& message);
 
 /// The options, or the exit status when the program stops here: 0 after --help, 2 after

@@ -41,7 +41,7 @@ constexpr std::size_t largest_input_script = 16 << 20;
 
 // Says why the command line cannot be run; the exit status of such a mistake.
 int usage_failure(const std::string& text) {
-    std::cerr << text << "\n";
+    std::cerr << text << (text.ends_with('\n') ? "" : "\n");
     return 2;
 }
 
@@ -59,7 +59,10 @@ gyre::result<std::vector<gyre::script_event>> load_input_script(const std::strin
     const auto text =
         gyre::read_bounded_file(file, largest_input_script, "the input script " + file);
     if (!text) return gyre::failure{usage_text(text.error())};
-    return gyre::parse_input_script(*text, names);
+    auto events = gyre::parse_input_script(*text, names);
+    // The file named with its line, as the replays are.
+    if (!events) return gyre::failure{"gyre: " + file + ": " + events.error()};
+    return events;
 }
 
 // The data folder: the one given (made if missing), the per-user one, or none, with why not

@@ -3,14 +3,43 @@
 // holds nothing.
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#include <string_view>
+
 // A sound file that claims gigabytes is a fault even on a machine that could give them.
 extern "C" const char* __asan_default_options() {
     return "max_allocation_size_mb=1024:detect_stack_use_after_return=1";
 }
 
-// Allocations that a system library the window brings in keeps to the end of the program.
+// Allocations that a system library the window brings in keeps to the end of the program:
+// D-Bus's, and those of the graphics driver, a few hundred bytes to a couple of kilobytes it
+// allocates as the window's renderer opens and points to from its own globals: Mesa's GLX and
+// EGL libraries (libGLX_mesa, libEGL_mesa, which SDL's offscreen driver uses) and its DRI
+// driver (swrast_dri.so under Xvfb, the machine's own elsewhere; in libgallium in newer Mesa).
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:_dri.so\n"
+           "leak:libgallium\n";
+}
+
+// The graphics libraries unload the driver when the window's display closes, before the
+// program ends: its globals go with it, so the leak checker takes every block they pointed to
+// for a leak, and cannot even name the library, which no suppression can then match. Under
+// the checker the driver stays loaded to the end, so what it holds is still held, and
+// anything it drops is named and left out by the suppressions above.
+extern "C" int dlclose(void* handle) {
+    static const auto next = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_NEXT, "dlclose"));
+    link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name) {
+        const std::string_view name(map->l_name);
+        for (const std::string_view driver :
+             {"_dri.so", "libgallium", "libGLX_mesa.so", "libEGL_mesa.so"})
+            if (name.find(driver) != std::string_view::npos) return 0;
+    }
+    return next ? next(handle) : 0;
 }
 
 extern "C" const char* __lsan_default_options() {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <signal.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,7 +33,36 @@ std::optional<long> writer_of(const std::string& name, const std::string& target
     return pid;
 }
 
+// Why what stands at a path is no file to write, or nothing when it is one.
+std::string not_writable(mode_t mode) {
+    if (S_ISDIR(mode)) return "is a folder, not a file";
+    if (S_ISBLK(mode)) return "is a disk device, not a file";
+    if (S_ISSOCK(mode)) return "is a socket, not a file";
+    return {};
+}
+
 } // namespace
+
+result<output_way> output_way_of(const std::filesystem::path& file) {
+    struct stat st {};
+    // Through any link: /dev/stdout is one, to whatever the output is.
+    if (::stat(file.c_str(), &st) != 0) {
+        if (errno == ENOENT) return output_way::replaced; // nothing there, or a dangling link
+        return failure{std::strerror(errno)};
+    }
+    if (S_ISREG(st.st_mode)) return output_way::replaced;
+    if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) return output_way::streamed;
+    return failure{not_writable(st.st_mode)};
+}
+
+result<int> create_temporary(const std::filesystem::path& tmp, unsigned mode) {
+    // Taking a link away never touches what it points to.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return failure{std::strerror(errno)};
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          static_cast<mode_t>(mode));
+    if (fd < 0) return failure{std::strerror(errno)};
+    return fd;
+}
 
 result<std::filesystem::path> link_target(const std::filesystem::path& p) {
     std::filesystem::path at = p;
@@ -57,11 +87,19 @@ bool atomic_write(const std::filesystem::path& file, const std::string& data, st
     // A first file takes the usual ones, under the player's umask.
     struct stat old {};
     const bool replaces = ::stat(target->c_str(), &old) == 0;
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        why = std::strerror(errno);
+    // A device or a pipe renamed over would be gone, a folder cannot be.
+    if (replaces && !S_ISREG(old.st_mode)) {
+        why = S_ISDIR(old.st_mode) || S_ISBLK(old.st_mode) || S_ISSOCK(old.st_mode)
+                  ? not_writable(old.st_mode)
+                  : "is a device or a pipe, not a file";
         return false;
     }
+    const auto made = create_temporary(tmp, 0644);
+    if (!made) {
+        why = made.error();
+        return false;
+    }
+    const int fd = *made;
     const auto fail = [&](int error) {
         why = std::strerror(error);
         ::close(fd);

@@ -47,7 +47,6 @@ class entity {
   public:
     virtual ~entity() = default;
     entity() = default;
-    entity(const entity&) = delete;
     entity& operator=(const entity&) = delete;
 
     // The fields are laid out by use, a cache line at a time. The first (with the
@@ -152,6 +151,10 @@ class entity {
     void draw_self(gyre::frame& f) const {
         if (sprite) f.items.push_back(picture());
     }
+
+  protected:
+    /// Only a world copies an entity, into a copy of itself (world's copy constructor).
+    entity(const entity&) = default;
 
   private:
     friend class entity_run;

@@ -38,6 +38,9 @@ class storage_port {
     /// Stores a text; false when it could not be written.
     virtual bool write_text(std::string_view section, std::string_view key,
                             std::string_view value) = 0;
+    /// Where a stored key stands, for a warning about it: its file and line, such as
+    /// "/home/me/gamedata.ini line 12"; empty where the storage is no file.
+    virtual std::string place_of(std::string_view, std::string_view) { return {}; }
 };
 
 /// Where the camera takes its seed from when it is created.

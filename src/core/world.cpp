@@ -18,6 +18,26 @@ std::size_t index_of_handler(std::uint16_t bit) {
 world::world(services s, std::function<void(world&)> launch)
     : ports_(s), launch_(std::move(launch)) {}
 
+world::world(services s, std::function<void(world&)> launch, const world& other)
+    : ports_(s), launch_(std::move(launch)), steppers_before_step_(other.steppers_before_step_),
+      step_runs_(other.step_runs_), copiers_(other.copiers_), living_(other.living_),
+      created_(other.created_), slots_(other.slots_), free_slots_(other.free_slots_),
+      frame_(other.frame_), input_(other.input_), rng_(other.rng_), next_id_(other.next_id_),
+      step_number_(other.step_number_), any_dead_(other.any_dead_),
+      restart_requested_(other.restart_requested_), quit_requested_(other.quit_requested_) {
+    // Every entity into a slot of the same number, so handles and every list keep their
+    // places; the lists then name the copies in the same order.
+    for (slot_entry& s : slots_) s.e = nullptr;
+    for (const entity* e : other.order_) slots_[e->slot].e = copiers_[index_of(e->kind)](*this, *e);
+    const auto copies = [this](const std::vector<entity*>& from, std::vector<entity*>& to) {
+        to.reserve(from.size());
+        for (const entity* e : from) to.push_back(slots_[e->slot].e);
+    };
+    copies(other.order_, order_);
+    for (std::size_t k = 0; k < kind_count; ++k) copies(other.by_kind_[k], by_kind_[k]);
+    for (std::size_t h = 0; h < handler_count; ++h) copies(other.by_handler_[h], by_handler_[h]);
+}
+
 world::~world() {
     destroy_all();
 }

@@ -27,6 +27,11 @@ class world {
   public:
     /// A world with no entities; `launch` builds the field of a launch or restart.
     world(services s, std::function<void(world&)> launch);
+    /// A copy of `other` as it stands between two steps, entity for entity (numbers, slots
+    /// and random state included), with services of its own: stepped with the same input it
+    /// does what `other` would. Planning from it costs the field's entities, not the steps
+    /// that led to it.
+    world(services s, std::function<void(world&)> launch, const world& other);
     ~world();
     world(const world&) = delete;
     world& operator=(const world&) = delete;
@@ -54,6 +59,7 @@ class world {
         e->handlers = handlers_of<T>();
         e->sprite = art_of(T::kind_of);
         if constexpr (steps_in_runs<T>) step_runs_[index_of(T::kind_of)] = &T::step_run;
+        copiers_[index_of(T::kind_of)] = &copy_into<T>;
         admit(*e, x, y);
         e->create(*this);
         return *e;
@@ -137,6 +143,11 @@ class world {
     }
 
   private:
+    // Copies an entity of T's kind into the pool of `to`.
+    template <class T> static entity* copy_into(world& to, const entity& e) {
+        void* mem = to.pools_[index_of(T::kind_of)].allocate(sizeof(T));
+        return new (mem) T(static_cast<const T&>(e));
+    }
     void admit(entity& e, double x, double y);
     void prune();
     void destroy_all();
@@ -160,6 +171,8 @@ class world {
     std::size_t steppers_before_step_ = 0;
     /// The kinds that step a run of their entities at once.
     std::array<void (*)(world&, const entity_run&), kind_count> step_runs_{};
+    /// How each kind made so far is copied into another world.
+    std::array<entity* (*)(world&, const entity&), kind_count> copiers_{};
     std::array<int, kind_count> living_{};
     std::array<int, kind_count> created_{};
     struct slot_entry {

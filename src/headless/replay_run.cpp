@@ -41,6 +41,9 @@ replay_run_result run_replay_headless(const replay& r, const replay_run_options&
             break;
         }
         if (w.quit_requested()) break;
+        // Run to the end of the replay's run and no further: the step its run is judged in,
+        // its end or the first that departs from the recording.
+        if (!o.steps && check.decided()) break;
     }
     if (check.decided()) out.verdict = check.verdict();
     return out;

@@ -13,9 +13,10 @@ namespace gyre {
 
 /// What a headless run of a replay is asked to do.
 struct replay_run_options {
-    std::uint64_t steps = 0;           ///< steps to run; 0 to the end of the replay's run
-    std::ostream* trace = nullptr;     ///< where the trace goes, if anywhere
-    bool trace_entities = false;       ///< every entity in every trace line
+    std::uint64_t steps = 0;       ///< steps to run; 0 to the end of the replay's run, or to the
+                                   ///< first step that departs from the recording
+    std::ostream* trace = nullptr; ///< where the trace goes, if anywhere
+    bool trace_entities = false;   ///< every entity in every trace line
     step_observer* observer = nullptr; ///< sees every step, if given
     storage_port* fallback = nullptr;  ///< read (never written) for a setting the replay lacks
 };

@@ -13,12 +13,11 @@ headless_result run_headless(const headless_options& o,
                              void (*after_tick)(const game_session&, void*), void* context) {
     recording_sound sound;
     const auto storage = open_settings(o.data_dir, o.no_data_dir);
-    fixed_seed fixed(o.seed);
-    seed_log seeds(fixed);
+    fixed_seed seeds(o.seed);
     world w(services{sound, *storage, seeds}, launch_field_builder(o.only_attack));
     w.start();
     std::optional<autopilot> pilot;
-    if (o.autopilot) pilot.emplace(launch_field_builder(o.only_attack), seeds, *storage);
+    if (o.autopilot) pilot.emplace(*storage);
     const game_key_names own_names;
     game_session session(
         session_services{w, *storage, sound, o.names ? *o.names : own_names, o.errors});

@@ -7,7 +7,7 @@
 namespace gyre {
 
 demo_field::demo_field(const demo_start& s, sound_port* to)
-    : out(to), cues(&out), storage(nothing), fixed(s.seed), seeds(fixed),
+    : out(to), cues(&out), storage(nothing), seeds(s.seed),
       w(services{cues, storage, seeds}, s.launch) {
     storage.write(settings_section, hiscore_key, demo_record);
     storage.write(settings_section, sound_key, s.sound);
@@ -59,7 +59,7 @@ void demo_lead::step_copy() {
 #if GYRE_THREADS
 
 demo_lead::demo_lead(const demo_start& s)
-    : field_(s, nullptr), pilot_(s.launch, field_.seeds, field_.storage),
+    : field_(s, nullptr), pilot_(field_.storage),
       thread_([this](std::stop_token stop) { run(stop); }) {}
 
 demo_lead::~demo_lead() {

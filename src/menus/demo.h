@@ -101,8 +101,7 @@ struct demo_field {
     recording_sound cues;       ///< the cues of its last step
     no_storage nothing;         ///< under its settings: nothing of the player's
     kept_storage storage;       ///< its settings
-    fixed_seed fixed;           ///< its seed
-    seed_log seeds;             ///< its seeds as handed out, for the autopilot's copies
+    fixed_seed seeds;           ///< its seed
     world w;                    ///< the world
     std::uint64_t run_from = 0; ///< the step its run started in (0: not yet)
     std::uint64_t hit_at = 0;   ///< the step its run ended in (0: not yet)

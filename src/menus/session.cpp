@@ -216,7 +216,11 @@ bool game_session::tick(const tick_input& raw) {
     if (menu_.open() && !menu_was_open && view_.pass().controls_card_shown())
         view_.pass().toggle_controls_card();
     paused_ = !step;
-    if (quit_) return false;
+    if (quit_) {
+        // Quit from the menu, or Backspace over it: the record shown is kept.
+        keep_record(s_.game);
+        return false;
+    }
     if (step) {
         const camera* cam = s_.game.first<camera>();
         const std::uint64_t camera_id = cam ? cam->id : 0;
@@ -235,6 +239,15 @@ bool game_session::tick(const tick_input& raw) {
                             !quit_requested(),
                         s_.game);
     return step;
+}
+
+menu_moves game_session::hold_tick(const tick_input& in) {
+    ++ticks_;
+    run_ended_ = false;
+    stats_asked_ = false;
+    demo_shown_ = false;
+    paused_ = true;
+    return moves_.read(in, keys_);
 }
 
 const frame& game_session::scene() const {

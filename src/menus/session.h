@@ -50,6 +50,10 @@ class game_session {
     /// One tick: the world steps, unless the game is paused or a demo shows; true when it
     /// stepped.
     bool tick(const tick_input& in);
+    /// A tick in which a page over the whole game (the window's Stats page) holds it: counted
+    /// as any tick, the game stands paused and none of its keys or menus act; the menu moves
+    /// of the tick's input, for the page to answer (B, Escape and the pause keys go back).
+    menu_moves hold_tick(const tick_input& in);
     /// Lets an idle title play demos from now on.
     void enable_attract(attract_services s);
     /// Something that steers in the player's place: it sees the input of every step the

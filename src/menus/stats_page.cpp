@@ -111,7 +111,7 @@ void draw_stats_page(const stats_view& v, frame& f) {
                         (v.unreadable == 1 ? " line of history.csv could not be read"
                                            : " lines of history.csv could not be read"),
                     {cx, c.top + c.height + 66}, 34, faint));
-    f.add(label("Escape or a click: back", {cx, view_height - 140}, 44, faint));
+    f.add(label("Escape, B or a click: back", {cx, view_height - 140}, 44, faint));
 }
 
 } // namespace gyre

@@ -2,6 +2,7 @@
 // What drives the window's frames: a loop of its own on the desktop, the browser's animation
 // frames in the web build. Either way each frame is the same, run by the same step clock.
 #include "core/result.h"
+#include "platform/frame_wait.h"
 #include <cstdint>
 #include <memory>
 
@@ -35,9 +36,6 @@ class frame_source {
     /// What the page may show of the game as it stands.
     virtual page_state state() const = 0;
 };
-
-/// The monotonic clock the frames are paced by, in nanoseconds.
-std::int64_t now_ns();
 
 /// Runs the game's frames until it is over. On the desktop, in a loop here, waiting for each
 /// frame's start; in the browser, one frame on each of its animation frames with the page's

@@ -39,6 +39,10 @@ bool key_down(const SDL_Event& e, SDL_Keycode k) {
     return e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == k;
 }
 
+bool pad_down(const SDL_Event& e, SDL_GameControllerButton b) {
+    return e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == b;
+}
+
 // Letting go reaches the world's input even while the front holds it, so nothing stays
 // held after a page or a replay.
 bool lets_go(const SDL_Event& e) {
@@ -158,18 +162,23 @@ void game_front::open_stats(world& w) {
     stats_ = std::move(v);
 }
 
+void game_front::answer_stats(const menu_moves& m) {
+    if (m.back || m.accept || m.release) stats_.reset();
+}
+
 bool game_front::take_event(const SDL_Event& e, world& w, vec2 px, const fit_rect& fit,
                             bool title_free, const controls& keys) {
     if (viewer_) {
-        if (key_down(e, SDLK_ESCAPE)) viewer_->leave();
-        if (key_down(e, SDLK_f)) viewer_->faster();
+        // Back as on every page: Escape, the player's own pause keys or the pad's B.
+        const bool pause_key = e.type == SDL_KEYDOWN && !e.key.repeat &&
+                               keys.action_of(e.key.keysym.sym) == action::pause;
+        if (key_down(e, SDLK_ESCAPE) || pause_key || pad_down(e, SDL_CONTROLLER_BUTTON_B))
+            viewer_->leave();
+        if (key_down(e, SDLK_f) || pad_down(e, SDL_CONTROLLER_BUTTON_A)) viewer_->faster();
         return !lets_go(e);
     }
-    if (stats_) {
-        if (key_down(e, SDLK_ESCAPE) || (is_left_button(e) && e.type == SDL_MOUSEBUTTONUP))
-            stats_.reset();
-        return !lets_go(e);
-    }
+    // The ticks go on under the Stats page, and its keys, pads and clicks reach them.
+    if (stats_) return false;
     if (!title_free || !title_showing(w)) {
         pressed_link_.reset();
         return false;

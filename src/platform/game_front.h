@@ -4,6 +4,7 @@
 #include "core/frame.h"
 #include "core/input.h"
 #include "core/ports.h"
+#include "menus/moves.h"
 #include "menus/stats_page.h"
 #include "menus/title_links.h"
 #include "replay/archive.h"
@@ -50,6 +51,11 @@ class game_front {
 
     /// Whether the world stands still: the Stats page shows or a replay plays.
     bool holding_world() const { return stats_.has_value() || viewer_ != nullptr; }
+    /// Whether the Stats page shows.
+    bool stats_shown() const { return stats_.has_value(); }
+    /// One tick of the Stats page with the menu moves of its input: a step back (B, Escape,
+    /// the pause keys), a choice (A, Enter, the start keys) or a click closes it.
+    void answer_stats(const menu_moves& m);
     /// The replay being watched, if one is.
     replay_viewer* viewer() { return viewer_.get(); }
     /// Whether a replay is watched.
@@ -63,7 +69,9 @@ class game_front {
     /// Takes an event before the game's input does; true when it was the front's own. `px` is
     /// a mouse event's place in display pixels; `fit` is where the view shows; `title_free`
     /// whether no menu stands over the title; a key that `keys` binds to an action is the
-    /// action's, not the front's.
+    /// action's, not the front's. While a replay plays, F or a pad's A speeds it up and
+    /// Escape, a pause key or a pad's B leaves it; under the Stats page every event goes on
+    /// to the ticks, which answer_stats() reads.
     bool take_event(const SDL_Event& e, world& w, vec2 px, const fit_rect& fit, bool title_free,
                     const controls& keys);
 

@@ -9,6 +9,7 @@
 #include "pacing/frame_pacer.h"
 #include "platform/audio.h"
 #include "platform/frame_driver.h"
+#include "platform/frame_wait.h"
 #include "platform/game_front.h"
 #include "platform/input_collector.h"
 #include "platform/screenshot.h"
@@ -70,9 +71,9 @@ class window_game {
                 std::shared_ptr<no_folder_notice> none, window_options& o, bool fullscreen,
                 const window_place& stored_place)
         : s_(s), o_(o), audio_(audio), bed_(std::move(o.bed)), storage_(storage), seeds_(o.seed),
-          logged_seeds_(seeds_), cues_(&sound), watch_cues_(&sound),
+          cues_(&sound), watch_cues_(&sound),
           front_(folders_of(o), std::move(none), o.version, practice_name(o.only_attack), storage_,
-                 logged_seeds_, watch_cues_),
+                 seeds_, watch_cues_),
           world_(services{cues_, front_.storage(), front_.seeds()},
                  launch_field_builder(o.only_attack)),
           session_(session_services{world_, storage_, cues_, names_, &std::cerr}),
@@ -83,8 +84,7 @@ class window_game {
         session_.enable_attract(attract_services{launch_field_builder(o.only_attack), demo_seeds_,
                                                  &sound, o.only_attack, steering_.get()});
         if (o.autopilot) {
-            pilot_ = std::make_unique<autopilot>(launch_field_builder(o.only_attack), logged_seeds_,
-                                                 storage_);
+            pilot_ = std::make_unique<autopilot>(storage_);
             // The autopilot steers in place of the arrow keys.
             session_.set_steering(
                 [this](world& w, const input_frame& in) { return pilot_->next(w, in); });
@@ -102,16 +102,23 @@ class window_game {
         if (o.frame_log) log_.emplace(*o.frame_log);
     }
 
-    // The soonest the next frame may start, as the frame cap lets it.
-    std::int64_t next_start(std::int64_t now) { return pacer_.start_at(now); }
+    // The soonest the next frame may start, as the frame cap lets it; under a still Stats
+    // page, no sooner than the next tick, unless an event comes first.
+    std::int64_t next_start(std::int64_t now) {
+        return std::max(pacer_.start_at(now), idle_until_);
+    }
 
     // One frame, until the window closes or the game quits (false): it runs the ticks the
     // step clock plans and glides as far as the clock says.
     result<bool> run_frame(std::int64_t start) {
         auto going = frame_at(start);
-        // Once the game is over the window's place is kept, if the player moved it or gave
-        // it another size.
-        if (!going || !*going) keep_place();
+        // Once the game is over the record shown is kept, however the game was left (the
+        // window closed, a signal, the menu's Quit), and the window's place, if the player
+        // moved it or gave it another size.
+        if (!going || !*going) {
+            keep_record(world_);
+            keep_place();
+        }
         return going;
     }
 
@@ -151,10 +158,19 @@ class window_game {
         bring_in_bed();
         if (!run_ticks(plan.steps)) return false;
         if (!front_.viewer() && o_.watch) return false; // the replay asked for is over
+        const bool last = o_.exit_after_steps && ticks_shown() >= o_.exit_after_steps;
+        // The Stats page stands still over a game that does: drawn again only when something
+        // happened, the next frame waits for the next tick or an event in between.
+        const bool still = front_.stats_shown() && stats_drawn_ && !events_ && !last;
+        stats_drawn_ = front_.stats_shown();
+        idle_until_ = still ? now_ns() + 1'000'000'000 / steps_per_second : 0;
+        if (still) {
+            unshown_steps_ += plan.steps; // the frame log counts them with the next frame
+            return true;
+        }
         follow_desktop();
         render(plan.fraction);
         desk_.take_shot(s_.renderer.get(), display_w_, display_h_);
-        const bool last = o_.exit_after_steps && ticks_shown() >= o_.exit_after_steps;
         if (last && !o_.window_shot.empty()) {
             if (auto saved = save_target(s_.renderer.get(), display_w_, display_h_, o_.window_shot);
                 !saved)
@@ -165,14 +181,17 @@ class window_game {
         const std::int64_t presented = now_ns();
         pacer_.presented(presented);
         ++frames_shown_;
-        if (log_) log_->frame(presented, plan.steps, plan.fraction);
+        if (log_) log_->frame(presented, plan.steps + unshown_steps_, plan.fraction);
+        unshown_steps_ = 0;
         return !last;
     }
 
     // The events since the last frame; false when the window was closed.
     bool take_events() {
         SDL_Event e;
+        events_ = false;
         while (SDL_PollEvent(&e)) {
+            events_ = true;
             if (e.type == SDL_QUIT) return false;
             if (display_may_have_changed(e)) look_at_display(false);
             if (desk_.take_event(e)) continue;
@@ -241,8 +260,6 @@ class window_game {
             watch_steps(*v, static_cast<std::uint64_t>(ticks));
             return true;
         }
-        // Under the Stats page the game stands still, and nothing of it enters the replay.
-        if (front_.holding_world()) return true;
         for (int i = 0; i < ticks; ++i) {
             if (o_.exit_after_steps && session_.ticks() >= o_.exit_after_steps) break;
             const tick_input& player =
@@ -254,6 +271,12 @@ class window_game {
             if (script_ && script_->placed_pointer())
                 input_.put_pointer(s_.window.get(), session_.scene().view, s_.painter.fit(),
                                    {display_w_, display_h_}, in.pointer);
+            // Under the Stats page the game stands still, and nothing of it enters the replay;
+            // the ticks go on, so an input script and a test's count of ticks go on too.
+            if (front_.stats_shown()) {
+                front_.answer_stats(session_.hold_tick(in));
+                continue;
+            }
             // A paused tick leaves the picture as it was, so nothing glides.
             glide_.before_step(session_.scene());
             const bool stepped = session_.tick(in);
@@ -408,8 +431,7 @@ class window_game {
     std::optional<sdl_subsystem> pads_subsystem_ = open_pads();
     storage_port& storage_;
     clock_seed seeds_;
-    seed_log logged_seeds_; // so the autopilot can launch its copy with the same seeds
-    recording_sound cues_;  // passes every sound on, and tells the presentation the step's cues
+    recording_sound cues_; // passes every sound on, and tells the presentation the step's cues
     recording_sound watch_cues_; // the same for a replay watched
     game_front front_;
     sdl_key_names names_;
@@ -427,6 +449,10 @@ class window_game {
     frame shown_;
     bool fullscreen_;
     window_desk desk_;
+    bool events_ = false;         // whether the frame took any event
+    bool stats_drawn_ = false;    // whether the last frame drawn showed the Stats page
+    int unshown_steps_ = 0;       // ticks run since the last frame presented, in frames not drawn
+    std::int64_t idle_until_ = 0; // under a still Stats page, the next frame's soonest start
     bool audio_paused_ = false;
     std::uint64_t frames_shown_ = 0;
     std::optional<replay_verdict> watched_; // how the last replay watched to its end played

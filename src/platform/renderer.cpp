@@ -3,6 +3,7 @@
 #include "platform/world_text.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 namespace gyre {
@@ -15,6 +16,18 @@ constexpr double outline_from_area = 64 * 64;
 
 double quad_area(const std::array<vec2, 4>& q) {
     return std::fabs((q[1].x - q[0].x) * (q[3].y - q[0].y) - (q[1].y - q[0].y) * (q[3].x - q[0].x));
+}
+
+// SDL's software renderer finds the texel under each pixel of a textured triangle from the
+// triangle's area (doubled, in half pixels: four times a display pixel's) times a texel's
+// place in the page, in 32 bits. A turned piece of large artwork on a page thousands of
+// texels wide overflows it: the sphere at 1920x1080 reads the title's letters, and at
+// 2560x1440 pixels beyond the page. Quads are handed to it in tiles this many to a side, each
+// small enough for any texel of the page, with room to spare for the rounding of corners.
+int software_tiles(double display_area, SDL_Point page) {
+    const double texels = std::max(page.x, page.y) + 1.0;
+    const double most_area = std::numeric_limits<int>::max() / (8 * texels);
+    return std::max(1, static_cast<int>(std::ceil(std::sqrt(display_area / most_area))));
 }
 
 } // namespace
@@ -113,13 +126,31 @@ void frame_renderer::world_pass(const frame& f) {
                 for (int j : {0, i, i + 1}) indices_.push_back(base + j);
             continue;
         }
-        const float us[4] = {u0, u1, u1, u0};
-        const float vs[4] = {v0, v0, v1, v1};
-        for (std::size_t i = 0; i < 4; ++i)
-            vertices_.push_back(SDL_Vertex{SDL_FPoint{static_cast<float>(corners[i].x * k),
-                                                      static_cast<float>(corners[i].y * k)},
-                                           c, SDL_FPoint{us[i], vs[i]}});
-        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+        // One quad, or a grid of tiles across it for SDL's own software renderer.
+        const int n =
+            outlines_ ? 1 : software_tiles(quad_area(corners) * k * k, atlas_.page_size(reg->page));
+        const vec2 o = corners[0];
+        const vec2 across{corners[1].x - o.x, corners[1].y - o.y};
+        const vec2 down{corners[3].x - o.x, corners[3].y - o.y};
+        for (int row = 0; row <= n; ++row)
+            for (int col = 0; col <= n; ++col) {
+                const double s = static_cast<double>(col) / n, t = static_cast<double>(row) / n;
+                // The corners themselves exactly, so a single quad is the one it always was.
+                const vec2 q = col == n && row == 0   ? corners[1]
+                               : col == n && row == n ? corners[2]
+                               : col == 0 && row == n ? corners[3]
+                                                      : vec2{o.x + across.x * s + down.x * t,
+                                                             o.y + across.y * s + down.y * t};
+                vertices_.push_back(SDL_Vertex{
+                    SDL_FPoint{static_cast<float>(q.x * k), static_cast<float>(q.y * k)}, c,
+                    SDL_FPoint{static_cast<float>(u0 + (u1 - u0) * s),
+                               static_cast<float>(v0 + (v1 - v0) * t)}});
+            }
+        for (int row = 0; row < n; ++row)
+            for (int col = 0; col < n; ++col) {
+                const int a = base + row * (n + 1) + col, b = a + 1, d = a + n + 1, e = d + 1;
+                for (int i : {a, b, e, a, e, d}) indices_.push_back(i);
+            }
     }
     flush(page);
 

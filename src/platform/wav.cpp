@@ -1,5 +1,6 @@
 // WAV files of the game's sounds: our own small writer and the offline mix.
 #include "platform/wav.h"
+#include "core/atomic_file.h"
 #include "core/files.h"
 #include <SDL.h>
 #include <algorithm>
@@ -7,15 +8,19 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <unistd.h>
 
 namespace gyre {
 
 namespace {
 
 constexpr std::size_t header_bytes = 44;
+// A WAV file counts its bytes in 32 bits.
+constexpr std::uint64_t most_wav_frames = (0xffffffffull - header_bytes) / 2;
 
 void put_u32(std::uint8_t* at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -89,6 +94,7 @@ result<void> write_wav(const std::filesystem::path& file, const sound_buffer& s)
 wav_stream::~wav_stream() {
     if (!out_) return;
     std::fclose(out_);
+    if (temporary_.empty()) return; // a pipe or a device keeps what it was given
     std::error_code ec;
     std::filesystem::remove(temporary_, ec);
 }
@@ -103,23 +109,45 @@ failure wav_stream::fail(const std::string& why) {
         std::fclose(out_);
         out_ = nullptr;
     }
-    std::error_code ec;
-    std::filesystem::remove(temporary_, ec);
+    if (!temporary_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(temporary_, ec);
+    }
     return failure{"cannot write " + file_.string() + ": " + why};
 }
 
 result<void> wav_stream::open(const std::filesystem::path& file, int sample_rate) {
     file_ = file;
-    temporary_ = file;
-    temporary_ += ".part";
+    temporary_.clear();
     sample_rate_ = sample_rate;
-    out_ = std::fopen(temporary_.c_str(), "wb");
-    if (!out_) {
-        failed_ = true;
-        return failure{"cannot write " + file.string() + ": " + std::strerror(errno)};
+    failed_ = true;
+    const auto way = output_way_of(file);
+    if (!way) return failure{"cannot write " + file.string() + ": " + way.error()};
+    int fd = -1;
+    if (*way == output_way::replaced) {
+        // Beside it, made afresh: never through a link someone left under the temporary name.
+        std::filesystem::path part = file;
+        part += ".part";
+        const auto made = create_temporary(part, 0666);
+        if (!made) return failure{"cannot write " + file.string() + ": " + made.error()};
+        fd = *made;
+        temporary_ = std::move(part);
+    } else {
+        // A pipe or a device is written into as it is, and stays what it is.
+        fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) return failure{"cannot write " + file.string() + ": " + std::strerror(errno)};
     }
-    // The sizes are not known yet: the header is written again when the file is complete.
-    const auto header = wav_header(0, sample_rate);
+    out_ = ::fdopen(fd, "wb");
+    if (!out_) {
+        const int e = errno;
+        ::close(fd);
+        if (!temporary_.empty()) ::unlink(temporary_.c_str());
+        return failure{"cannot write " + file.string() + ": " + std::strerror(e)};
+    }
+    failed_ = false;
+    // The sizes are not known yet: the header says the longest a WAV file holds, for a pipe
+    // that cannot be rewound, and is written again when the file is complete.
+    const auto header = wav_header(static_cast<std::size_t>(most_wav_frames), sample_rate);
     if (std::fwrite(header.data(), 1, header.size(), out_) != header.size())
         return fail(std::strerror(errno));
     return {};
@@ -127,9 +155,7 @@ result<void> wav_stream::open(const std::filesystem::path& file, int sample_rate
 
 result<void> wav_stream::write(std::span<const float> samples) {
     if (failed_ || !out_) return cannot_write();
-    // A WAV file counts its bytes in 32 bits.
-    constexpr std::uint64_t most_frames = (0xffffffffull - header_bytes) / 2;
-    if (frames_ + samples.size() > most_frames) return fail("too long for a WAV file");
+    if (frames_ + samples.size() > most_wav_frames) return fail("too long for a WAV file");
     bytes_.clear();
     append_pcm16(bytes_, samples);
     if (std::fwrite(bytes_.data(), 1, bytes_.size(), out_) != bytes_.size())
@@ -141,13 +167,17 @@ result<void> wav_stream::write(std::span<const float> samples) {
 result<void> wav_stream::finish() {
     if (failed_ || !out_) return cannot_write();
     const auto header = wav_header(static_cast<std::size_t>(frames_), sample_rate_);
-    if (std::fseek(out_, 0, SEEK_SET) != 0 ||
-        std::fwrite(header.data(), 1, header.size(), out_) != header.size() ||
-        std::fflush(out_) != 0)
+    if (std::fflush(out_) != 0) return fail(std::strerror(errno));
+    // A pipe or a terminal cannot go back to the header; a file, and /dev/null, can.
+    const bool rewinds = std::fseek(out_, 0, SEEK_SET) == 0;
+    if (!rewinds && !temporary_.empty()) return fail(std::strerror(errno));
+    if (rewinds && (std::fwrite(header.data(), 1, header.size(), out_) != header.size() ||
+                    std::fflush(out_) != 0))
         return fail(std::strerror(errno));
     const int closed = std::fclose(out_);
     out_ = nullptr;
     if (closed != 0) return fail(std::strerror(errno));
+    if (temporary_.empty()) return {};
     std::error_code ec;
     std::filesystem::rename(temporary_, file_, ec);
     if (ec) return fail(ec.message());

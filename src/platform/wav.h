@@ -39,9 +39,11 @@ result<sound_buffer> decode_wav(std::string bytes, std::string name);
 void apply_sound_overrides(std::vector<sound_buffer>& sounds,
                            const std::filesystem::path& data_dir);
 
-/// A 16-bit mono WAV file written as it goes, so a long mix never sits whole in memory. It
-/// is written under a temporary name beside the file and takes the file's name only once it
-/// is complete: a failed or abandoned write leaves nothing behind.
+/// A 16-bit mono WAV file written as it goes, so a long mix never sits whole in memory. A
+/// regular file (or none yet) is written under a temporary name beside it, made afresh, and
+/// takes the file's name only once it is complete: a failed or abandoned write leaves nothing
+/// behind. A pipe or a character device is written straight into and stays what it is; a
+/// folder or a disk is refused.
 class wav_stream {
   public:
     /// Nothing open yet.
@@ -50,7 +52,7 @@ class wav_stream {
     ~wav_stream();
     wav_stream(const wav_stream&) = delete;
     wav_stream& operator=(const wav_stream&) = delete;
-    /// Starts `file` at `sample_rate`.
+    /// Starts `file` at `sample_rate`; fails with "cannot write FILE: <reason>".
     result<void> open(const std::filesystem::path& file, int sample_rate);
     /// Appends samples, clamped to [-1, 1]; fails from the first write that fails on.
     result<void> write(std::span<const float> samples);

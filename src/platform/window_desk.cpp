@@ -1,5 +1,6 @@
 #include "platform/window_desk.h"
 #include "menus/window_note.h"
+#include "platform/frame_wait.h"
 #include "platform/window_setup.h"
 #include "platform/window_shots.h"
 #include <chrono>
@@ -7,16 +8,6 @@
 #include <iostream>
 
 namespace gyre {
-
-namespace {
-
-std::int64_t now_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
 
 window_desk::window_desk(SDL_Window* w, const window_place& stored, const window_place& opened,
                          shot_folders folders)

@@ -53,21 +53,34 @@ void camera::timer(world&) {
     seconds += 1;
 }
 
+namespace {
+
+// Writes the record if it beats the stored one, read afresh: another copy of the game may
+// have raised it.
+void save_record(world& w, double hiscore) {
+    const double stored = sanitise_record(w.ports().storage.read(settings_section, hiscore_key));
+    if (gt(hiscore, stored)) w.ports().storage.write(settings_section, hiscore_key, hiscore);
+}
+
+} // namespace
+
+void keep_record(world& w) {
+    if (const camera* cam = w.first<camera>()) save_record(w, cam->hiscore);
+}
+
 void camera::step(world& w) {
     background = flash_tint(slot(slot_background), fill);
     fade(fill);
     if (gt(seconds, hiscore)) hiscore = seconds;
-    if (timer0 < 0) {
-        // The stored record is read afresh: another copy of the game may have raised it.
-        const double stored =
-            sanitise_record(w.ports().storage.read(settings_section, hiscore_key));
-        if (gt(hiscore, stored)) w.ports().storage.write(settings_section, hiscore_key, hiscore);
-    }
+    if (timer0 < 0) save_record(w, hiscore);
 }
 
 void camera::keys_held(world& w, const input_frame& in) {
-    if (in.is_held(key::r)) w.request_restart();
-    if (in.is_held(key::backspace)) w.request_quit();
+    const bool restart = in.is_held(key::r), quit = in.is_held(key::backspace);
+    // A run left by R or Backspace keeps the record it set, as a run that ends at a hit does.
+    if ((restart || quit) && timer0 >= 0) save_record(w, hiscore);
+    if (restart) w.request_restart();
+    if (quit) w.request_quit();
 }
 
 void camera::keys_pressed(world&, const input_frame& in) {

@@ -52,6 +52,10 @@ class camera final : public entity {
 /// non-negative number.
 double sanitise_record(std::optional<double> stored);
 
+/// Stores the camera's record if it beats the stored one, at once: what the player saw as BEST
+/// is kept when a run is left by a restart, a quit or the window closing, not only at a hit.
+void keep_record(world& w);
+
 /// A record written in decimal, whole seconds.
 std::string whole_number_text(double v);
 

@@ -60,7 +60,11 @@ void replay_viewer::step() {
         state_ = viewing::playing;
         sound_.mute(false);
     }
-    if (state_ == viewing::playing && check_.decided()) state_ = viewing::ended;
+    // Judged, at its end or where it departs from the recording, even before its run.
+    if (state_ != viewing::ended && check_.decided()) {
+        state_ = viewing::ended;
+        sound_.mute(false);
+    }
     if (state_ == viewing::ended && ++held_ >= hold_steps) state_ = viewing::done;
     if (world_.quit_requested()) state_ = viewing::done;
 }
@@ -79,8 +83,8 @@ void replay_viewer::draw(frame& f) const {
         f.add(mark("Skipping to the run  " + std::to_string(static_cast<int>(done * 100)) + "%",
                    {w / 2, h - 180}, 56, ink, text_align::centre));
     } else if (state_ == viewing::playing) {
-        f.add(mark(std::to_string(speed_) + "\u00d7   F: faster   Esc: leave", {w - 60, 140}, 40,
-                   ink, text_align::right));
+        f.add(mark(std::to_string(speed_) + "\u00d7   F or A: faster   Esc or B: leave",
+                   {w - 60, 140}, 40, ink, text_align::right));
     }
     if (const replay_verdict* v = verdict(); v && state_ != viewing::skipping) {
         f.add(overlay_rect{120, h - 260, w - 240, 170, black, 0.65, 24});

@@ -22,19 +22,13 @@ constexpr std::uint64_t plan_margin = 150;
 constexpr std::size_t plan_budget = 30000;
 constexpr double plan_plateau = 60;
 
-// Hands out logged seeds again, in order.
-class replayed_seeds final : public seed_port {
-  public:
-    explicit replayed_seeds(std::vector<std::uint64_t> s) : seeds_(std::move(s)) {}
-    std::uint64_t seed() override {
-        if (seeds_.empty()) return 0;
-        return next_ < seeds_.size() ? seeds_[next_++] : seeds_.back();
-    }
-
-  private:
-    std::vector<std::uint64_t> seeds_;
-    std::size_t next_ = 0;
-};
+// Past this many marker classes or flights, the autopilot's shapes and flights are begun
+// afresh: every step ahead keeps a clearance per marker class, and the classes and flights
+// would otherwise grow with every angle the marker and the rings aimed at it have taken in a
+// session (a marker dragged to an angle that is not whole brings 360 classes of its own). Four
+// turns of whole degrees, and the flights of a few minutes of aimed walls.
+constexpr std::size_t most_classes = 4 * 360;
+constexpr std::size_t most_flights = 8192;
 
 // The input with the arrows set for a move of `step` degrees, the rest as given.
 input_frame steered(const input_frame& given, int step, const input_frame* before) {
@@ -51,32 +45,24 @@ input_frame steered(const input_frame& given, int step, const input_frame* befor
 
 } // namespace
 
-std::uint64_t seed_log::seed() {
-    seeds_.push_back(from_.seed());
-    return seeds_.back();
-}
-
-// The copy of the world: re-simulated from the launch with the frames fed so far, then run
-// on with no input and nothing that ends its run, recording what its hazards do. What the
-// marker does not change is the same in the copy as in the world, whatever the marker
-// does; the rings aimed at it are noted and taken off, to be aimed by the plan.
+// The copy of the world: made from the world as it stands, then run on with no input and
+// nothing that ends its run, recording what its hazards do. What the marker does not change
+// is the same in the copy as in the world, whatever the marker does; the rings aimed at it
+// are noted and taken off, to be aimed by the plan.
 struct autopilot::scout {
     silent_sound sound;
     kept_storage storage;
-    replayed_seeds seeds;
+    fixed_seed seeds{0}; // for a restart, which nothing in the copy asks for
     world w;
     field_recorder recorder;
-    std::uint64_t built_at = 0; // the step the copy caught up with the world at
+    std::uint64_t built_at = 0; // the step the copy was made at
     /// What the steps from `first` on hold near the orbit, and the rings aimed in them,
     /// their fire steps counted from the step before `first`.
     hazard_field ahead;
     std::uint64_t first = 0;
 
-    scout(const std::function<void(world&)>& launch, const std::vector<std::uint64_t>& logged,
-          storage_port& reads, const std::vector<input_frame>& frames)
-        : storage(reads), seeds(logged), w(services{sound, storage, seeds}, launch) {
-        w.start();
-        for (const input_frame& f : frames) w.step(f);
+    scout(const world& from, storage_port& reads)
+        : storage(reads), w(services{sound, storage, seeds}, nullptr, from) {
         built_at = w.step_number();
         first = built_at + 1;
         if (camera* cam = w.first<camera>()) cam->cheatmode = 1;
@@ -114,16 +100,18 @@ struct autopilot::scout {
     }
 };
 
-autopilot::autopilot(std::function<void(world&)> launch, const seed_log& seeds, storage_port& reads)
-    : launch_(std::move(launch)), seeds_(seeds), reads_(reads) {}
+autopilot::autopilot(storage_port& reads)
+    : reads_(reads), tables_(std::make_unique<shape_tables>()) {}
 
 autopilot::~autopilot() = default;
 
 void autopilot::observe(world& w) {
     const std::uint64_t n = w.step_number();
     const player* p = w.first<player>();
-    angles_.resize(n + 1, 0);
-    angles_[n] = p ? p->angle_offset : 0;
+    if (!angles_.empty() && angles_.back().first >= n) angles_.clear(); // another world's steps
+    angles_.emplace_back(n, p ? p->angle_offset : 0);
+    // A ring fired up to a horizon ago is still aimed by where the marker stood then.
+    while (angles_.front().first + horizon + 2 < n) angles_.pop_front();
     const camera* cam = w.first<camera>();
     const bool running = cam && cam->timer0 >= 0;
     // A restart, a start click or the end of a run: the copy, which saw none of them coming,
@@ -136,26 +124,40 @@ void autopilot::observe(world& w) {
     running_ = running;
 }
 
+double autopilot::angle_after(std::uint64_t step) const {
+    for (auto it = angles_.rbegin(); it != angles_.rend(); ++it)
+        if (it->first <= step) return it->second;
+    return angles_.empty() ? 0 : angles_.front().second;
+}
+
 bool autopilot::plan_covers(std::uint64_t step) const {
     return !plan_.empty() && step >= plan_from_ && step < plan_from_ + plan_.size();
 }
 
 void autopilot::plan(world& w) {
     const std::uint64_t n = w.step_number();
+    if (tables_->classes() > most_classes || tables_->flights() > most_flights) {
+        // Begun afresh, and the copy with them: its steps keep what the old ones measured.
+        auto fresh = std::make_unique<shape_tables>();
+        scout_.reset();
+        tables_ = std::move(fresh);
+        ++counts_.renewed;
+    }
     if (!scout_) {
-        scout_ = std::make_unique<scout>(launch_, seeds_.seeds(), reads_, frames_);
-        ++counts_.rebuilds;
+        scout_ = std::make_unique<scout>(w, reads_);
+        ++counts_.copies;
     }
     scout& s = *scout_;
+    const double at = angle_after(n);
     s.drop_before(n + 1);
-    s.run_to(n + horizon, tables_, angles_[n]);
+    s.run_to(n + horizon, *tables_, at);
     // Rings fired already were aimed at the angle the marker stood at in the step before.
     for (aimed_ring& r : s.ahead.rings)
         if (r.fire_step <= 0 && !r.aim)
-            r.aim = angles_[static_cast<std::size_t>(static_cast<long long>(n) + r.fire_step - 1)];
+            r.aim = angle_after(
+                static_cast<std::uint64_t>(static_cast<long long>(n) + r.fire_step - 1));
 
-    const double at = angles_[n];
-    survival_search search(s.ahead, tables_, at, 0, 0);
+    survival_search search(s.ahead, *tables_, at, 0, 0);
     search_limits limits;
     limits.max_expansions = plan_budget;
     limits.plateau = plan_plateau;
@@ -175,15 +177,13 @@ void autopilot::plan(world& w) {
 }
 
 input_frame autopilot::next(world& w, const input_frame& given) {
-    const input_frame* before = frames_.empty() ? nullptr : &frames_.back();
-    // Fed from its first step on, or the copy could not follow it.
-    if (w.step_number() != frames_.size()) return steered(given, 0, before);
     observe(w);
     const std::uint64_t n = w.step_number();
+    const double now = angle_after(n);
     int step = 0;
     // The copy runs on a step for every step of the world, so plans find the future
     // recorded and measured already, and no frame waits on much of it.
-    if (running_ && scout_) scout_->run_to(n + horizon, tables_, angles_[n]);
+    if (running_ && scout_) scout_->run_to(n + horizon, *tables_, now);
     if (running_) {
         const evilsphere* sphere = w.first<evilsphere>();
         // An attack started in the last step: plan again with all it will do.
@@ -191,18 +191,17 @@ input_frame autopilot::next(world& w, const input_frame& given) {
             sphere && sphere->attack_running && sphere->attack_position == 0;
         // Dragged off the plan, say: to the last bits, as a marker dragged to an angle that is
         // not whole may not come back to the sums of its plan.
-        const bool off_plan =
-            plan_covers(n) && std::fabs(plan_[n - plan_from_] - angles_[n]) > 1e-6;
+        const bool off_plan = plan_covers(n) && std::fabs(plan_[n - plan_from_] - now) > 1e-6;
         if (!plan_covers(n + 1) || attack_started || off_plan ||
             plan_from_ + plan_.size() < n + 1 + plan_margin)
             plan(w);
         if (plan_covers(n + 1)) {
             const double want = plan_[n + 1 - plan_from_];
-            step = want > angles_[n] ? 1 : want < angles_[n] ? -1 : 0;
+            step = want > now ? 1 : want < now ? -1 : 0;
         }
     }
-    frames_.push_back(steered(given, step, before));
-    return frames_.back();
+    last_frame_ = steered(given, step, last_frame_ ? &*last_frame_ : nullptr);
+    return *last_frame_;
 }
 
 } // namespace gyre

@@ -53,6 +53,11 @@ class shape_tables {
     /// The flight of a projectile fired at polar angle p and this speed.
     const flight& flight_of(double p, double speed);
 
+    /// How many marker classes it holds: they grow with every angle the marker takes.
+    std::size_t classes() const { return classes_.size(); }
+    /// How many flights it holds: they grow with every angle a ring is aimed at.
+    std::size_t flights() const { return flights_.size(); }
+
   private:
     struct marker_entry {
         hazard_shape shape;

@@ -135,45 +135,16 @@ std::string action_keys_text(const action_keys& k, const key_names& names) {
     return out;
 }
 
-controls read_controls(storage_port& storage, const key_names& names, std::ostream* warnings) {
+namespace {
+
+// The keys of each action: the stored lists where `stored` says so, and the defaults, less
+// the keys the stored lists took, for the rest.
+controls combined(const std::array<std::optional<action_keys>, action_count>& given,
+                  const std::array<bool, action_count>& stored) {
     const controls fallback = default_controls();
     controls out;
-    // Keys an earlier action took; a later one never takes them again.
-    const auto taken = [&](key_code k, std::size_t before) {
-        for (std::size_t a = 0; a < before; ++a)
-            if (std::find(out.keys[a].begin(), out.keys[a].end(), k) != out.keys[a].end())
-                return true;
-        return false;
-    };
-    std::array<bool, action_count> stored{};
-    std::array<std::optional<action_keys>, action_count> given;
-    for (std::size_t a = 0; a < action_count; ++a) {
-        const auto act = static_cast<action>(a);
-        const auto text = storage.read_text(controls_section, action_key(act));
-        if (!text) continue;
-        std::string why;
-        given[a] = parse_action_keys(*text, names, why);
-        if (!given[a] && warnings)
-            *warnings << "gyre: " << settings_file_name << ": [" << controls_section << "] "
-                      << action_key(act) << " = \"" << *text << "\" " << why
-                      << "; using the default keys\n";
-        stored[a] = given[a].has_value();
-    }
-    // The stored lists come first, so a default never takes a key the player gave elsewhere.
-    for (std::size_t a = 0; a < action_count; ++a) {
-        if (!stored[a]) continue;
-        for (key_code k : *given[a])
-            if (k != keys::none && taken(k, a)) {
-                if (warnings)
-                    *warnings << "gyre: " << settings_file_name << ": [" << controls_section << "] "
-                              << action_key(static_cast<action>(a)) << " takes " << names.name(k)
-                              << ", which an earlier action has; using the "
-                              << "default keys\n";
-                stored[a] = false;
-                break;
-            }
+    for (std::size_t a = 0; a < action_count; ++a)
         if (stored[a]) out.keys[a] = *given[a];
-    }
     for (std::size_t a = 0; a < action_count; ++a) {
         if (stored[a]) continue;
         action_keys keys{};
@@ -186,13 +157,76 @@ controls read_controls(storage_port& storage, const key_names& names, std::ostre
                     used = true;
             if (!used) keys[n++] = k;
         }
-        if (n == 0 && warnings)
-            *warnings << "gyre: " << settings_file_name << ": [" << controls_section << "] "
-                      << action_key(static_cast<action>(a))
-                      << " has no key: other actions took its default keys\n";
         out.keys[a] = keys;
     }
     return out;
+}
+
+} // namespace
+
+controls read_controls(storage_port& storage, const key_names& names, std::ostream* warnings) {
+    const controls fallback = default_controls();
+    std::array<bool, action_count> stored{};
+    std::array<std::optional<action_keys>, action_count> given;
+    std::array<std::string, action_count> text_of;
+    const auto warn = [&](std::size_t a, const std::string& why) {
+        if (!warnings) return;
+        const std::string_view key = action_key(static_cast<action>(a));
+        *warnings << "gyre: " << settings_place(storage, controls_section, key) << " = "
+                  << shown_value(text_of[a]) << " " << why << "; using the default keys\n";
+    };
+    for (std::size_t a = 0; a < action_count; ++a) {
+        const auto act = static_cast<action>(a);
+        const auto text = storage.read_text(controls_section, action_key(act));
+        if (!text) continue;
+        text_of[a] = *text;
+        std::string why;
+        given[a] = parse_action_keys(*text, names, why);
+        if (!given[a]) warn(a, why);
+        stored[a] = given[a].has_value();
+    }
+    // The stored lists come first, so a default never takes a key the player gave elsewhere;
+    // a key an earlier action already has is not taken again.
+    for (std::size_t a = 0; a < action_count; ++a) {
+        if (!stored[a]) continue;
+        for (key_code k : *given[a]) {
+            bool earlier = false;
+            for (std::size_t b = 0; b < a; ++b)
+                if (stored[b] &&
+                    std::find(given[b]->begin(), given[b]->end(), k) != given[b]->end())
+                    earlier = true;
+            if (k != keys::none && earlier) {
+                warn(a, "takes " + names.name(k) + ", which an earlier action has");
+                stored[a] = false;
+                break;
+            }
+        }
+    }
+    // A stored list that takes every default key of an action left to its defaults would leave
+    // that action with none: the list is refused and its own defaults kept, until every action
+    // has a key. Each round refuses one list at least, so it ends.
+    for (;;) {
+        const controls out = combined(given, stored);
+        std::optional<std::size_t> keyless;
+        for (std::size_t a = 0; a < action_count && !keyless; ++a)
+            if (out.keys[a][0] == keys::none) keyless = a;
+        if (!keyless) return out;
+        bool refused = false;
+        for (std::size_t b = 0; b < action_count; ++b) {
+            if (!stored[b]) continue;
+            const action_keys& defaults = fallback.keys[*keyless];
+            const bool takes = std::any_of(defaults.begin(), defaults.end(), [&](key_code k) {
+                return k != keys::none &&
+                       std::find(given[b]->begin(), given[b]->end(), k) != given[b]->end();
+            });
+            if (!takes) continue;
+            warn(b, "would leave " + std::string(action_key(static_cast<action>(*keyless))) +
+                        " without a key");
+            stored[b] = false;
+            refused = true;
+        }
+        if (!refused) return out; // cannot happen: the defaults alone give every action keys
+    }
 }
 
 bool write_action_keys(storage_port& storage, const key_names& names, const controls& c, action a) {

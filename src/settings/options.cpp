@@ -24,13 +24,23 @@ const option_info& info(option o) {
 }
 
 std::optional<int> parse_option(option o, std::string_view text) {
-    const auto number = parse_number(std::string(text));
-    if (!number) return std::nullopt;
+    // Plain decimals, judged by their digits rather than the nearest double: 0.99999999999999999
+    // is no switch, 100.000000000000001 no level.
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    const auto d = parse_plain_decimal(text);
+    if (!d) return std::nullopt;
     if (info(o).level) {
-        if (*number < 0 || *number > 100) return std::nullopt;
-        return static_cast<int>(std::lround(*number));
+        const bool zero = d->is_whole("0");
+        if ((d->negative && !zero) || d->whole.size() > 3 ||
+            (!d->whole.empty() && std::stoi(d->whole) > 100) ||
+            (d->whole == "100" && !d->fraction.empty()))
+            return std::nullopt;
+        return zero ? 0 : static_cast<int>(std::lround(d->value));
     }
-    if (*number == 0 || *number == 1) return static_cast<int>(*number);
+    if (d->is_whole("0")) return 0;
+    if (d->is_whole("1")) return 1;
     return std::nullopt;
 }
 
@@ -47,8 +57,8 @@ game_options read_options(storage_port& storage, std::ostream* warnings) {
             continue;
         }
         if (warnings)
-            *warnings << "gyre: " << settings_file_name << ": [" << options_section << "] "
-                      << about.key << " = \"" << *text << "\" is not "
+            *warnings << "gyre: " << settings_place(storage, options_section, about.key) << " = "
+                      << shown_value(*text) << " is not "
                       << (about.level ? "a number from 0 to 100" : "0 or 1") << "; using "
                       << about.fallback << "\n";
     }

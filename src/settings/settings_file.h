@@ -30,6 +30,8 @@ class settings_file final : public storage_port {
     /// Stores a text as write() stores a number.
     bool write_text(std::string_view section, std::string_view key,
                     std::string_view value) override;
+    /// The file's path and the key's line in it (the path alone for a key it lacks).
+    std::string place_of(std::string_view section, std::string_view key) override;
 
     /// The file's full path.
     const std::filesystem::path& path() const { return path_; }
@@ -86,5 +88,30 @@ std::string number_text(double v);
 
 /// The text as a finite number, or nothing when it is not wholly one.
 std::optional<double> parse_number(const std::string& text);
+
+/// The text as a plain decimal number, as the options are written: digits, with a minus
+/// before them and a point among them at most (no exponent, no hexadecimal, no infinity);
+/// nothing for any other text.
+struct plain_decimal {
+    bool negative = false; ///< a minus before it
+    std::string whole;     ///< the digits before the point, without leading zeros
+    std::string fraction;  ///< the digits after it, without trailing zeros
+    double value = 0;      ///< as near as a double comes
+    /// Whether it is exactly the whole number n (0 or more): 1.000 is 1, 0.99...9 is not.
+    bool is_whole(std::string_view n) const {
+        return fraction.empty() && (whole == n || (whole.empty() && n == "0")) &&
+               (!negative || (whole.empty() && fraction.empty()));
+    }
+};
+/// Reads a plain decimal number.
+std::optional<plain_decimal> parse_plain_decimal(std::string_view text);
+
+/// Where a warning about a settings key points, "FILE line N: [section] key", from what the
+/// storage says of it (the settings file's name alone where it says nothing).
+std::string settings_place(storage_port& storage, std::string_view section, std::string_view key);
+
+/// A value as a warning shows it, in quotes: cut after 60 characters with how long it was,
+/// so that a long value is never echoed whole.
+std::string shown_value(std::string_view value);
 
 } // namespace gyre

@@ -42,6 +42,11 @@ class settings_text {
     const std::string& text() const { return text_; }
     /// Every key line in the order of the text.
     std::vector<settings_entry> entries() const;
+    /// The line (from 1) of the key's value as it reads, or nothing when there is no such key.
+    std::optional<std::size_t> line_of(std::string_view section, std::string_view key) const {
+        const auto i = last_key(section, key);
+        return i ? std::optional<std::size_t>(*i + 1) : std::nullopt;
+    }
 
   private:
     // Where a line's parts lie in the text.

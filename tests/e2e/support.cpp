@@ -30,14 +30,9 @@ bool under_sanitizers() {
 }
 
 run_result run_gyre(const std::string& args, const std::string& env) {
-    // A window brings in the graphics driver, which leaves allocations of its own in libraries
-    // it unloads at exit, where the leak checker cannot tell them from ours: window runs are
-    // checked for every other fault, and headless runs and screenshots for leaks as well.
-    const bool window = env.find("xvfb-run") != std::string::npos ||
-                        env.find("SDL_VIDEODRIVER=") != std::string::npos;
-    const std::string leaks =
-        under_sanitizers() && window ? "env ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " : "";
-    return run_command(leaks + env + " " + program() + " " + args);
+    // Window runs are checked for leaks too: the graphics driver's own allocations are kept
+    // out by the program's suppressions (src/app/sanitizer_options.cpp).
+    return run_command(env + " " + program() + " " + args);
 }
 
 bool have_xvfb() {

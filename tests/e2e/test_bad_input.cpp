@@ -40,7 +40,10 @@ TEST(bad_input, numbers_outside_their_type_exit_with_2_and_a_readable_range) {
         const auto out = run_gyre(r.args + " --data-dir " + dir.string(), "timeout 300");
         EXPECT_EQ(out.status, 2) << r.args;
         EXPECT_NE(out.output.find(r.says), std::string::npos) << r.args << ": " << out.output;
-        EXPECT_EQ(lines_of(out.output), 2u) << out.output; // the reason and where to look
+        // One line: the reason and where to look.
+        EXPECT_EQ(lines_of(out.output), 1u) << out.output;
+        EXPECT_NE(out.output.find("(gyre --help lists the options)"), std::string::npos)
+            << out.output;
     }
 }
 

@@ -57,16 +57,18 @@ TEST(command_line, bad_options_and_values_exit_with_2_and_say_why) {
     write_file(dir / "back.txt", "5 key left down\n3 key left up\n");
     struct row {
         std::string args, says;
+        bool lists = false; // the one line is followed by what the option takes
     };
     const row rows[] = {
         {"--no-such-option", "no-such-option"},
         {"--headless --steps lots", "steps"},
         {"--headless", "--steps"},
         {"--screenshot x.png --steps 3 --size 12", "--size"},
-        {"--headless --steps 3 --only-attack att_nothing", "att_nothing"},
+        {"--headless --steps 3 --only-attack att_nothing", "att_nothing", true},
         {"--headless --steps 3 --input " + (dir / "bad.txt").string(),
-         "input script line 2: unknown event"},
-        {"--headless --steps 3 --input " + (dir / "back.txt").string(), "input script line 2:"},
+         (dir / "bad.txt").string() + ": input script line 2: unknown event"},
+        {"--headless --steps 3 --input " + (dir / "back.txt").string(),
+         "back.txt: input script line 2:"},
         {"--headless --steps 3 --input " + (dir / "missing.txt").string(), "missing.txt"},
         {"--analyse-attacks --headless --steps 3", "--analyse-attacks goes alone"},
         {"--attract", "--attract is for --headless and --screenshot"},
@@ -77,12 +79,33 @@ TEST(command_line, bad_options_and_values_exit_with_2_and_say_why) {
         {"--fps-cap nan", "--fps-cap"},
         {"--fps-cap inf", "--fps-cap"},
         {"--fps-cap 1e9", "--fps-cap"},
+        // A cap under a frame a second would keep the window from answering for seconds.
+        {"--fps-cap 0.001", "is not 0 (no cap) or a number of frames a second from 1 to 1000"},
+        {"--fps-cap 0.5", "--fps-cap"},
         {"--frame-log " + (dir / "no" / "such" / "folder.log").string(), "folder.log"},
+        // Values left empty, and options that mean nothing for the run asked for.
+        {"--headless --steps 3 --only-attack ''", "--only-attack needs a value"},
+        {"--headless --steps 3 --trace ''", "--trace needs a value"},
+        {"--analyse-attacks --seed 5", "--analyse-attacks goes alone"},
+        {"--list-attacks --seed 5", "--list-attacks goes alone"},
+        {"--export-sounds " + (dir / "out").string() + " --seed 5",
+         "--export-sounds takes --data-dir alone"},
+        {"--headless --steps 3 --size 640x360", "--size needs --screenshot"},
+        {"--headless --steps 3 --fullscreen", "--fullscreen needs a window run"},
+        {"--steps 30", "--steps needs --headless or --screenshot"},
+        {"--headless --steps 3 --trace-entities", "--trace-entities needs --trace"},
+        {"--window-shot w.png", "--window-shot needs --exit-after-steps"},
     };
     for (const auto& r : rows) {
         const auto out = run_gyre(r.args + " --data-dir " + dir.string());
         EXPECT_EQ(out.status, 2) << r.args;
         EXPECT_NE(out.output.find(r.says), std::string::npos) << r.args << ": " << out.output;
+        // One line, the program's name first.
+        EXPECT_EQ(out.output.rfind("gyre: ", 0), 0u) << r.args << ": " << out.output;
+        if (!r.lists) {
+            EXPECT_EQ(std::count(out.output.begin(), out.output.end(), '\n'), 1)
+                << r.args << ": " << out.output;
+        }
     }
 }
 

@@ -203,6 +203,39 @@ TEST(pictures, the_fixed_view_keeps_the_sphere_at_the_centre_wherever_the_marker
     EXPECT_FALSE(is_sphere(load_picture(png).at(640, 360)));
 }
 
+TEST(pictures, with_the_autopilot_a_screenshot_shows_the_sphere_as_without_it_at_every_size) {
+    // The autopilot turns the marker, and the view with it, so the sphere's quads are turned
+    // as well: the round sphere still looks the same where it shows at the top of the picture.
+    const auto dir = temp_dir("autopilot_shots");
+    write_file(dir / "start.txt", "2 click play_button\n");
+    const std::string common = " --steps 300 --seed 2 --data-dir " + dir.string() + " --input " +
+                               (dir / "start.txt").string();
+    for (const auto& [w, h] : {std::pair{640, 360}, {1280, 720}, {1920, 1080}, {2560, 1440}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        const auto steered = dir / ("steered-" + size + ".png");
+        const auto still = dir / ("still-" + size + ".png");
+        auto r =
+            run_gyre("--screenshot " + steered.string() + " --autopilot --size " + size + common);
+        ASSERT_EQ(r.status, 0) << r.output;
+        r = run_gyre("--screenshot " + still.string() + " --size " + size + common);
+        ASSERT_EQ(r.status, 0) << r.output;
+        const picture a = load_picture(steered), b = load_picture(still);
+        ASSERT_TRUE(a.s && b.s);
+        ASSERT_EQ(a.s->w, w);
+        // The arc of the sphere over the counter, beside the speaker that stands on it.
+        int samples = 0, alike = 0;
+        for (int y = 0; y < h * 4 / 100; y += std::max(1, h / 400))
+            for (int x = w * 38 / 100; x < w * 62 / 100; x += std::max(1, w / 400)) {
+                if (std::abs(x - w / 2) < w * 3 / 100) continue;
+                const SDL_Color p = a.at(x, y), q = b.at(x, y);
+                ++samples;
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) <= 45) ++alike;
+            }
+        EXPECT_GT(alike, samples * 85 / 100) << alike << " of " << samples << " alike";
+    }
+}
+
 TEST(pictures, a_real_window_runs_under_xvfb_and_shows_the_field) {
     if (std::system("command -v xvfb-run > /dev/null") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";

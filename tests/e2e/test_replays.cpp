@@ -86,6 +86,22 @@ TEST(replays, a_headless_replay_runs_to_its_hit_and_checks_the_score) {
                                  "the recording says 12 seconds at step 610"),
               std::string::npos)
         << caught.output;
+
+    // A header claiming a last step no run reaches: the run is judged at its hit, and the
+    // replay runs no further.
+    std::string endless = header;
+    const auto run_line = endless.find("# run ");
+    endless.replace(run_line, endless.find('\n', run_line) - run_line,
+                    "# run 2 999999999999999999");
+    write_file(dir / "endless.gyre-replay", endless + play + "# end\n");
+    const auto judged =
+        run_gyre("--headless --replay " + (dir / "endless.gyre-replay").string() + " --data-dir " +
+                 (dir / "b").string() + " --trace " + (dir / "endless.jsonl").string());
+    EXPECT_EQ(judged.status, 1);
+    EXPECT_NE(judged.output.find("not as recorded: the run ended at step 610 with 10 seconds"),
+              std::string::npos)
+        << judged.output;
+    EXPECT_EQ(read_trace(dir / "endless.jsonl").size(), 610u);
 }
 
 TEST(replays, the_kept_replay_of_a_record_run_still_reaches_its_score) {

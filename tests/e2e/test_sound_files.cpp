@@ -249,5 +249,33 @@ TEST(sound_files, a_mix_needs_a_headless_run_and_a_writable_place) {
     EXPECT_NE(nowhere.output.find("gyre: "), std::string::npos) << nowhere.output;
 }
 
+TEST(sound_files, a_mix_replaces_only_a_file_and_pours_into_a_pipe_as_it_is) {
+    const auto dir = temp_dir("mixwhere");
+    const std::string run = "--headless --steps 120 --seed 3 --data-dir " + dir.string();
+    // A link left where the mix's temporary goes is taken away, never written through.
+    write_file(dir / "victim", "keep");
+    std::filesystem::create_symlink(dir / "victim", dir / "run.wav.part");
+    auto r = run_gyre(run + " --audio-out " + (dir / "run.wav").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(read_file(dir / "victim") == "keep") << "written through the link";
+    EXPECT_EQ(read_wav_info(dir / "run.wav").bytes, 120 * 735 * 2u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "run.wav.part"));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "run.wav.part"));
+    // A pipe stays a pipe, and what reads it gets the whole mix. The reader shares the
+    // command's output, so the command is over only when the reader is.
+    const auto pipe = dir / "pipe";
+    ASSERT_EQ(run_command("mkfifo " + pipe.string()).status, 0);
+    r = run_gyre(run + " --audio-out " + pipe.string(),
+                 "timeout 60 cat " + pipe.string() + " > " + (dir / "poured.wav").string() + " &");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(run_command("test -p " + pipe.string()).status, 0) << "no longer a pipe";
+    EXPECT_EQ(std::filesystem::file_size(dir / "poured.wav"),
+              std::filesystem::file_size(dir / "run.wav"));
+    // A folder is refused in one line, and is still a folder.
+    r = run_gyre(run + " --audio-out " + dir.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "gyre: cannot write " + dir.string() + ": is a folder, not a file\n");
+}
+
 } // namespace
 } // namespace gyre::testing

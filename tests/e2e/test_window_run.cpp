@@ -74,5 +74,55 @@ TEST(window_run, a_script_plays_it_as_headless_and_the_frame_log_has_every_frame
     EXPECT_LT(typical, 40);
 }
 
+TEST(window_run, the_stats_page_from_the_pause_menu_keeps_the_ticks_and_draws_only_when_asked) {
+    if (std::system("command -v xvfb-run > /dev/null") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const auto dir = temp_dir("window-stats");
+    // A run, paused; Stats chosen from the menu (two rows up from Resume, round the page),
+    // and left again by the pad's B a few seconds later, back to the pause.
+    write_file(dir / "in.txt",
+               "2 click play_button\n60 key escape down\n61 key escape up\n70 key up down\n"
+               "71 key up up\n74 key up down\n75 key up up\n80 key return down\n"
+               "81 key return up\n400 pad b down\n401 pad b up\n");
+    const auto log = dir / "frames.log";
+    const auto play = [&] {
+        return run_gyre("--exit-after-steps 500 --seed 8 --input " + (dir / "in.txt").string() +
+                            " --frame-log " + log.string() + " --data-dir " + dir.string(),
+                        "SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 1280x800x24'");
+    };
+    auto r = play();
+    if (r.status != 0 && r.output.find("Xvfb failed to start") != std::string::npos) r = play();
+    ASSERT_EQ(r.status, 0) << "the ticks stopped under the Stats page: " << r.output;
+    const auto lines = parse_frame_log(read_file(log));
+    ASSERT_TRUE(lines) << lines.error();
+    int stepped = 0;
+    for (const frame_log_line& l : *lines) stepped += l.steps;
+    EXPECT_EQ(stepped, 500) << "every tick ran, and the log counts it";
+    // The page stood still for some 320 ticks, and was not drawn again in them.
+    EXPECT_LT(lines->size(), 300u) << "the still page was drawn a frame a tick";
+    EXPECT_GT(lines->size(), 150u) << "the play around it was drawn";
+}
+
+TEST(window_run, a_signal_to_end_closes_the_window_at_once_and_keeps_the_record_shown) {
+    if (std::system("command -v xvfb-run > /dev/null") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const auto dir = temp_dir("window-term");
+    // An invulnerable run that passes the stored record of 1 and is never hit; the game is
+    // told to end in the middle of it, as a session's end or a service manager tells it.
+    write_file(dir / "gamedata.ini", "[general]\nhiscore=1\n");
+    write_file(dir / "in.txt", "2 click play_button\n3 key c down\n4 key c up\n");
+    const std::string game = program() + " --exit-after-steps 100000 --input " +
+                             (dir / "in.txt").string() + " --data-dir " + dir.string();
+    const auto play = [&] {
+        return run_command("SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 "
+                           "1280x800x24' sh -c '" +
+                           game + " & p=$!; sleep 8; kill -TERM $p; wait $p; echo status=$?'");
+    };
+    auto r = play();
+    if (r.output.find("Xvfb failed to start") != std::string::npos) r = play();
+    EXPECT_NE(r.output.find("status=0"), std::string::npos) << r.output;
+    EXPECT_GE(saved_record(dir), 3) << "the record the run had set was lost";
+}
+
 } // namespace
 } // namespace gyre::testing

@@ -150,6 +150,23 @@ TEST(options_menu, quit_and_backspace_end_the_game) {
     }
 }
 
+TEST(options_menu, a_record_run_left_from_the_pause_by_quit_or_backspace_keeps_its_record) {
+    for (bool by_row : {true, false}) {
+        SCOPED_TRACE(by_row ? "Quit" : "Backspace");
+        session_game t;
+        t.g.storage.values[std::string(settings_section) + "/" + hiscore_key] = 1;
+        t.tap(keys::enter); // a run, steered by no one
+        for (int i = 0; i < 200; ++i) t.tick();
+        const double shown = t.g.w.first<camera>()->hiscore;
+        ASSERT_GT(shown, 1) << "the run beat the record";
+        to_row(t, by_row ? main_row::quit : main_row::fullscreen);
+        ASSERT_TRUE(t.s->paused());
+        t.tap(by_row ? keys::enter : keys::backspace);
+        EXPECT_TRUE(t.s->quit_requested());
+        EXPECT_EQ(t.g.storage.values[std::string(settings_section) + "/" + hiscore_key], shown);
+    }
+}
+
 TEST(options_menu, stats_asks_the_window_for_the_page_once_and_leaves_the_menu_open) {
     session_game t;
     to_row(t, main_row::stats);

@@ -130,8 +130,15 @@ TEST_F(front_play, the_titles_keys_open_the_stats_and_the_record_run_and_hold_th
     frame f;
     front->draw(*w, f, true);
     EXPECT_FALSE(f.overlay.empty());
-    EXPECT_TRUE(press(SDLK_c)) << "the page takes the keys, not the world";
-    EXPECT_TRUE(press(SDLK_ESCAPE));
+    // The page's keys reach the ticks, which hold the world and hand the page their moves.
+    EXPECT_FALSE(press(SDLK_c));
+    EXPECT_FALSE(press(SDLK_ESCAPE));
+    EXPECT_TRUE(front->stats_shown());
+    front->answer_stats(menu_moves{});
+    EXPECT_TRUE(front->stats_shown()) << "a tick with nothing in it leaves the page up";
+    menu_moves back;
+    back.back = true;
+    front->answer_stats(back);
     EXPECT_FALSE(front->holding_world());
 
     play("2 key start down\n3 key start up\n", 600);
@@ -235,7 +242,9 @@ TEST_F(front_play, without_a_data_folder_the_runs_are_not_kept_and_play_goes_on)
         return t && t->text.find("no data folder") != std::string::npos;
     });
     EXPECT_TRUE(says_why);
-    EXPECT_TRUE(press(SDLK_ESCAPE));
+    menu_moves click;
+    click.release = true;
+    front->answer_stats(click);
     EXPECT_FALSE(front->holding_world());
 }
 

@@ -3,6 +3,7 @@
 // a rumble where the pad has a motor. Run again under Xvfb with a window of the game's kind.
 #include "core/field.h"
 #include "menus/session.h"
+#include "pad_fixture.h"
 #include "platform/input_collector.h"
 #include "playfield/player.h"
 #include "presentation/view.h"
@@ -14,82 +15,8 @@
 namespace gyre {
 namespace {
 
-int rumbles = 0;
-int rumble(void*, Uint16, Uint16) {
-    ++rumbles;
-    return 0;
-}
-
-// SDL's pads, events and (under a display) video, with one virtual pad plugged in at will.
-struct pads : ::testing::Test {
-    bool video = false;
-    SDL_Window* window = nullptr;
-    int device = -1;
-    input_collector input;
-
-    void SetUp() override {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0)
-            << SDL_GetError();
-        const char* display = std::getenv("DISPLAY");
-        if (display && *display && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            video = true;
-            // SDL hands pad events only to a game whose window has the keyboard, as a player's
-            // has it. Without a window manager the keyboard's focus comes and goes as servers
-            // start beside each other, so the pads are heard as a focused window hears them.
-            SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-            window = SDL_CreateWindow("pads", 0, 0, 320, 180, SDL_WINDOW_SHOWN);
-            ASSERT_NE(window, nullptr) << SDL_GetError();
-        }
-        rumbles = 0;
-        input.pads().open_all();
-    }
-    void TearDown() override {
-        if (device >= 0) unplug();
-        pump();
-        if (window) SDL_DestroyWindow(window);
-        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
-    }
-
-    void plug(bool with_motor = true) {
-        SDL_VirtualJoystickDesc d{};
-        d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        d.naxes = SDL_CONTROLLER_AXIS_MAX;
-        d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        d.name = "virtual pad";
-        if (with_motor) d.Rumble = rumble;
-        device = SDL_JoystickAttachVirtualEx(&d);
-        ASSERT_GE(device, 0) << SDL_GetError();
-        pump();
-    }
-    void unplug() {
-        SDL_JoystickDetachVirtual(device);
-        device = -1;
-        pump();
-    }
-    SDL_Joystick* stick() {
-        return SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
-    }
-    void button(pad_button b, bool down) {
-        SDL_JoystickSetVirtualButton(stick(), static_cast<int>(b), down ? 1 : 0);
-    }
-    void axis(SDL_GameControllerAxis a, Sint16 v) { SDL_JoystickSetVirtualAxis(stick(), a, v); }
-    // Hands every waiting event to the collector, as the window's loop does.
-    void pump() {
-        SDL_Event e;
-        SDL_PumpEvents();
-        while (SDL_PollEvent(&e)) input.handle(e);
-    }
-    // The next tick's input, after the events so far.
-    const tick_input& take() {
-        pump();
-        const fit_rect fit = screen_fit(view_width, view_height, 1280, 720);
-        const view_spec view{sphere_position, 0, view_width, view_height};
-        return input.take(view, fit, {640, 360});
-    }
-};
+using testing::rumbles;
+using pads = testing::virtual_pads;
 
 TEST_F(pads, plugged_in_while_the_game_runs_they_open_and_unplugged_they_close) {
     EXPECT_EQ(input.pads().count(), 0u);

@@ -7,6 +7,7 @@
 #include "projectiles/polar.h"
 #include "projectiles/projectile_generator.h"
 #include "projectiles/projectile_reverse.h"
+#include "runs_fixture.h"
 #include "settings/keys.h"
 #include "support/clicks.h"
 #include "support/fixture.h"
@@ -23,41 +24,7 @@ using testing::game;
 using testing::hazard_on_marker;
 using testing::pressing;
 
-// A game whose settings are put in place before the launch.
-struct runs : ::testing::Test {
-    game g{std::nullopt, false};
-    camera& cam() { return *g.w.first<camera>(); }
-    evilsphere& sphere() { return *g.w.first<evilsphere>(); }
-    player& marker() { return *g.w.first<player>(); }
-    int count(kind_id k) { return g.w.count(k); }
-    std::optional<double> stored(const char* key) {
-        auto it = g.storage.values.find(std::string(settings_section) + "/" + key);
-        if (it == g.storage.values.end()) return std::nullopt;
-        return it->second;
-    }
-    void store(const char* key, double v) {
-        g.storage.values[std::string(settings_section) + "/" + key] = v;
-    }
-
-    // One title step so the button takes its place, then the start click. The
-    // director is kept quiet unless asked, so a still marker is hit only on purpose.
-    void start_run(bool quiet = true) {
-        g.run(1);
-        g.run(1, click_on(g.w, kind_id::play_button));
-        if (quiet) sphere().can_attack = 1 << 20;
-    }
-    // Starts a run and lets the play button fade, so the next hit counts.
-    void start_open_run() {
-        start_run();
-        g.run(50);
-        ASSERT_FALSE(g.w.exists(kind_id::play_button));
-    }
-    // One hit on the marker, taken in the next step.
-    void hit() {
-        hazard_on_marker(g.w);
-        g.run(1);
-    }
-};
+using testing::runs;
 
 TEST_F(runs, the_start_click_clears_the_field_and_starts_the_clock_in_phase_1) {
     g.w.start();
@@ -318,90 +285,6 @@ TEST_F(runs, every_hit_draws_a_palette_from_the_first_four) {
         seen.insert(cam().current_palette);
     }
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3}));
-}
-
-TEST_F(runs, holding_r_rebuilds_the_launch_field_and_loses_an_unsaved_record) {
-    store(hiscore_key, 2);
-    g.w.start();
-    start_open_run();
-    g.run(130); // 3 seconds: a record not yet saved
-    ASSERT_DOUBLE_EQ(cam().hiscore, 3);
-    cam().cheatmode = 1;
-    fire_basic(g.w, sphere_position, 0, 0);
-    store(sound_key, 1); // chosen meanwhile by another copy of the game
-    const std::uint64_t old_camera = cam().id;
-
-    g.run(1, game::holding({key::r}));
-    EXPECT_NE(cam().id, old_camera);
-    EXPECT_EQ(count(kind_id::camera), 1);
-    EXPECT_EQ(cam().seconds, 0);
-    EXPECT_EQ(cam().timer0, -1);
-    EXPECT_EQ(cam().cheatmode, 0);
-    EXPECT_DOUBLE_EQ(cam().hiscore, 2);
-    EXPECT_EQ(sphere().phase, 0);
-    EXPECT_EQ(sphere().can_attack, 20);
-    EXPECT_EQ(count(kind_id::evilsphere), 1);
-    EXPECT_EQ(count(kind_id::player), 1);
-    EXPECT_DOUBLE_EQ(marker().angle_offset, 90);
-    EXPECT_EQ(count(kind_id::hazard_parent), 0);
-    ASSERT_EQ(count(kind_id::play_button), 1);
-    EXPECT_EQ(g.w.first<play_button>()->state, 0);
-    EXPECT_EQ(count(kind_id::hint), 1);
-    ASSERT_EQ(count(kind_id::sound_option), 1);
-    EXPECT_EQ(g.w.first<sound_option>()->state, 1); // the sound choice is read again
-    EXPECT_EQ(g.sound.master_volume(), 0);
-
-    // Held on, it restarts in every step.
-    const std::uint64_t second_camera = cam().id;
-    g.run(1, game::holding({key::r}));
-    EXPECT_NE(cam().id, second_camera);
-    g.run(30);
-    EXPECT_EQ(stored(hiscore_key), 2);
-    EXPECT_EQ(g.storage.writes, 0);
-}
-
-TEST_F(runs, backspace_quits_at_once_and_loses_an_unsaved_record) {
-    store(hiscore_key, 2);
-    g.w.start();
-    start_open_run();
-    g.run(130);
-    ASSERT_DOUBLE_EQ(cam().hiscore, 3);
-    EXPECT_FALSE(g.w.quit_requested());
-    g.run(1, game::holding({key::backspace}));
-    EXPECT_TRUE(g.w.quit_requested());
-    EXPECT_EQ(g.storage.writes, 0);
-    EXPECT_EQ(stored(hiscore_key), 2);
-}
-
-TEST_F(runs, c_toggles_invulnerability_until_the_next_restart) {
-    g.w.start();
-    start_open_run();
-    g.run(1, pressing(key::c));
-    EXPECT_EQ(cam().cheatmode, 1);
-    g.run(5, game::holding({key::c})); // held, not pressed again
-    EXPECT_EQ(cam().cheatmode, 1);
-
-    hazard_on_marker(g.w);
-    g.run(200);
-    EXPECT_FALSE(g.w.exists(kind_id::play_button));
-    EXPECT_GT(cam().timer0, 0);
-    EXPECT_EQ(cam().seconds, 4);
-    EXPECT_DOUBLE_EQ(cam().hiscore, 4);
-
-    // Off again: the hazard still on the marker ends the run in that very step.
-    g.run(1, pressing(key::c));
-    EXPECT_EQ(cam().cheatmode, 0);
-    EXPECT_TRUE(g.w.exists(kind_id::play_button));
-    EXPECT_EQ(cam().timer0, -1);
-
-    // On again, it outlasts the end of that run and shields the next one.
-    g.run(1, pressing(key::c));
-    start_open_run();
-    hit();
-    EXPECT_FALSE(g.w.exists(kind_id::play_button));
-    EXPECT_EQ(cam().cheatmode, 1);
-    g.run(1, game::holding({key::r}));
-    EXPECT_EQ(cam().cheatmode, 0);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "support/fixture.h"
 #include "support/recorded_play.h"
 #include "title/launch_field.h"
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -137,6 +139,74 @@ TEST(recording, an_edited_replay_says_how_it_differs_from_its_recording) {
         for (replay_event& e : c.events) e.step += 28;
     });
     EXPECT_FALSE(late.as_recorded);
+}
+
+std::uint64_t last_input_step(const replay& r) {
+    return r.events.empty() ? 0 : r.events.back().step;
+}
+
+TEST(recording, a_replay_is_judged_within_what_it_holds_whatever_its_header_claims) {
+    recorded_play p{"att_basic_wall_spam"};
+    p.play("2 key start down\n3 key start up\n", 1, 20000, [](std::uint64_t, input_frame&) {});
+    ASSERT_EQ(p.runs.size(), 1u);
+    const replay& r = p.runs[0].recording;
+    constexpr std::uint64_t huge = 999'999'999'999'999'999;
+    struct row {
+        const char* what;
+        std::function<void(replay&)> edit;
+        std::uint64_t judged_at; // the step it stops at
+        run_outcome outcome;
+        const char* says;
+    };
+    const std::uint64_t hit = r.run_last;
+    const row rows[] = {
+        {"a last step far past the hit", [&](replay& c) { c.run_last = huge; }, hit,
+         run_outcome::ended, "the run ended at step "},
+        // Invulnerable from its first steps: the run goes on until it passes its score.
+        {"a run kept going by C",
+         [&](replay& c) {
+             c.run_last = huge;
+             replay_event c_down, c_up;
+             c_down.what = replay_event::type::key_down;
+             c_up.what = replay_event::type::key_up;
+             c_down.k = c_up.k = key::c;
+             c_down.step = r.run_first + 3;
+             c_up.step = r.run_first + 4;
+             c.events.push_back(c_down);
+             c.events.push_back(c_up);
+             std::stable_sort(
+                 c.events.begin(), c.events.end(),
+                 [](const replay_event& a, const replay_event& b) { return a.step < b.step; });
+         },
+         r.run_first + 60 * static_cast<std::uint64_t>(r.score + 1), run_outcome::outlasted,
+         "the run was still going at step "},
+        // Its input is over long before the run it claims: past it, nothing can begin one.
+        {"a first step long after the input",
+         [&](replay& c) {
+             c.run_first = huge - 1;
+             c.run_last = huge;
+         },
+         last_input_step(r) + 1, run_outcome::unstartable, "no run can begin at step "},
+        {"a start a little late",
+         [&](replay& c) {
+             for (replay_event& e : c.events) e.step += 28;
+         },
+         r.run_first, run_outcome::not_begun, "no run began at step "},
+    };
+    for (const row& w : rows) {
+        SCOPED_TRACE(w.what);
+        replay copy = r;
+        w.edit(copy);
+        const auto back = parse_replay(replay_text(copy));
+        ASSERT_TRUE(back) << back.error();
+        const replay_run_result ran = run_replay_headless(*back, {});
+        ASSERT_TRUE(ran.verdict);
+        EXPECT_FALSE(ran.verdict->as_recorded);
+        EXPECT_EQ(ran.verdict->outcome, w.outcome);
+        EXPECT_EQ(ran.steps_run, w.judged_at);
+        EXPECT_NE(verdict_text(*ran.verdict, copy).find(w.says), std::string::npos)
+            << verdict_text(*ran.verdict, copy);
+    }
 }
 
 TEST(recording, the_world_reads_the_pointer_only_where_a_replay_keeps_it) {

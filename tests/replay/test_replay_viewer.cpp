@@ -103,5 +103,20 @@ TEST(replay_viewer, a_replay_that_does_not_come_out_as_recorded_says_so_when_it_
     EXPECT_EQ(v.state(), viewing::done);
 }
 
+TEST(replay_viewer, a_replay_claiming_a_run_its_input_never_starts_ends_when_its_input_does) {
+    two_runs game;
+    replay r = game.p.runs[1].recording;
+    // The start of its run moved far past its input, as a doctored header would have it.
+    r.run_first = 999'999'999'999'999'998;
+    r.run_last = r.run_first + 1;
+    counting_sound sound;
+    replay_viewer v(r, sound, nullptr);
+    for (int i = 0; i < 1'000'000 && v.state() == viewing::skipping; ++i) v.step();
+    EXPECT_EQ(v.state(), viewing::ended) << "judged once its input is over";
+    EXPECT_EQ(v.game().step_number(), r.events.back().step + 1);
+    ASSERT_TRUE(v.verdict());
+    EXPECT_EQ(v.verdict()->outcome, run_outcome::unstartable);
+}
+
 } // namespace
 } // namespace gyre

@@ -44,6 +44,24 @@ TEST(options, stored_values_read_or_fall_back_with_one_warning_naming_them) {
         {option::fixed_view, "yes", 0, true},
         {option::fixed_view, "1.0", 1, false},
         {option::fullscreen, "0.5", 0, true},
+        // One grammar: plain decimals, judged by their digits, within the range.
+        {option::volume, "0x32", 100, true},
+        {option::volume, "1e-400", 100, true},
+        {option::volume, "1e2", 100, true},
+        {option::volume, "+5", 100, true},
+        {option::volume, ".5", 100, true},
+        {option::volume, "5.", 100, true},
+        {option::volume, "inf", 100, true},
+        {option::volume, "0050", 50, false},
+        {option::volume, "-0", 0, false},
+        {option::volume, "-0.5", 100, true},
+        {option::volume, "100.0000000000000000001", 100, true},
+        {option::volume, "99.99999999999999999", 100, false},
+        {option::fullscreen, "0.9999999999999999999", 0, true},
+        {option::fullscreen, "1.0000000000000000001", 0, true},
+        {option::fullscreen, "0x1", 0, true},
+        {option::fullscreen, "1e0", 0, true},
+        {option::fullscreen, "001.000", 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(info(c.o).key) + "=" + c.stored);
@@ -151,15 +169,18 @@ TEST(controls, stored_lists_take_their_keys_first_and_defaults_fill_in_the_rest)
          }(),
          1},
         {"an unreadable list falls back", {{"start", "Return, Space, Tab"}}, default_controls(), 1},
-        {"every default of left taken elsewhere: left has none, and says so",
-         {{"pause", "Left, A"}},
+        // A list that would leave an action without a key is refused, its defaults kept.
+        {"every default of left taken by pause", {{"pause", "Left, A"}}, default_controls(), 1},
+        {"every default of pause taken by left", {{"left", "Escape, P"}}, default_controls(), 1},
+        {"one of pause's defaults taken by left: pause keeps the other",
+         {{"left", "Escape"}},
          [] {
              controls c = default_controls();
-             c.of(action::pause) = keys_of({keys::left, keys::a});
-             c.of(action::left) = keys_of({});
+             c.of(action::left) = keys_of({keys::escape});
+             c.of(action::pause) = keys_of({keys::p});
              return c;
          }(),
-         1},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -278,6 +299,33 @@ TEST_F(stored_settings, an_odd_value_is_never_written_back_and_a_change_writes_i
     settings_file again(dir);
     std::ostringstream quiet;
     EXPECT_TRUE(read_options(again, &quiet).on(option::reduced_flashing));
+}
+
+TEST_F(stored_settings, a_warning_names_the_file_and_line_and_cuts_a_long_value) {
+    const std::string huge(1'000'000, 'x'); // a megabyte, in a file the game still reads whole
+    std::ofstream(dir / settings_file_name, std::ios::binary)
+        << "[general]\nhiscore=12\n\n[options]\nvolume=" << huge << "\nfullscreen=2\n"
+        << "\n[controls]\nleft=Escape, P\n";
+    settings_file file(dir);
+    std::ostringstream warnings;
+    read_options(file, &warnings);
+    const controls k = read_controls(file, names, &warnings);
+    EXPECT_EQ(k, default_controls()) << "the list that took pause's keys is refused";
+    const std::string said = warnings.str();
+    ASSERT_EQ(lines(said), 3u) << said.substr(0, 2000);
+    std::istringstream in(said);
+    std::vector<std::string> line(3);
+    for (std::string& l : line) std::getline(in, l);
+    const std::string place = (dir / settings_file_name).string();
+    EXPECT_EQ(line[0].rfind("gyre: " + place + " line 5: [options] volume = \"xxx", 0), 0u)
+        << line[0].substr(0, 300);
+    EXPECT_LT(line[0].size(), 300u) << "the value was echoed whole";
+    EXPECT_NE(line[0].find("(1000000 bytes)"), std::string::npos) << line[0].substr(0, 300);
+    EXPECT_EQ(line[1],
+              "gyre: " + place + " line 6: [options] fullscreen = \"2\" is not 0 or 1; using 0");
+    EXPECT_EQ(line[2], "gyre: " + place +
+                           " line 9: [controls] left = \"Escape, P\" would leave pause without "
+                           "a key; using the default keys");
 }
 
 } // namespace

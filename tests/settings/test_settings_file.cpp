@@ -209,7 +209,7 @@ TEST_F(settings, a_read_only_folder_fails_the_save_with_a_warning_and_the_game_g
     EXPECT_EQ(listing(), std::vector<std::string>{settings_file_name});
 }
 
-TEST_F(settings, a_file_too_large_to_be_ours_reads_as_defaults_and_is_never_overwritten) {
+TEST_F(settings, a_file_too_large_to_be_ours_is_read_but_never_overwritten) {
     const std::string head = "[general]\nhiscore=99\nsound=1\n";
     struct row {
         std::size_t size;
@@ -228,23 +228,39 @@ TEST_F(settings, a_file_too_large_to_be_ours_reads_as_defaults_and_is_never_over
         const bool wrote = s.write(settings_section, sound_key, 0);
         const std::string warned = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(wrote, r.ours) << r.size;
-        if (r.ours) {
-            EXPECT_EQ(s.read(settings_section, hiscore_key), 99);
-            EXPECT_EQ(s.read(settings_section, sound_key), 0);
-            continue;
-        }
-        EXPECT_FALSE(s.read(settings_section, hiscore_key));
+        EXPECT_EQ(s.read(settings_section, hiscore_key), 99) << "the record is never lost";
+        EXPECT_EQ(s.read(settings_section, sound_key), 0) << "what was set reads back";
+        if (r.ours) continue;
         EXPECT_EQ(text(), big);
-        EXPECT_FALSE(warned.empty());
+        EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1) << warned;
+        EXPECT_NE(warned.find("larger than 1 MiB"), std::string::npos) << warned;
         game_on_file g(dir);
         g.run(1);
+        EXPECT_EQ(g.w.first<camera>()->hiscore, 99);
+        EXPECT_EQ(g.w.first<sound_option>()->state, 1);
         ::testing::internal::CaptureStderr();
         g.run(1, click_on(g.w, kind_id::sound_option));
         ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(g.w.first<camera>()->hiscore, 0);
-        EXPECT_EQ(g.w.first<sound_option>()->state, 1); // switched though not saved
+        EXPECT_EQ(g.w.first<sound_option>()->state, 0); // switched though not saved
         EXPECT_EQ(text(), big);
     }
+}
+
+TEST_F(settings, a_large_file_reads_each_keys_last_value_past_its_junk) {
+    // Long lines, keys in another case, a section in two parts and the record set twice, the
+    // last time after a megabyte of junk: read as the whole file reads, line by line.
+    std::string big = "\xef\xbb\xbfstray=1\n[General]\nhiscore=12\n[options]\nvolume=30\n";
+    big += "[general]\r\n; " + std::string(3 << 20, 'x') + "\r\n";
+    big += "junk=" + std::string(2 << 20, 'y') + "\n";
+    for (int i = 0; i < 20000; ++i) big += "key" + std::to_string(i) + "=v\n";
+    big += "HISCORE = 40 \n[options]\nVolume=70\n";
+    put(big);
+    settings_file s(dir);
+    EXPECT_EQ(s.read(settings_section, hiscore_key), 40);
+    EXPECT_EQ(s.read("OPTIONS", "volume"), 70);
+    EXPECT_EQ(s.read("", "stray"), 1);
+    EXPECT_FALSE(s.read_text(settings_section, "junk")) << "an overlong line says nothing";
+    EXPECT_EQ(s.read_text(settings_section, "key10"), "v");
 }
 
 TEST_F(settings, a_folder_in_the_files_place_is_left_alone) {

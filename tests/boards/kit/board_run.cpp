@@ -13,8 +13,7 @@ std::string record_board_run(const board_play& p) {
     recording_sound sound;
     no_storage storage;
     fixed_seed fixed(p.seed);
-    seed_log seeds(fixed);
-    play_recorder recorder("test", std::nullopt, storage, seeds);
+    play_recorder recorder("test", std::nullopt, storage, fixed);
     world w(services{sound, recorder.storage(), recorder.seeds()}, launch_field_builder({}));
     w.start();
     recorder.world_began(w);
@@ -25,7 +24,7 @@ std::string record_board_run(const board_play& p) {
     auto events = parse_replay_events(script, "play");
     frame_driver driver(events ? *events : std::vector<replay_event>{});
     std::optional<autopilot> pilot;
-    if (p.steered) pilot.emplace(launch_field_builder({}), seeds, storage);
+    if (p.steered) pilot.emplace(storage);
     for (std::uint64_t s = 1; s <= p.limit; ++s) {
         input_frame in = driver.next(s);
         if (pilot && s <= p.steered) in = pilot->next(w, in);
