@@ -154,6 +154,8 @@ class window_game {
     result<bool> frame_at(std::int64_t start) {
         const frame_plan plan = pacer_.begin_frame(start);
         if (!take_events()) return false;
+        // A stall the player did not see the world through pauses a run, as focus loss does.
+        if (plan.stalled) input_.machine_stalled();
         if (auto fitted = fit_display(); !fitted) return failure{fitted.error()};
         bring_in_bed();
         if (!run_ticks(plan.steps)) return false;
