@@ -8,6 +8,7 @@
 #include "headless/input_script.h"
 #include "headless/runner.h"
 #include "menus/session.h"
+#include "platform/bed_cache.h"
 #include "platform/game_window.h"
 #include "platform/offline_mix.h"
 #include "platform/screenshot.h"
@@ -245,13 +246,15 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
         if (!w.bed.valid())
             w.bed = std::async(std::launch::deferred, [] { return gyre::synthesise_bed(); });
     } else {
-        w.bed = std::async(std::launch::async, [data, made = std::move(sounds_made)]() mutable {
+        w.bed = std::async(std::launch::async, [data, made = std::move(sounds_made),
+                                                cache = gyre::cache_folder(env)]() mutable {
             try {
                 made.set_value(make_sounds(data));
             } catch (...) {
                 made.set_exception(std::current_exception());
             }
-            return gyre::synthesise_bed();
+            // Kept in the cache folder after the first start, for the version that made it.
+            return gyre::cached_bed(cache, std::string(GYRE_VERSION) + " " + GYRE_BED_RECIPE);
         });
     }
     const auto played = gyre::run_window(std::move(w));
