@@ -4,7 +4,10 @@
 #include "core/result.h"
 #include "platform/synth.h"
 #include "platform/synth_music.h"
+#include <future>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +23,14 @@ class sdl_audio final : public sound_port {
     /// be loaded is skipped with one line on stderr.
     static result<std::unique_ptr<sdl_audio>> open(const std::vector<sound_buffer>& sounds,
                                                    music_bed bed = {});
+    /// Opens the audio device on a thread of its own, with the sounds once they are made,
+    /// while the game goes on: nothing is heard until it is open, the volumes, the pause and
+    /// the bed the game gives it meanwhile are kept for it, and a device that cannot be opened
+    /// leaves the game silent after one line on stderr. Without threads it opens at once.
+    static std::unique_ptr<sdl_audio> open_beside(std::future<std::vector<sound_buffer>> sounds);
+    /// Whether the device is open: false while it is still being opened beside the game, and
+    /// for good once it could not be.
+    bool is_open() { return ready() != nullptr; }
     /// Stops every voice, frees the sounds, closes the device and SDL's audio.
     ~sdl_audio() override;
     sdl_audio(const sdl_audio&) = delete;
@@ -47,9 +58,24 @@ class sdl_audio final : public sound_port {
 
   private:
     struct device;
+    // A device being opened beside the game, or why it could not be.
+    struct opening {
+        std::unique_ptr<device> d;
+        std::string failed;
+    };
     explicit sdl_audio(std::unique_ptr<device> d);
+    explicit sdl_audio(std::future<std::shared_ptr<opening>> arriving);
+    static result<std::unique_ptr<device>> open_device(const std::vector<sound_buffer>& sounds);
+    device* ready();
     void apply_volumes();
+    void hold(bool paused);
+    static void report(const opening& opened);
+
     std::unique_ptr<device> device_;
+    std::future<std::shared_ptr<opening>> arriving_; // the device being opened
+    double master_ = 1, music_ = 1, effects_ = 1;
+    bool paused_ = false;
+    std::optional<music_bed> bed_; // given before the device is open
 };
 
 } // namespace gyre

@@ -179,14 +179,9 @@ bool toggles_fullscreen(const SDL_Event& e) {
 }
 
 std::unique_ptr<sdl_audio> open_audio(std::future<std::vector<sound_buffer>>& sounds) {
-    // The bed comes later. Named here rather than left to the default argument, which clang
-    // 14 compiles for the web into a call it never defines.
-    music_bed no_bed;
-    auto audio = sdl_audio::open(sounds.valid() ? sounds.get() : std::vector<sound_buffer>{},
-                                 std::move(no_bed));
-    if (audio) return std::move(*audio);
-    std::cerr << "gyre: " << audio.error() << "; playing silently\n";
-    return nullptr;
+    // Opened beside the game: the title's first frame waits neither for the device nor for
+    // the sounds.
+    return sdl_audio::open_beside(std::move(sounds));
 }
 
 bool stored_fullscreen(storage_port& storage) {
