@@ -8,7 +8,7 @@
 #include "headless/input_script.h"
 #include "headless/runner.h"
 #include "menus/session.h"
-#include "platform/bed_cache.h"
+#include "platform/audio_cache.h"
 #include "platform/game_window.h"
 #include "platform/offline_mix.h"
 #include "platform/screenshot.h"
@@ -99,10 +99,20 @@ data_folder prepare_data_dir(const std::string& given, bool per_user) {
     return {data, std::nullopt, {}};
 }
 
-// The sounds and the death sound, synthesised or read from the data folder's own sound files.
-std::vector<gyre::sound_buffer> make_sounds(const data_folder& data) {
-    auto made = gyre::synthesise_sounds();
-    made.push_back(gyre::synthesise_death());
+// What names the synthesis of this build in the cache folder: its version and its recipe.
+std::string synth_key() {
+    return std::string(GYRE_VERSION) + " " + GYRE_SYNTH_RECIPE;
+}
+
+// The sounds and the death sound, synthesised (or read back from `cache`, when given, where
+// an earlier start kept them), or read from the data folder's own sound files.
+std::vector<gyre::sound_buffer>
+make_sounds(const data_folder& data, const std::optional<std::filesystem::path>& cache = {}) {
+    auto made = gyre::cached_sounds(cache, synth_key(), [] {
+        auto synthesised = gyre::synthesise_sounds();
+        synthesised.push_back(gyre::synthesise_death());
+        return synthesised;
+    });
     if (data.dir) gyre::apply_sound_overrides(made, *data.dir);
     return made;
 }
@@ -248,13 +258,14 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
     } else {
         w.bed = std::async(std::launch::async, [data, made = std::move(sounds_made),
                                                 cache = gyre::cache_folder(env)]() mutable {
+            // Both kept in the cache folder after the first start, for the build that made
+            // them.
             try {
-                made.set_value(make_sounds(data));
+                made.set_value(make_sounds(data, cache));
             } catch (...) {
                 made.set_exception(std::current_exception());
             }
-            // Kept in the cache folder after the first start, for the version that made it.
-            return gyre::cached_bed(cache, std::string(GYRE_VERSION) + " " + GYRE_BED_RECIPE);
+            return gyre::cached_bed(cache, synth_key());
         });
     }
     const auto played = gyre::run_window(std::move(w));

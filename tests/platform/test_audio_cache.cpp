@@ -1,6 +1,6 @@
 // The music bed kept in the cache folder between starts: read back only when whole and made
 // by the same build, made again and replaced otherwise.
-#include "platform/bed_cache.h"
+#include "platform/audio_cache.h"
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -29,6 +29,18 @@ std::string read_all(const fs::path& file) {
     return s.str();
 }
 
+// Bytes a decoder must refuse, and why.
+struct row_of_bytes {
+    const char* what;
+    std::string bytes;
+};
+
+// The bytes of kept sounds before the first sound's name: the header, the count and the
+// name's length.
+std::size_t sounds_prefix(const std::string& key) {
+    return encode_sounds({}, key).size() + 4;
+}
+
 struct bed_cache_folder : ::testing::Test {
     fs::path dir = fs::temp_directory_path() / ("gyre-bed-cache-" + std::to_string(::getpid()));
     fs::path folder = dir / "cache" / "gyre";
@@ -50,11 +62,7 @@ TEST(bed_cache, a_bed_comes_back_sample_for_sample_under_its_own_key_only) {
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->layers, bed.layers);
 
-    struct row {
-        const char* what;
-        std::string bytes;
-    };
-    const row refused[] = {
+    const row_of_bytes refused[] = {
         {"another version", encode_bed(bed, "1.1 abc")},
         {"another recipe", encode_bed(bed, "1.0 abd")},
         {"cut short", bytes.substr(0, bytes.size() - 1)},
@@ -62,7 +70,7 @@ TEST(bed_cache, a_bed_comes_back_sample_for_sample_under_its_own_key_only) {
         {"only the header", bytes.substr(0, 40)},
         {"empty", ""},
     };
-    for (const row& r : refused) {
+    for (const row_of_bytes& r : refused) {
         SCOPED_TRACE(r.what);
         EXPECT_FALSE(decode_bed(r.bytes, "1.0 abc").has_value());
     }
@@ -106,6 +114,65 @@ TEST_F(bed_cache_folder, no_folder_or_one_that_cannot_be_made_still_gives_the_be
     EXPECT_EQ(cached_bed(folder, "v1", maker(0.5f)).layers, patterned(0.5f).layers);
     EXPECT_EQ(made, 2);
     EXPECT_TRUE(fs::is_regular_file(dir / "cache"));
+}
+
+std::vector<sound_buffer> some_sounds() {
+    std::vector<sound_buffer> sounds(3);
+    sounds[0] = {"kick", synth_sample_rate, {0.5f, -0.25f, 0.125f}};
+    sounds[1] = {"a_silent_one", 22050, {}};
+    sounds[2] = {"death", synth_sample_rate, std::vector<float>(5000, -0.75f)};
+    return sounds;
+}
+
+bool same(const std::vector<sound_buffer>& a, const std::vector<sound_buffer>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].sample_rate != b[i].sample_rate ||
+            a[i].samples != b[i].samples)
+            return false;
+    return true;
+}
+
+TEST(sounds_cache, sounds_come_back_whole_under_their_own_key_only) {
+    const auto sounds = some_sounds();
+    const std::string bytes = encode_sounds(sounds, "1.0 abc");
+    const auto back = decode_sounds(bytes, "1.0 abc");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(same(*back, sounds));
+
+    std::string huge_count = encode_sounds({}, "1.0 abc");
+    huge_count.back() = '\x7f'; // a count of sounds no game has
+    const row_of_bytes refused[] = {
+        {"another key", encode_sounds(sounds, "1.0 abd")},
+        {"cut short", bytes.substr(0, bytes.size() - 1)},
+        {"cut in a name", bytes.substr(0, sounds_prefix("1.0 abc") + 2)},
+        {"run over", bytes + '\0'},
+        {"a count of sounds no game has", huge_count},
+        {"empty", ""},
+    };
+    for (const row_of_bytes& r : refused) {
+        SCOPED_TRACE(r.what);
+        EXPECT_FALSE(decode_sounds(r.bytes, "1.0 abc").has_value());
+    }
+}
+
+TEST_F(bed_cache_folder, the_sounds_are_kept_beside_the_bed_and_read_back) {
+    int sounds_made = 0;
+    const auto make = [&sounds_made] {
+        ++sounds_made;
+        return some_sounds();
+    };
+    EXPECT_TRUE(same(cached_sounds(folder, "v1", make), some_sounds()));
+    EXPECT_TRUE(same(cached_sounds(folder, "v1", make), some_sounds()));
+    EXPECT_EQ(sounds_made, 1);
+    cached_bed(folder, "v1", maker(0.5f));
+    EXPECT_TRUE(fs::is_regular_file(folder / sounds_cache_name));
+    EXPECT_TRUE(fs::is_regular_file(folder / bed_cache_name));
+    // Another build's sounds are made again.
+    EXPECT_TRUE(same(cached_sounds(folder, "v2", make), some_sounds()));
+    EXPECT_EQ(sounds_made, 2);
+    EXPECT_TRUE(same(cached_sounds(std::nullopt, "v2", make), some_sounds()));
+    EXPECT_EQ(sounds_made, 3);
 }
 
 } // namespace
