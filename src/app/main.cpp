@@ -21,6 +21,9 @@
 #include "search/analysis.h"
 #include "settings/user_folders.h"
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <algorithm>
 #include <csignal>
 #include <future>
@@ -317,6 +320,12 @@ int run_program(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Every thread beside the game (the synthesis, the artwork, each demo's steered copy)
+    // would get a heap of its own, and keep what it freed: two heaps hold a window on the
+    // idle title with its demos some 17 MB leaner, with nothing a frame shows.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // Whatever goes wrong ends the same way: one line and status 1, with every file the run
     // had begun removed again on the way out.
     try {
