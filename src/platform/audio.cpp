@@ -1,7 +1,6 @@
 // Live playback: the synthesised sounds as SDL_mixer chunks on 64 channels, and the bed and
 // the master bus in SDL_mixer's post-mix, on the audio thread.
 #include "platform/audio.h"
-#include "core/threads.h"
 #include "platform/alsa_quiet.h"
 #include "platform/bed_follower.h"
 #include "platform/mix.h"
@@ -114,14 +113,9 @@ struct sdl_audio::device {
 
 sdl_audio::sdl_audio(std::unique_ptr<device> d) : device_(std::move(d)) {}
 
-sdl_audio::sdl_audio(std::future<std::shared_ptr<opening>> arriving)
-    : arriving_(std::move(arriving)) {}
+sdl_audio::sdl_audio(std::future<std::vector<sound_buffer>> sounds) : sounds_(std::move(sounds)) {}
 
-sdl_audio::~sdl_audio() {
-    // A device still being opened is waited for, and closed with the rest; a failure never
-    // told yet is told now.
-    if (arriving_.valid()) report(*arriving_.get());
-}
+sdl_audio::~sdl_audio() = default;
 
 result<std::unique_ptr<sdl_audio::device>>
 sdl_audio::open_device(const std::vector<sound_buffer>& sounds) {
@@ -166,36 +160,22 @@ result<std::unique_ptr<sdl_audio>> sdl_audio::open(const std::vector<sound_buffe
     return audio;
 }
 
-std::unique_ptr<sdl_audio> sdl_audio::open_beside(std::future<std::vector<sound_buffer>> sounds) {
-    // Opening a device can take a tenth of a second (a sound server to reach, or SDL waiting
-    // for its watch on ALSA's devices when there are none), and the sounds may still be being
-    // made: neither holds up the title's first frame.
-    std::unique_ptr<sdl_audio> audio(
-        new sdl_audio(std::async(beside_the_game, [made = std::move(sounds)]() mutable {
-            auto opened = std::make_shared<opening>();
-            auto d = open_device(made.valid() ? made.get() : std::vector<sound_buffer>{});
-            if (d)
-                opened->d = std::move(*d);
-            else
-                opened->failed = d.error();
-            return opened;
-        })));
-    if constexpr (!have_threads) audio->ready();
-    return audio;
-}
-
-void sdl_audio::report(const opening& opened) {
-    if (!opened.d) std::cerr << "gyre: " << opened.failed << "; playing silently\n";
+std::unique_ptr<sdl_audio> sdl_audio::open_later(std::future<std::vector<sound_buffer>> sounds) {
+    return std::unique_ptr<sdl_audio>(new sdl_audio(std::move(sounds)));
 }
 
 sdl_audio::device* sdl_audio::ready() {
-    if (device_ || !arriving_.valid()) return device_.get();
-    if (arriving_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;
-    const auto opened = arriving_.get();
-    report(*opened);
-    if (!opened->d) return nullptr;
-    device_ = std::move(opened->d);
-    // What the game set while the device was being opened.
+    if (device_ || !may_open_ || !sounds_.valid()) return device_.get();
+    // Opened here, on the game's own thread, as SDL's audio wants: a tenth of a second where
+    // SDL gives up on ALSA, a few milliseconds otherwise.
+    if (sounds_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;
+    auto opened = open_device(sounds_.get());
+    if (!opened) {
+        std::cerr << "gyre: " << opened.error() << "; playing silently\n";
+        return nullptr;
+    }
+    device_ = std::move(*opened);
+    // What the game set while the device was not open yet.
     apply_volumes();
     if (paused_) hold(true);
     if (bed_) {
@@ -221,7 +201,7 @@ void sdl_audio::attach_bed(music_bed bed) {
     device* d = ready();
     if (!d) {
         // Kept for the device; a device that never opens never plays it.
-        if (arriving_.valid() && !bed_) bed_ = std::move(bed);
+        if (sounds_.valid() && !bed_) bed_ = std::move(bed);
         return;
     }
     auto& live = d->live;

@@ -23,13 +23,16 @@ class sdl_audio final : public sound_port {
     /// be loaded is skipped with one line on stderr.
     static result<std::unique_ptr<sdl_audio>> open(const std::vector<sound_buffer>& sounds,
                                                    music_bed bed = {});
-    /// Opens the audio device on a thread of its own, with the sounds once they are made,
-    /// while the game goes on: nothing is heard until it is open, the volumes, the pause and
-    /// the bed the game gives it meanwhile are kept for it, and a device that cannot be opened
-    /// leaves the game silent after one line on stderr. Without threads it opens at once.
-    static std::unique_ptr<sdl_audio> open_beside(std::future<std::vector<sound_buffer>> sounds);
-    /// Whether the device is open: false while it is still being opened beside the game, and
-    /// for good once it could not be.
+    /// Opens the audio device later, once open_soon() was called and the sounds are made,
+    /// at the first call after that finds them: the title's first frame waits neither for the
+    /// device nor for the sounds. Until then nothing is heard, and the volumes, the pause and
+    /// the bed the game gives it are kept for it; a device that cannot be opened leaves the
+    /// game silent after one line on stderr.
+    static std::unique_ptr<sdl_audio> open_later(std::future<std::vector<sound_buffer>> sounds);
+    /// Lets the device be opened as soon as the sounds are made.
+    void open_soon() { may_open_ = true; }
+    /// Whether the device is open: false until it may be and its sounds are made, and for
+    /// good once it could not be.
     bool is_open() { return ready() != nullptr; }
     /// Stops every voice, frees the sounds, closes the device and SDL's audio.
     ~sdl_audio() override;
@@ -58,21 +61,16 @@ class sdl_audio final : public sound_port {
 
   private:
     struct device;
-    // A device being opened beside the game, or why it could not be.
-    struct opening {
-        std::unique_ptr<device> d;
-        std::string failed;
-    };
     explicit sdl_audio(std::unique_ptr<device> d);
-    explicit sdl_audio(std::future<std::shared_ptr<opening>> arriving);
+    explicit sdl_audio(std::future<std::vector<sound_buffer>> sounds);
     static result<std::unique_ptr<device>> open_device(const std::vector<sound_buffer>& sounds);
     device* ready();
     void apply_volumes();
     void hold(bool paused);
-    static void report(const opening& opened);
 
     std::unique_ptr<device> device_;
-    std::future<std::shared_ptr<opening>> arriving_; // the device being opened
+    std::future<std::vector<sound_buffer>> sounds_; // the sounds of a device not opened yet
+    bool may_open_ = false;
     double master_ = 1, music_ = 1, effects_ = 1;
     bool paused_ = false;
     std::optional<music_bed> bed_; // given before the device is open

@@ -154,8 +154,9 @@ class window_game {
     result<bool> frame_at(std::int64_t start) {
         const frame_plan plan = pacer_.begin_frame(start);
         if (!take_events()) return false;
-        // A stall the player did not see the world through pauses a run, as focus loss does.
-        if (plan.stalled) input_.machine_stalled();
+        // A stall the player did not see the world through pauses a run, as focus loss does;
+        // not one an input script plays, whose keys are for the ticks as they come.
+        if (plan.stalled && !script_) input_.machine_stalled();
         if (auto fitted = fit_display(); !fitted) return failure{fitted.error()};
         bring_in_bed();
         if (!run_ticks(plan.steps)) return false;
@@ -182,6 +183,8 @@ class window_game {
         SDL_RenderPresent(s_.renderer.get());
         const std::int64_t presented = now_ns();
         pacer_.presented(presented);
+        // The sound comes in once the title is up.
+        if (frames_shown_ == 0 && audio_) audio_->open_soon();
         ++frames_shown_;
         if (log_) log_->frame(presented, plan.steps + unshown_steps_, plan.fraction);
         unshown_steps_ = 0;

@@ -184,9 +184,9 @@ bool toggles_fullscreen(const SDL_Event& e) {
 }
 
 std::unique_ptr<sdl_audio> open_audio(std::future<std::vector<sound_buffer>>& sounds) {
-    // Opened beside the game: the title's first frame waits neither for the device nor for
-    // the sounds.
-    return sdl_audio::open_beside(std::move(sounds));
+    // Opened once the title's first frame is up: it waits neither for the device nor for the
+    // sounds.
+    return sdl_audio::open_later(std::move(sounds));
 }
 
 bool stored_fullscreen(storage_port& storage) {

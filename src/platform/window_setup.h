@@ -57,8 +57,9 @@ bool display_may_have_changed(const SDL_Event& e);
 /// Whether the event is the key that turns fullscreen on or off (F11, Alt+Enter).
 bool toggles_fullscreen(const SDL_Event& e);
 
-/// The audio device, opened beside the game with the sounds once they are made: without a
-/// device the game plays on silently, after saying so.
+/// The audio device, opened once the window has shown its first frame and the sounds are
+/// made (sdl_audio::open_later): without a device the game plays on silently, after saying
+/// so.
 std::unique_ptr<sdl_audio> open_audio(std::future<std::vector<sound_buffer>>& sounds);
 
 /// Whether the settings file asks for fullscreen; an unreadable value is reported later, once,
