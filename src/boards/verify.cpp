@@ -64,6 +64,7 @@ class run_watch final : public step_observer {
             invulnerable_at_ = w.step_number();
             return false;
         }
+        seconds_ = cam ? cam->seconds : 0;
         if (auto ended = runs_.after_step(w)) {
             if (ended->last_step < r_.run_first) {
                 earlier_ = true;
@@ -78,6 +79,7 @@ class run_watch final : public step_observer {
     run_tracker runs_;
     std::uint64_t invulnerable_at_ = 0;
     bool earlier_ = false;
+    int seconds_ = 0; ///< the clock's whole seconds after the latest step
     std::optional<run_facts> ended_;
 };
 
@@ -117,6 +119,9 @@ verification verify_run(std::string_view replay_file, const run_terms& terms,
     run_watch watch(r);
     replay_run_options o;
     o.observer = &watch;
+    // Every step to the recorded end, past any departure from the recording, so the run is
+    // judged by what it re-plays to there.
+    o.steps = r.run_last;
     const replay_run_result ran = run_replay_headless(r, o);
     if (watch.invulnerable_at_ != 0)
         return refused(verdict_reason::invulnerable,
@@ -148,7 +153,7 @@ verification verify_run(std::string_view replay_file, const run_terms& terms,
             return refused(verdict_reason::no_run,
                            "no run was under way from step " + std::to_string(r.run_first) +
                                " to its recorded end at step " + std::to_string(r.run_last));
-        v.score = ran.verdict ? ran.verdict->score : 0;
+        v.score = watch.seconds_;
         v.phase = watch.runs_.current().phase;
         v.steps = r.run_last - r.run_first;
         v.hit = false;

@@ -33,7 +33,10 @@ alsa_quiet::~alsa_quiet() {
 
 #else
 
-alsa_quiet::alsa_quiet() = default;
+// Nothing to silence without ALSA; the handle stays empty.
+alsa_quiet::alsa_quiet() {
+    (void)library_;
+}
 alsa_quiet::~alsa_quiet() = default;
 
 #endif

@@ -44,7 +44,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gyre_demo_copy(char* data, int size) {
     s.sound = r.sound;
     // As demo_lead builds and steps its copy.
     gyre::demo_field field(s, nullptr);
-    gyre::autopilot pilot(s.launch, field.seeds, field.storage);
+    gyre::autopilot pilot(field.storage);
     std::size_t steps = 0;
     while (!field.over()) {
         const gyre::input_frame in = pilot.next(field.w, field.clicking());

@@ -114,7 +114,7 @@ bool demo_lead::ready(std::uint64_t) {
 #else
 
 demo_lead::demo_lead(const demo_start& s)
-    : field_(s, nullptr), pilot_(s.launch, field_.seeds, field_.storage), steering_(s.steering) {
+    : field_(s, nullptr), pilot_(field_.storage), steering_(s.steering) {
     if (steering_) steering_->begin(s);
 }
 
