@@ -1,7 +1,6 @@
 # The recipe of the synthesised sounds and music bed, GYRE_SYNTH_RECIPE: a hash of the sources
 # they are made of, so a copy kept in the cache by a build of other synthesis is made again.
 file(GLOB GYRE_SYNTH_RECIPE_FILES CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/src/platform/synth*.cpp ${CMAKE_SOURCE_DIR}/src/platform/synth*.h
     ${CMAKE_SOURCE_DIR}/src/sound/synth*.cpp ${CMAKE_SOURCE_DIR}/src/sound/synth*.h)
 set(synth_recipe "")
 foreach(recipe_file ${GYRE_SYNTH_RECIPE_FILES})
