@@ -22,8 +22,6 @@ constexpr int most_rounds = 3;
 constexpr std::size_t watched_presents = 60;
 constexpr double waiting_share = 0.25;
 constexpr double fastest_refresh_ns = 2e6;
-// Presents whose durations spread wider than this (and wider than their median) wait.
-constexpr double least_wait_spread_ns = 1.5e6;
 // The first wait before trying again, doubling each time the answer stays the same.
 constexpr std::int64_t first_quiet_ns = 2'000'000'000;
 constexpr std::int64_t longest_quiet_ns = 128'000'000'000;
@@ -33,17 +31,6 @@ double median(std::vector<double> v) {
     const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
     std::nth_element(v.begin(), mid, v.end());
     return *mid;
-}
-
-// Whether presents of these durations (call to return) wait for something that comes on its
-// own time: a present that waits for the refresh returns anywhere from at once to a whole
-// refresh later, as the frame happened to fall, while one that only does its own work takes
-// about as long every time, however long that is.
-bool durations_wait(std::vector<double> d) {
-    if (d.size() < 10) return false;
-    std::sort(d.begin(), d.end());
-    const double low = d[d.size() / 10], high = d[d.size() * 9 / 10], mid = d[d.size() / 2];
-    return high - low > least_wait_spread_ns && high - low > mid;
 }
 
 } // namespace
@@ -99,7 +86,6 @@ void frame_cap::presented(std::int64_t now) {
                 probe_delay_.push_back(static_cast<double>(delay_));
             } else {
                 ordinary_.push_back(interval);
-                ordinary_took_.push_back(static_cast<double>(now - present_called_));
             }
         }
         ++presents_;
@@ -124,24 +110,17 @@ void frame_cap::decide() {
         if (std::fabs(growth - probe_delay_[i]) < probe_delay_[i] / 2) ++late_by_delay;
     }
     ++rounds_;
-    // Presents that take anything up to a refresh are waiting for it, however late the probes
-    // came: on a busy machine a probe can miss a refresh, or the wake-up after one wander.
-    const bool waiting = durations_wait(ordinary_took_);
-    const bool clear_cap = !waiting && late_by_delay * 3 >= probes * 2;
-    const bool clear_display = (late_by_delay * 3 <= probes && rhythm) || waiting;
+    const bool clear_cap = late_by_delay * 3 >= probes * 2;
+    const bool clear_display = late_by_delay * 3 <= probes && rhythm;
     if (!clear_cap && !clear_display && rounds_ < most_rounds) {
         // A busy machine can blur one round: another, from the frames as they are now.
         presents_ = settling_frames;
         ordinary_.clear();
-        ordinary_took_.clear();
         probe_interval_.clear();
         probe_delay_.clear();
         return;
     }
-    // Unclear after every round: a display that is waited for and taken for one that is not
-    // loses most of its frames to the cap; the other mistake spins the frames, which the
-    // watch tells. So the cap needs half the probes late and no rhythm of a display's.
-    state_ = clear_cap || (!clear_display && !rhythm && late_by_delay * 2 >= probes)
+    state_ = clear_cap || (!clear_display && (!rhythm || late_by_delay * 2 >= probes))
                  ? pacing::capped
                  : pacing::display;
     // An answer that came out the same as the last time is left alone for longer.
@@ -151,7 +130,6 @@ void frame_cap::decide() {
     quiet_until_ = last_present_ + quiet_for_;
     watched_.clear();
     ordinary_.clear();
-    ordinary_took_.clear();
     probe_interval_.clear();
     probe_delay_.clear();
 }
@@ -163,11 +141,9 @@ void frame_cap::watch(std::int64_t now, double interval) {
         watched_.push_back(interval);
     if (watched_.size() < watched_presents) return;
     const double typical = median(watched_);
-    const bool spread = state_ == pacing::capped && durations_wait(watched_);
     watched_.clear();
     if (now < quiet_until_) return;
-    const bool waiting =
-        state_ == pacing::capped && (typical > waiting_share * 1e9 / cap_hz() || spread);
+    const bool waiting = state_ == pacing::capped && typical > waiting_share * 1e9 / cap_hz();
     const bool too_fast = state_ == pacing::display && typical < fastest_refresh_ns;
     if (waiting || too_fast) restart_trying();
 }
@@ -178,7 +154,6 @@ void frame_cap::restart_trying() {
     delay_ = 0;
     rounds_ = 0;
     ordinary_.clear();
-    ordinary_took_.clear();
     probe_interval_.clear();
     probe_delay_.clear();
     watched_.clear();

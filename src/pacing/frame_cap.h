@@ -61,7 +61,6 @@ class frame_cap {
     std::int64_t last_present_ = 0;
     std::int64_t delay_ = 0; // the delay the running frame started with: a probe's
     std::vector<double> ordinary_;
-    std::vector<double> ordinary_took_; // how long the ordinary frames' presents took
     std::vector<double> probe_interval_;
     std::vector<double> probe_delay_;
     int rounds_ = 0;
