@@ -54,25 +54,7 @@ std::vector<vec2> outline_of(SDL_Surface* s, int subimages) {
 
 } // namespace
 
-art_drawing start_drawing(const std::filesystem::path& art_dir, double scale) {
-    // Each sprite is rasterised at the largest size the game draws it, so it stays crisp;
-    // all of them at once, as they share nothing.
-    art_drawing d;
-    d.scale = scale;
-    for (const sprite_info* s : drawn_sprites()) {
-        const double k = scale * s->raster_scale;
-        const int w = std::max(1, static_cast<int>(std::ceil(s->width * s->subimages * k)));
-        const int h = std::max(1, static_cast<int>(std::ceil(s->height * k)));
-        d.pieces.push_back(
-            std::async(beside_the_game, [file = art_dir / (std::string(s->name) + ".svg"), w, h] {
-                return rasterise_svg(file, w, h);
-            }));
-    }
-    return d;
-}
-
-result<void> art_atlas::build(SDL_Renderer* r, const std::filesystem::path& art_dir, double scale,
-                              art_drawing ahead) {
+result<void> art_atlas::build(SDL_Renderer* r, const std::filesystem::path& art_dir, double scale) {
     pages_.clear();
     sizes_.clear();
     sprites_.clear();
@@ -83,14 +65,24 @@ result<void> art_atlas::build(SDL_Renderer* r, const std::filesystem::path& art_
         const sprite_info* s;
         surface_ptr pixels;
     };
+    // Each sprite is rasterised at the largest size the game draws it, so it stays crisp;
+    // all of them at once, each on a thread of its own where there are threads, as they share
+    // nothing.
     const std::vector<const sprite_info*> sprites = drawn_sprites();
-    art_drawing drawing = ahead.scale == scale && ahead.pieces.size() == sprites.size()
-                              ? std::move(ahead)
-                              : start_drawing(art_dir, scale);
+    std::vector<std::future<result<surface_ptr>>> drawing;
+    for (const sprite_info* s : sprites) {
+        const double k = scale * s->raster_scale;
+        const int w = std::max(1, static_cast<int>(std::ceil(s->width * s->subimages * k)));
+        const int h = std::max(1, static_cast<int>(std::ceil(s->height * k)));
+        drawing.push_back(
+            std::async(beside_the_game, [file = art_dir / (std::string(s->name) + ".svg"), w, h] {
+                return rasterise_svg(file, w, h);
+            }));
+    }
     std::vector<piece> pieces;
     std::size_t next = 0;
     for (const sprite_info* s : sprites) {
-        auto drawn = drawing.pieces[next++].get();
+        auto drawn = drawing[next++].get();
         // The others finish before their futures are dropped.
         if (!drawn) return failure{drawn.error()};
         pieces.push_back({s, std::move(*drawn)});

@@ -5,7 +5,6 @@
 #include "core/boxes.h"
 #include "platform/sdl_handles.h"
 #include <filesystem>
-#include <future>
 #include <vector>
 
 namespace gyre {
@@ -26,24 +25,12 @@ struct art_uv {
     float v0, v1; ///< top and bottom
 };
 
-/// The sprites being rasterised for one scale, each on a thread of its own where there are
-/// threads: started before there is a renderer to hold them.
-struct art_drawing {
-    double scale = 0;                                     ///< display pixels per play-field pixel
-    std::vector<std::future<result<surface_ptr>>> pieces; ///< in the order of drawn_sprites()
-};
-
-/// Starts rasterising every sprite of `art_dir` for `scale`.
-art_drawing start_drawing(const std::filesystem::path& art_dir, double scale);
-
 /// Every sprite of the sprite table, rasterised.
 class art_atlas {
   public:
-    /// Rasterises every sprite for `scale` display pixels per play-field pixel, or takes the
-    /// pieces of `ahead` when it was started for that scale; fails when an SVG is missing or
-    /// broken.
-    result<void> build(SDL_Renderer* r, const std::filesystem::path& art_dir, double scale,
-                       art_drawing ahead = {});
+    /// Rasterises every sprite for `scale` display pixels per play-field pixel; fails when an
+    /// SVG is missing or broken.
+    result<void> build(SDL_Renderer* r, const std::filesystem::path& art_dir, double scale);
     /// The region of a sprite, or null if it has none.
     const art_region* find(const sprite_info* s) const;
     /// An atlas texture.

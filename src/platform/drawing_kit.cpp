@@ -16,11 +16,9 @@ result<drawing_kit> open_drawing_kit() {
     return drawing_kit{std::move(*fonts), *assets, std::move(*face)};
 }
 
-result<frame_renderer> open_painter(SDL_Renderer* r, const drawing_kit& kit, int w, int h,
-                                    art_drawing ahead) {
+result<frame_renderer> open_painter(SDL_Renderer* r, const drawing_kit& kit, int w, int h) {
     frame_renderer painter(r, kit.assets, kit.face);
-    if (auto fitted = painter.resize(w, h, std::move(ahead)); !fitted)
-        return failure{fitted.error()};
+    if (auto fitted = painter.resize(w, h); !fitted) return failure{fitted.error()};
     return painter;
 }
 

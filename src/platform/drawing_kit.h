@@ -17,9 +17,7 @@ struct drawing_kit {
 /// Starts the font engine and finds the artwork and the face; the first thing missing fails.
 result<drawing_kit> open_drawing_kit();
 
-/// A frame renderer on `r` with the artwork and fonts drawn for a display of w x h pixels,
-/// the artwork taken from `ahead` when it was started for that size.
-result<frame_renderer> open_painter(SDL_Renderer* r, const drawing_kit& kit, int w, int h,
-                                    art_drawing ahead = {});
+/// A frame renderer on `r` with the artwork and fonts drawn for a display of w x h pixels.
+result<frame_renderer> open_painter(SDL_Renderer* r, const drawing_kit& kit, int w, int h);
 
 } // namespace gyre

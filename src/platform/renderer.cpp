@@ -43,31 +43,22 @@ frame_renderer::frame_renderer(SDL_Renderer* r, std::filesystem::path assets,
                 std::string_view(info.name) != "software";
 }
 
-SDL_Rect view_pixels(int display_w, int display_h) {
-    const fit_rect fit = screen_fit(view_width, view_height, display_w, display_h);
-    const int x0 = static_cast<int>(std::lround(fit.x));
-    const int y0 = static_cast<int>(std::lround(fit.y));
-    return SDL_Rect{x0, y0, static_cast<int>(std::lround(fit.x + fit.width)) - x0,
-                    static_cast<int>(std::lround(fit.y + fit.height)) - y0};
-}
-
-double art_scale(int display_w, int display_h) {
-    return view_pixels(display_w, display_h).w / view_width;
-}
-
-result<void> frame_renderer::resize(int display_w, int display_h, art_drawing ahead) {
+result<void> frame_renderer::resize(int display_w, int display_h) {
     if (display_w == display_w_ && display_h == display_h_ && atlas_.scale() > 0) return {};
     display_w_ = display_w;
     display_h_ = display_h;
     fit_ = screen_fit(view_width, view_height, display_w, display_h);
-    viewport_ = view_pixels(display_w, display_h);
+    // The view's rectangle in whole pixels: the bands beside it stay black to the pixel.
+    const int x0 = static_cast<int>(std::lround(fit_.x));
+    const int y0 = static_cast<int>(std::lround(fit_.y));
+    viewport_ = SDL_Rect{x0, y0, static_cast<int>(std::lround(fit_.x + fit_.width)) - x0,
+                         static_cast<int>(std::lround(fit_.y + fit_.height)) - y0};
     banded_ =
         viewport_.x > 0 || viewport_.y > 0 || viewport_.w < display_w || viewport_.h < display_h;
-    const double scale = art_scale(display_w, display_h);
+    const double scale = viewport_.w / view_width;
     // Artwork and fonts are drawn anew for the new size, so they stay crisp.
     if (std::fabs(scale - atlas_.scale()) > 1e-9) {
-        if (auto built = atlas_.build(r_, assets_ / "art", scale, std::move(ahead)); !built)
-            return built;
+        if (auto built = atlas_.build(r_, assets_ / "art", scale); !built) return built;
         if (auto opened = texts_.open(font_, scale); !opened) return opened;
     }
     return {};

@@ -12,20 +12,13 @@
 
 namespace gyre {
 
-/// The view's rectangle in whole display pixels: the bands beside it stay black to the pixel.
-SDL_Rect view_pixels(int display_w, int display_h);
-
-/// Display pixels per play-field pixel the artwork is drawn at on a display of this size.
-double art_scale(int display_w, int display_h);
-
 /// Renders frames with one SDL renderer.
 class frame_renderer {
   public:
     /// Uses the artwork under assets/art and the given font face.
     frame_renderer(SDL_Renderer* r, std::filesystem::path assets, std::filesystem::path font);
-    /// Fits to a display size, rasterising artwork and fonts anew when the scale changes (or
-    /// taking the artwork `ahead` started, when it is for that scale).
-    result<void> resize(int display_w, int display_h, art_drawing ahead = {});
+    /// Fits to a display size, rasterising artwork and fonts anew when the scale changes.
+    result<void> resize(int display_w, int display_h);
     /// Draws a frame into the renderer's target (the window or a surface), and `screen` over
     /// it as more of its overlay; does not present.
     void render(const frame& f, std::span<const overlay_item> screen = {});

@@ -115,10 +115,6 @@ result<window_session> open_window(bool fullscreen, const window_place& place) {
 #else
     const window_opening at = open_window_at(place, areas);
 #endif
-    // The artwork is rasterised for the window's size while the window and its renderer open,
-    // which takes the longest of the start; a display that gives the window more pixels than
-    // it asked for has it rasterised again.
-    art_drawing ahead = start_drawing(kit->assets / "art", art_scale(at.rect.w, at.rect.h));
     window_ptr win(SDL_CreateWindow("Gyre", at.rect.x, at.rect.y, at.rect.w, at.rect.h, flags));
     if (!win) return sdl_failure("cannot open a window");
     SDL_SetWindowMinimumSize(win.get(), least_window_width, least_window_height);
@@ -128,8 +124,7 @@ result<window_session> open_window(bool fullscreen, const window_place& place) {
     // The artwork is drawn for the window while the sounds are still being made.
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(ren->get(), &dw, &dh);
-    auto painter =
-        open_painter(ren->get(), *kit, std::max(dw, 1), std::max(dh, 1), std::move(ahead));
+    auto painter = open_painter(ren->get(), *kit, std::max(dw, 1), std::max(dh, 1));
     if (!painter) return failure{painter.error()};
     const desktop_rect area =
         areas.empty() ? desktop_rect{} : areas[static_cast<std::size_t>(at.display)];
