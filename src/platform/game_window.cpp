@@ -159,7 +159,12 @@ class window_game {
         if (plan.stalled && !script_) input_.machine_stalled();
         if (auto fitted = fit_display(); !fitted) return failure{fitted.error()};
         bring_in_bed();
+        const std::uint64_t ticks_before = ticks_shown();
         if (!run_ticks(plan.steps)) return false;
+        // The ticks the frame ran: fewer than planned when a test's last tick came first.
+        const int ran = static_cast<int>(
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(plan.steps),
+                                    ticks_shown() - std::min(ticks_before, ticks_shown())));
         if (!front_.viewer() && o_.watch) return false; // the replay asked for is over
         const bool last = o_.exit_after_steps && ticks_shown() >= o_.exit_after_steps;
         // The Stats page stands still over a game that does: drawn again only when something
@@ -168,7 +173,7 @@ class window_game {
         stats_drawn_ = front_.stats_shown();
         idle_until_ = still ? now_ns() + 1'000'000'000 / steps_per_second : 0;
         if (still) {
-            unshown_steps_ += plan.steps; // the frame log counts them with the next frame
+            unshown_steps_ += ran; // the frame log counts them with the next frame
             return true;
         }
         follow_desktop();
@@ -186,7 +191,7 @@ class window_game {
         // The sound comes in once the title is up.
         if (frames_shown_ == 0 && audio_) audio_->open_soon();
         ++frames_shown_;
-        if (log_) log_->frame(presented, plan.steps + unshown_steps_, plan.fraction);
+        if (log_) log_->frame(presented, ran + unshown_steps_, plan.fraction);
         unshown_steps_ = 0;
         return !last;
     }

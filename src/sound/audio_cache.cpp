@@ -65,8 +65,9 @@ std::string encode_bed(const music_bed& bed, const std::string& key) {
     const std::size_t at = out.size();
     out.resize(at + bed_layer_count * layer_bytes, '\0');
     for (std::size_t l = 0; l < bed_layer_count; ++l)
-        std::memcpy(out.data() + at + l * layer_bytes, bed.layers[l].data(),
-                    std::min(bed.layers[l].size(), bed_loop_frames) * sizeof(float));
+        if (!bed.layers[l].empty())
+            std::memcpy(out.data() + at + l * layer_bytes, bed.layers[l].data(),
+                        std::min(bed.layers[l].size(), bed_loop_frames) * sizeof(float));
     return out;
 }
 
@@ -92,8 +93,9 @@ std::string encode_sounds(const std::vector<sound_buffer>& sounds, const std::st
         out += s.name;
         put_u32(out, static_cast<std::uint32_t>(s.sample_rate));
         put_u32(out, static_cast<std::uint32_t>(s.samples.size()));
-        out.append(reinterpret_cast<const char*>(s.samples.data()),
-                   s.samples.size() * sizeof(float));
+        if (!s.samples.empty())
+            out.append(reinterpret_cast<const char*>(s.samples.data()),
+                       s.samples.size() * sizeof(float));
     }
     return out;
 }
@@ -116,7 +118,7 @@ std::optional<std::vector<sound_buffer>> decode_sounds(std::string_view bytes,
             return std::nullopt;
         s.sample_rate = static_cast<int>(rate);
         s.samples.resize(samples);
-        std::memcpy(s.samples.data(), bytes.data(), samples * sizeof(float));
+        if (samples > 0) std::memcpy(s.samples.data(), bytes.data(), samples * sizeof(float));
         bytes.remove_prefix(samples * sizeof(float));
     }
     if (!bytes.empty()) return std::nullopt;
