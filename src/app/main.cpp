@@ -255,17 +255,18 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
     if constexpr (!gyre::have_threads) {
         // With no thread beside the game: the sounds before the window opens, the bed in the
         // page's worker (or, without one, once the title has been shown).
-        sounds_made.set_value(make_sounds(data));
+        sounds_made.set_value(make_sounds(data_folder{}));
         w.bed = gyre::bed_from_worker();
         if (!w.bed.valid())
             w.bed = std::async(std::launch::deferred, [] { return gyre::synthesise_bed(); });
     } else {
-        w.bed = std::async(std::launch::async, [data, made = std::move(sounds_made),
+        w.bed = std::async(std::launch::async, [made = std::move(sounds_made),
                                                 cache = gyre::cache_folder(env)]() mutable {
             // Both kept in the cache folder after the first start, for the build that made
-            // them.
+            // them. The data folder's own sound files replace theirs on the game's thread,
+            // where SDL reads them.
             try {
-                made.set_value(make_sounds(data, cache));
+                made.set_value(make_sounds(data_folder{}, cache));
             } catch (...) {
                 made.set_exception(std::current_exception());
             }

@@ -160,8 +160,12 @@ result<std::unique_ptr<sdl_audio>> sdl_audio::open(const std::vector<sound_buffe
     return audio;
 }
 
-std::unique_ptr<sdl_audio> sdl_audio::open_later(std::future<std::vector<sound_buffer>> sounds) {
-    return std::unique_ptr<sdl_audio>(new sdl_audio(std::move(sounds)));
+std::unique_ptr<sdl_audio>
+sdl_audio::open_later(std::future<std::vector<sound_buffer>> sounds,
+                      std::function<void(std::vector<sound_buffer>&)> finish) {
+    std::unique_ptr<sdl_audio> audio(new sdl_audio(std::move(sounds)));
+    audio->finish_ = std::move(finish);
+    return audio;
 }
 
 sdl_audio::device* sdl_audio::ready() {
@@ -169,7 +173,9 @@ sdl_audio::device* sdl_audio::ready() {
     // Opened here, on the game's own thread, as SDL's audio wants: a tenth of a second where
     // SDL gives up on ALSA, a few milliseconds otherwise.
     if (sounds_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;
-    auto opened = open_device(sounds_.get());
+    auto sounds = sounds_.get();
+    if (finish_) finish_(sounds);
+    auto opened = open_device(sounds);
     if (!opened) {
         std::cerr << "gyre: " << opened.error() << "; playing silently\n";
         return nullptr;

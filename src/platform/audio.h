@@ -4,6 +4,7 @@
 #include "core/result.h"
 #include "sound/synth.h"
 #include "sound/synth_music.h"
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -28,7 +29,10 @@ class sdl_audio final : public sound_port {
     /// device nor for the sounds. Until then nothing is heard, and the volumes, the pause and
     /// the bed the game gives it are kept for it; a device that cannot be opened leaves the
     /// game silent after one line on stderr.
-    static std::unique_ptr<sdl_audio> open_later(std::future<std::vector<sound_buffer>> sounds);
+    /// `finish` is done to the sounds on the game's thread before they are loaded.
+    static std::unique_ptr<sdl_audio>
+    open_later(std::future<std::vector<sound_buffer>> sounds,
+               std::function<void(std::vector<sound_buffer>&)> finish = {});
     /// Lets the device be opened as soon as the sounds are made.
     void open_soon() { may_open_ = true; }
     /// Whether the device is open: false until it may be and its sounds are made, and for
@@ -70,6 +74,7 @@ class sdl_audio final : public sound_port {
 
     std::unique_ptr<device> device_;
     std::future<std::vector<sound_buffer>> sounds_; // the sounds of a device not opened yet
+    std::function<void(std::vector<sound_buffer>&)> finish_;
     bool may_open_ = false;
     double master_ = 1, music_ = 1, effects_ = 1;
     bool paused_ = false;

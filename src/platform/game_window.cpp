@@ -505,7 +505,7 @@ result<void> run_window(window_options o) {
     const window_place place = read_window_place(*storage, &std::cerr);
     auto session = open_window(fullscreen, place);
     if (!session) return failure{session.error()};
-    auto audio = open_audio(o.sounds);
+    auto audio = open_audio(o.sounds, o.data_dir);
     return drive_frames(std::make_unique<window_run>(std::move(o), std::move(storage),
                                                      std::move(*session), std::move(audio),
                                                      std::move(none), fullscreen, place));

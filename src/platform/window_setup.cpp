@@ -1,5 +1,6 @@
 #include "platform/window_setup.h"
 #include "platform/art.h"
+#include "platform/wav_reader.h"
 #include "settings/keys.h"
 #include "settings/options.h"
 #include <algorithm>
@@ -178,10 +179,14 @@ bool toggles_fullscreen(const SDL_Event& e) {
             (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)));
 }
 
-std::unique_ptr<sdl_audio> open_audio(std::future<std::vector<sound_buffer>>& sounds) {
+std::unique_ptr<sdl_audio> open_audio(std::future<std::vector<sound_buffer>>& sounds,
+                                      const std::optional<std::filesystem::path>& data_dir) {
     // Opened once the title's first frame is up: it waits neither for the device nor for the
-    // sounds.
-    return sdl_audio::open_later(std::move(sounds));
+    // sounds. The data folder's own sound files replace the made ones then, on this thread,
+    // as SDL reads them.
+    return sdl_audio::open_later(std::move(sounds), [data_dir](std::vector<sound_buffer>& made) {
+        if (data_dir) apply_sound_overrides(made, *data_dir);
+    });
 }
 
 bool stored_fullscreen(storage_port& storage) {
