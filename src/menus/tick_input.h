@@ -3,7 +3,9 @@
 // window report it, before the controls turn it into the world's input or the menus' moves.
 #include "core/angles.h"
 #include "core/keys.h"
+#include "presentation/pad_glyphs.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -31,6 +33,8 @@ struct tick_input {
     vec2 pointer;                       ///< the pointer in play-field coordinates
     std::optional<vec2> screen_pointer; ///< the pointer in overlay units, when a screen has one
     focus_change focus = focus_change::none; ///< what the window's focus did
+    bool pointer_moved = false;              ///< the player moved the mouse since the last tick
+    bool pad_lost = false; ///< a pad the player had used was unplugged since the last tick
 
     /// Whether key k is held.
     bool is_held(key_code k) const { return std::find(held.begin(), held.end(), k) != held.end(); }
@@ -53,7 +57,19 @@ struct tick_input {
         pointer = {};
         screen_pointer.reset();
         focus = focus_change::none;
+        pointer_moved = pad_lost = false;
     }
 };
+
+/// The device the player touched in a tick, if any: a pad's button or its stick pushed, or a
+/// key, the mouse's button or the mouse moved.
+inline std::optional<prompt_device> device_touched(const tick_input& in) {
+    if (!in.pressed.empty() || in.button || in.released || in.pointer_moved)
+        return prompt_device::keys;
+    if (in.pad_pressed || std::abs(in.pad_leftx) >= stick_dead_zone ||
+        std::abs(in.pad_lefty) >= stick_dead_zone)
+        return prompt_device::pad;
+    return std::nullopt;
+}
 
 } // namespace gyre
