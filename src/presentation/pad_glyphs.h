@@ -3,6 +3,7 @@
 // hint, the card of the controls and the menus' footers show these after a pad was last used,
 // and the keys' names after a key or the mouse.
 #include "core/frame.h"
+#include "core/tick_input.h"
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -10,12 +11,6 @@
 #include <vector>
 
 namespace gyre {
-
-/// The device the prompts speak of: the one the player touched last.
-enum class prompt_device : std::uint8_t {
-    keys, ///< the keyboard and the mouse
-    pad   ///< a gamepad
-};
 
 /// A pad's button or control as a glyph.
 enum class pad_glyph : std::uint8_t { a, b, x, y, start, back, dpad, stick, count };

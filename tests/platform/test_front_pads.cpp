@@ -5,14 +5,14 @@
 // stands still.
 #include "attacks/catalogue.h"
 #include "core/kinds.h"
-#include "menus/session.h"
+#include "director/launch_field.h"
 #include "pad_fixture.h"
 #include "platform/game_front.h"
 #include "platform/sdl_key_names.h"
 #include "presentation/pad_glyphs.h"
-#include "replay/frame_script.h"
+#include "scripts/frame_script.h"
+#include "session/session.h"
 #include "settings/settings_file.h"
-#include "title/launch_field.h"
 #include <filesystem>
 #include <fstream>
 #include <functional>
