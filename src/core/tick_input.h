@@ -66,14 +66,18 @@ struct tick_input {
     }
 };
 
-/// The device the player touched in a tick, if any: a pad's button or its stick pushed, or a
-/// key, the mouse's button or the mouse moved.
-inline std::optional<prompt_device> device_touched(const tick_input& in) {
+/// Whether the left stick is pushed past its dead zone.
+inline bool stick_pushed(const tick_input& in) {
+    return std::abs(in.pad_leftx) >= stick_dead_zone || std::abs(in.pad_lefty) >= stick_dead_zone;
+}
+
+/// The device the player touched in a tick, if any: a pad's button or its stick pushed (when
+/// `stick_was_pushed` says it was not in the tick before: a stick left leaning is no touch),
+/// or a key, the mouse's button or the mouse moved.
+inline std::optional<prompt_device> device_touched(const tick_input& in, bool stick_was_pushed) {
     if (!in.pressed.empty() || in.button || in.released || in.pointer_moved)
         return prompt_device::keys;
-    if (in.pad_pressed || std::abs(in.pad_leftx) >= stick_dead_zone ||
-        std::abs(in.pad_lefty) >= stick_dead_zone)
-        return prompt_device::pad;
+    if (in.pad_pressed || (stick_pushed(in) && !stick_was_pushed)) return prompt_device::pad;
     return std::nullopt;
 }
 

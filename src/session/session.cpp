@@ -132,7 +132,8 @@ void game_session::show_controls() {
 }
 
 void game_session::note_device(const tick_input& in) {
-    const auto touched = device_touched(in);
+    const auto touched = device_touched(in, stick_was_pushed_);
+    stick_was_pushed_ = stick_pushed(in);
     if (!touched || *touched == device_) return;
     device_ = *touched;
     show_controls();

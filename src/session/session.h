@@ -136,6 +136,7 @@ class game_session {
     std::optional<world_view> demo_view_; // the picture of the demo that shows
     std::uint64_t demo_viewed_ = 0;       // which demo it shows, by the count of demos
     prompt_device device_ = prompt_device::keys;
+    bool stick_was_pushed_ = false; // in the tick before
     bool paused_ = false;
     bool demo_shown_ = false;
     bool quit_ = false;

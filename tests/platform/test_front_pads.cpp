@@ -156,6 +156,22 @@ TEST_F(front_pads, prompts_show_the_pad_after_its_button_and_the_keys_after_a_ke
     }
 }
 
+TEST_F(front_pads, the_stick_pushed_is_a_touch_of_the_pad_and_a_stick_left_leaning_is_not) {
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    tick();
+    EXPECT_EQ(session->device(), prompt_device::pad);
+    // A key while the stick still leans: the keys stay until the stick is pushed again.
+    tap(keyboard(SDLK_LSHIFT));
+    for (int i = 0; i < 20; ++i) tick();
+    EXPECT_EQ(session->device(), prompt_device::keys);
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    tick();
+    EXPECT_EQ(session->device(), prompt_device::keys) << "letting go is no touch";
+    axis(SDL_CONTROLLER_AXIS_LEFTY, -30000);
+    tick();
+    EXPECT_EQ(session->device(), prompt_device::pad);
+}
+
 TEST_F(front_pads, back_shows_the_pad_s_card_of_controls_and_x_opens_the_stats_page) {
     tap(pad(pad_button::back));
     ASSERT_TRUE(session->presentation().controls_card_shown());
