@@ -25,6 +25,14 @@ add_library(gyre_boards_lib STATIC ${GYRE_BOARDS_SOURCES})
 target_link_libraries(gyre_boards_lib PUBLIC gyre_boards_core PkgConfig::GYRE_HTTP
                       PkgConfig::GYRE_SQLITE PkgConfig::GYRE_PQXX CLI11::CLI11)
 target_compile_definitions(gyre_boards_lib PRIVATE GYRE_VERSION="${PROJECT_VERSION}")
+# The board page's icon is the game's own, built into the program.
+set(GYRE_BOARDS_ICON_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/assets/icon/gyre.svg)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${GYRE_BOARDS_ICON_SOURCE})
+file(READ ${GYRE_BOARDS_ICON_SOURCE} GYRE_BOARDS_ICON)
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/boards_generated/boards/icon.h
+     CONTENT "#pragma once\n// The game's icon (assets/icon/gyre.svg), as the board page's.\nnamespace gyre::boards {\n/// The icon's SVG text.\ninline constexpr const char* board_icon_svg = R\"svg(@GYRE_BOARDS_ICON@)svg\";\n} // namespace gyre::boards\n"
+     @ONLY)
+target_include_directories(gyre_boards_lib PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/boards_generated)
 
 add_executable(gyre-boards src/boards/main.cpp)
 target_link_libraries(gyre-boards PRIVATE gyre_boards_lib)

@@ -129,6 +129,19 @@ export class browser {
     return this.session('POST', '/url', { url });
   }
 
+  // Clicks the first element `css` finds, as the mouse would: WebDriver scrolls it into view
+  // and clicks its middle.
+  async click(css) {
+    const found = await this.session('POST', '/element', { using: 'css selector', value: css });
+    const id = found['element-6066-11e4-a52e-4f735466cecf'];
+    await this.session('POST', `/element/${id}/click`, {});
+  }
+
+  // The address the browser is at.
+  url() {
+    return this.session('GET', '/url');
+  }
+
   // Runs `fn` (a function's source, or a function) in the page with `args`; its result.
   js(fn, ...args) {
     const body = typeof fn === 'function' ? `return (${fn}).apply(null, arguments);` : fn;
