@@ -113,14 +113,49 @@ bool names_tag(const std::string& header, const std::string& tag) {
     return false;
 }
 
-// Types the server compresses for a client that takes it; the rest go as they are.
-bool compressible(const std::string& type) {
-    return type.rfind("text/", 0) == 0 || type == "application/json" || type == "image/svg+xml";
+// What is sent gzipped to a client that takes it: the page's text, the WebAssembly and the
+// data; not pictures and fonts, which are compressed already.
+bool packable(const std::string& type) {
+    return type.rfind("text/", 0) == 0 || type == "application/json" || type == "image/svg+xml" ||
+           type == "application/wasm" || type == "application/octet-stream";
+}
+
+// Whether the client's Accept-Encoding takes gzip (not refused with q=0).
+bool takes_gzip(const httplib::Request& req) {
+    const std::string header = req.get_header_value("Accept-Encoding");
+    std::size_t from = 0;
+    while (from < header.size()) {
+        const auto comma = std::min(header.find(',', from), header.size());
+        std::string one = header.substr(from, comma - from);
+        from = comma + 1;
+        one.erase(std::remove_if(one.begin(), one.end(), [](char ch) { return ch == ' '; }),
+                  one.end());
+        for (char& ch : one) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        const auto semi = one.find(';');
+        const std::string name = one.substr(0, semi);
+        if (name != "gzip" && name != "*") continue;
+        const std::string q = semi == std::string::npos ? "" : one.substr(semi + 1);
+        if (q.rfind("q=", 0) == 0 && q.find_first_not_of("0.", 2) == std::string::npos)
+            return false;
+        return true;
+    }
+    return false;
+}
+
+// Sends shared bytes without copying them for each answer.
+void send_bytes(httplib::Response& res, std::shared_ptr<const std::string> bytes,
+                const std::string& type) {
+    res.set_content_provider(
+        bytes->size(), type,
+        [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            return sink.write(bytes->data() + offset, std::min<std::size_t>(length, 64 * 1024));
+        });
 }
 
 // A file of the web build. Every one is asked for again on each load (the page's names stay
 // the same from one build to the next), and answered 304 when the client has it already.
-void send_web_file(const web_lookup& found, const httplib::Request& req, httplib::Response& res) {
+void send_web_file(const web_root& root, const web_lookup& found, const httplib::Request& req,
+                   httplib::Response& res) {
     if (!found.redirect.empty()) {
         redirect(res, "/play/" + encoded_path(found.redirect) + query_of(req));
         return;
@@ -137,16 +172,18 @@ void send_web_file(const web_lookup& found, const httplib::Request& req, httplib
         res.status = 304;
         return;
     }
-    // The page's own text is small and is sent compressed; the rest is streamed from the file.
-    constexpr std::uint64_t small = 4 << 20;
-    if (compressible(file->type()) && file->size() <= small) {
-        if (auto text = file->read_all()) {
-            res.set_header("Vary", "Accept-Encoding");
-            res.set_content(std::move(*text), file->type().c_str());
-            return;
+    // Compressed once for each version of the file, and kept; anything larger than a web
+    // build would hold is streamed from the file as it is.
+    constexpr std::uint64_t packed_at_most = 64 << 20;
+    if (packable(file->type()) && file->size() <= packed_at_most) {
+        res.set_header("Vary", "Accept-Encoding");
+        if (takes_gzip(req)) {
+            if (auto packed = root.gzipped(*file)) {
+                res.set_header("Content-Encoding", "gzip");
+                send_bytes(res, std::move(packed), file->type());
+                return;
+            }
         }
-        refuse(res, {503, "unavailable", "the file cannot be read now: try again shortly"});
-        return;
     }
     res.set_content_provider(
         static_cast<std::size_t>(file->size()), file->type(),
@@ -296,7 +333,7 @@ http_server::http_server(board_service& service, const http_options& o, std::ost
             redirect(res, "/play/" + query_of(req));
         });
         svr.Get(R"(/play/(.*))", [&self](const httplib::Request& req, httplib::Response& res) {
-            send_web_file(self.web->find(req.matches[1].str()), req, res);
+            send_web_file(*self.web, self.web->find(req.matches[1].str()), req, res);
         });
     }
 

@@ -6,13 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 namespace gyre::boards {
 
 namespace fs = std::filesystem;
 
-web_file::web_file(int fd, std::uint64_t size, std::string type, std::string etag)
-    : fd_(fd), size_(size), type_(std::move(type)), etag_(std::move(etag)) {}
+web_file::web_file(int fd, fs::path path, std::uint64_t size, std::string type, std::string etag)
+    : fd_(fd), path_(std::move(path)), size_(size), type_(std::move(type)), etag_(std::move(etag)) {
+}
 
 web_file::~web_file() {
     ::close(fd_);
@@ -92,11 +94,48 @@ std::shared_ptr<web_file> open_inside(const fs::path& p, const fs::path& folder)
                   static_cast<unsigned long long>(st.st_size),
                   static_cast<unsigned long long>(st.st_mtim.tv_sec),
                   static_cast<unsigned long>(st.st_mtim.tv_nsec));
-    return std::make_shared<web_file>(fd, static_cast<std::uint64_t>(st.st_size),
+    return std::make_shared<web_file>(fd, real, static_cast<std::uint64_t>(st.st_size),
                                       web_content_type(real), tag);
 }
 
+// `bytes` in gzip's format, at zlib's best compression; nothing if zlib fails.
+std::optional<std::string> gzip(const std::string& bytes) {
+    z_stream z{};
+    // 15 bits of window, and 16 more for gzip's header and trailer rather than zlib's.
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int done = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (done != Z_STREAM_END) return std::nullopt;
+    return out;
+}
+
 } // namespace
+
+std::shared_ptr<const std::string> web_root::gzipped(const web_file& file) const {
+    const std::string key = file.path().native();
+    {
+        std::lock_guard lock(compressed_mutex_);
+        const auto it = compressed_.find(key);
+        if (it != compressed_.end() && it->second.first == file.etag()) return it->second.second;
+    }
+    // Made outside the lock: a first request for one file never holds up another's. Two made
+    // at once are the same bytes.
+    const auto bytes = file.read_all();
+    if (!bytes) return nullptr;
+    auto packed = gzip(*bytes);
+    if (!packed) return nullptr;
+    auto kept = std::make_shared<const std::string>(std::move(*packed));
+    std::lock_guard lock(compressed_mutex_);
+    compressed_[key] = {file.etag(), kept};
+    return kept;
+}
 
 web_root::web_root(const fs::path& dir) {
     std::error_code ec;

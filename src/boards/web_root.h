@@ -4,7 +4,9 @@
 // folder is served by its index.html and never listed.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,12 +16,15 @@ namespace gyre::boards {
 /// A file of the web build, open for reading.
 class web_file {
   public:
-    /// Takes an open descriptor of a regular file and what is known of it.
-    web_file(int fd, std::uint64_t size, std::string type, std::string etag);
+    /// Takes an open descriptor of a regular file at `path` and what is known of it.
+    web_file(int fd, std::filesystem::path path, std::uint64_t size, std::string type,
+             std::string etag);
     ~web_file();
     web_file(const web_file&) = delete;
     web_file& operator=(const web_file&) = delete;
 
+    /// Its real path.
+    const std::filesystem::path& path() const { return path_; }
     /// Its size in bytes.
     std::uint64_t size() const { return size_; }
     /// Its content type.
@@ -34,6 +39,7 @@ class web_file {
 
   private:
     int fd_;
+    std::filesystem::path path_;
     std::uint64_t size_;
     std::string type_;
     std::string etag_;
@@ -56,9 +62,16 @@ class web_root {
     /// What `relative` (a request's decoded path after /play/) finds: a file, a redirect for
     /// a folder asked for without its closing slash, or nothing (the caller answers 404).
     web_lookup find(std::string_view relative) const;
+    /// The file compressed with gzip, made once for each version of it and kept; nothing
+    /// when it cannot be read.
+    std::shared_ptr<const std::string> gzipped(const web_file& file) const;
 
   private:
     std::filesystem::path folder_;
+    // The files compressed so far, each with the tag of the version compressed.
+    mutable std::mutex compressed_mutex_;
+    mutable std::map<std::string, std::pair<std::string, std::shared_ptr<const std::string>>>
+        compressed_;
 };
 
 /// The content type of a file of the web build, by its name.

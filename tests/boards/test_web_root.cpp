@@ -5,6 +5,7 @@
 #include "boards/kit/service.h"
 #include <fstream>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace gyre::boards::kit {
 namespace {
@@ -208,12 +209,66 @@ TEST_F(web_root_test, a_browser_keeps_each_file_and_asks_again_whether_it_change
     EXPECT_EQ(header(exchange(server->port(), "/v1/health"), "cache-control"), "no-store");
 }
 
-TEST_F(web_root_test, the_text_goes_compressed_and_a_head_gives_the_size_alone) {
-    const wire_answer text = exchange(server->port(), "/play/gyre.js", "Accept-Encoding: gzip\r\n");
-    EXPECT_EQ(text.status, 200);
-    EXPECT_EQ(header(text, "content-encoding"), "gzip");
-    EXPECT_LT(text.body.size(), file("gyre.js").size() / 10);
+// gzip's bytes undone.
+std::string gunzip(const std::string& packed) {
+    z_stream z{};
+    EXPECT_EQ(inflateInit2(&z, 15 + 16), Z_OK);
+    std::string out;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    z.avail_in = static_cast<uInt>(packed.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        char buffer[65536];
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        status = inflate(&z, Z_NO_FLUSH);
+        out.append(buffer, sizeof buffer - z.avail_out);
+    }
+    EXPECT_EQ(status, Z_STREAM_END);
+    inflateEnd(&z);
+    return out;
+}
 
+TEST_F(web_root_test, each_file_goes_compressed_to_a_browser_that_takes_it) {
+    struct row {
+        const char* file;
+        const char* accept;
+        bool packed;
+    };
+    const row rows[] = {
+        {"gyre.js", "gzip, deflate", true},
+        {"gyre.wasm", "gzip, deflate, br", true},
+        {"gyre.wasm", "GZIP;q=0.5", true},
+        {"gyre.data", "*", true},
+        {"gyre.wasm", "gzip;q=0, deflate", false},
+        {"gyre.wasm", "identity", false},
+        {"gyre.wasm", "", false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.file) + " with Accept-Encoding: " + r.accept);
+        const std::string accept =
+            *r.accept ? std::string("Accept-Encoding: ") + r.accept + "\r\n" : "";
+        const wire_answer a = exchange(server->port(), std::string("/play/") + r.file, accept);
+        EXPECT_EQ(a.status, 200);
+        EXPECT_EQ(header(a, "vary"), "Accept-Encoding");
+        if (r.packed) {
+            EXPECT_EQ(header(a, "content-encoding"), "gzip");
+            EXPECT_EQ(gunzip(a.body), file(r.file));
+        } else {
+            EXPECT_EQ(header(a, "content-encoding"), "");
+            EXPECT_EQ(a.body, file(r.file));
+        }
+    }
+    // Once made, the compressed file is kept until the file changes.
+    const auto packed = [&] {
+        return exchange(server->port(), "/play/gyre.wasm", "Accept-Encoding: gzip\r\n").body;
+    };
+    EXPECT_LT(packed().size(), file("gyre.wasm").size());
+    write(folder.path() / "web" / "gyre.wasm", std::string("\0asm, built again", 17));
+    EXPECT_EQ(gunzip(packed()), file("gyre.wasm"));
+}
+
+TEST_F(web_root_test, a_head_gives_the_size_alone) {
     const wire_answer head = exchange(server->port(), "/play/gyre.wasm", "", "HEAD");
     EXPECT_EQ(head.status, 200);
     EXPECT_EQ(header(head, "content-length"), std::to_string(file("gyre.wasm").size()));
