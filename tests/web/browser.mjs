@@ -154,6 +154,19 @@ export class browser {
       ? Object.assign({}, Module.gyreState) : null));
   }
 
+  // Waits for the replay the page watches to end: how it played, and what the page then said.
+  async replay_end() {
+    const done = await until('the replay to end', async () => {
+      const s = await this.state();
+      return s.watched && s;
+    }, 150000, 250);
+    const said = await until('the page to say so', () => this.js(() => {
+      const n = document.getElementById('notice');
+      return !n.classList.contains('hidden') && n.textContent;
+    }), 5000);
+    return { watched: done.watched, said };
+  }
+
   // Everything the page wrote to its console since the last call.
   async console() {
     return this.session('POST', '/se/log', { type: 'browser' });

@@ -70,16 +70,9 @@ test("a run's Watch link on the board plays its replay in the page to its score"
   assert.equal(first.watching, true);
   await until('the run under way', async () => (await b.state()).frames > first.frames + 120, 20000);
   await b.screenshot(join(outDir, 'boards-watching.png'));
-  const done = await until('the replay to end', async () => {
-    const s = await b.state();
-    return s.watched && s;
-  }, 150000, 250);
-  assert.deepEqual(done.watched, { score, asRecorded: true });
-  const said = await until('the page to say so', () => b.js(() => {
-    const n = document.getElementById('notice');
-    return !n.classList.contains('hidden') && n.textContent;
-  }), 5000);
-  assert.match(said, new RegExp(`played out as recorded: ${score} seconds`));
+  const end = await b.replay_end();
+  assert.deepEqual(end.watched, { score, asRecorded: true });
+  assert.match(end.said, new RegExp(`played out as recorded: ${score} seconds`));
   await b.screenshot(join(outDir, 'boards-watched.png'));
   assert.deepEqual((await b.console()).filter((m) => m.level === 'SEVERE').map((m) => m.message), []);
 });
