@@ -1,6 +1,7 @@
 #include "boards/web_root.h"
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
