@@ -46,16 +46,14 @@ void run_watch::observe(world& w, const recording_sound& cues) {
         step = w.step_number();
         camera_id = cam->id;
     }
-    const bool running = cam->timer0 >= 0;
+    const bool running = w.run().on();
     run_started = running && !clock_running;
     clock_running = running;
     if (run_started) {
         // The record as it stood when the clock started, before the run could lift it.
-        record_before = cam->hiscore;
+        record_before = cam->record.best;
     }
-    // Only the hit that ends a run sets the camera's own flash to full white, and it does so
-    // after the camera's step has faded it: at the end of that step it is exactly 0.
-    if (cam->fill == 0) {
+    if (w.run().ended_by(run_end::hit)) {
         hit = true;
         hit_step = step;
         hit_by.clear();

@@ -158,7 +158,7 @@ void game_front::open_stats(world& w) {
         v.problem = h.error();
     }
     v.record = sanitise_record(settings_.read(settings_section, hiscore_key));
-    if (const camera* cam = w.first<camera>()) v.record = std::max(v.record, cam->hiscore);
+    if (const camera* cam = w.first<camera>()) v.record = std::max(v.record, cam->record.best);
     stats_ = std::move(v);
 }
 

@@ -131,9 +131,9 @@ class window_game {
         p.demo = session_.demo_shown();
         p.watching = front_.watching();
         if (const camera* c = world_.first<camera>()) {
-            p.running = c->timer0 >= 0;
+            p.running = world_.run().on();
             p.seconds = c->seconds;
-            p.record = c->hiscore;
+            p.record = c->record.best;
         }
         if (const player* m = world_.first<player>()) p.marker = m->angle_offset;
         if (watched_) {

@@ -157,7 +157,7 @@ TEST(options_menu, a_record_run_left_from_the_pause_by_quit_or_backspace_keeps_i
         t.g.storage.values[std::string(settings_section) + "/" + hiscore_key] = 1;
         t.tap(keys::enter); // a run, steered by no one
         for (int i = 0; i < 200; ++i) t.tick();
-        const double shown = t.g.w.first<camera>()->hiscore;
+        const double shown = t.g.w.first<camera>()->record.best;
         ASSERT_GT(shown, 1) << "the run beat the record";
         to_row(t, by_row ? main_row::quit : main_row::fullscreen);
         ASSERT_TRUE(t.s->paused());
