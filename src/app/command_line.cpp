@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "attacks/catalogue.h"
 #include "core/real_text.h"
+#include "core/sounds.h"
 #include "platform/screenshot.h"
 #include "presentation/controls_card.h"
 #include "sound/offline_mix.h"
@@ -142,8 +143,9 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
     app.add_option("--audio-out", c.audio_out,
                    "Mix the sound of a headless run, music included, into this WAV file");
     app.add_option("--export-sounds", c.export_dir,
-                   "Write the twelve sounds and the death sound as DIR/NAME.wav (sound files in "
-                   "the data folder included) and exit");
+                   "Write the " + std::to_string(sound_rows.size()) +
+                       " sounds and the death sound as DIR/NAME.wav (sound files in the data "
+                       "folder included) and exit");
     app.add_option("--fps-cap", c.fps_cap,
                    "Frames a second at most where presents do not wait for the display "
                    "(default: its refresh, 60 when it cannot be told; 0: no cap)")

@@ -1,4 +1,5 @@
 #include "effects/run_watch.h"
+#include "core/sounds.h"
 #include "core/world.h"
 #include "director/evilsphere.h"
 #include "playfield/camera.h"
@@ -12,8 +13,16 @@ namespace {
 
 // The swell a cue gives the sphere, 0 for a cue that gives none.
 double swell_of(const std::string& cue) {
-    if (cue == "kick" || cue == "muffled_bass_1") return run_watch::beat_pulse;
-    if (cue == "drop_stab_1" || cue == "drop_stab_2") return run_watch::stab_pulse;
+    const sound_row* r = sound_row_of(cue);
+    if (!r) return 0;
+    switch (r->swell) {
+    case sound_swell::beat:
+        return run_watch::beat_pulse;
+    case sound_swell::stab:
+        return run_watch::stab_pulse;
+    case sound_swell::none:
+        break;
+    }
     return 0;
 }
 
