@@ -6,23 +6,6 @@
 
 namespace gyre {
 
-namespace {
-
-constexpr std::array<option_info, option_count> table{{
-    {volume_key, true, 100},
-    {music_volume_key, true, 100},
-    {effects_volume_key, true, 100},
-    {reduced_flashing_key, false, 0},
-    {fixed_view_key, false, 0},
-    {fullscreen_key, false, 0},
-}};
-
-} // namespace
-
-const option_info& info(option o) {
-    return table.at(static_cast<std::size_t>(o));
-}
-
 std::optional<int> parse_option(option o, std::string_view text) {
     // Plain decimals, judged by their digits rather than the nearest double: 0.99999999999999999
     // is no switch, 100.000000000000001 no level.
