@@ -1,6 +1,7 @@
 #include "platform/game_front.h"
 #include "core/field.h"
 #include "core/threads.h"
+#include "core/warning.h"
 #include "core/world.h"
 #include "director/sound_option.h"
 #include "playfield/camera.h"
@@ -126,7 +127,7 @@ void game_front::watch_best() {
     if (!r) {
         // Say it once, on the title and on the terminal; the link goes until a new record.
         note_ = "The record run's replay cannot be played: " + r.error();
-        std::cerr << "gyre: " << p.string() << ": " << r.error() << "\n";
+        warn(p.string() + ": " + r.error());
         best_score_.reset();
         return;
     }

@@ -1,5 +1,6 @@
 #include "replay/archive.h"
 #include "core/atomic_file.h"
+#include "core/warning.h"
 
 namespace gyre {
 
@@ -41,7 +42,7 @@ void play_archive::keep(const ended_run& run, std::time_t when, double stored_re
 void play_archive::warn(const std::string& why) {
     if (warned_) return;
     warned_ = true;
-    warnings_ << "gyre: " << why << "; playing on without it\n";
+    gyre::warn(warnings_, why + "; playing on without it");
 }
 
 } // namespace gyre

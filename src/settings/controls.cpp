@@ -1,4 +1,5 @@
 #include "settings/controls.h"
+#include "core/warning.h"
 #include "settings/keys.h"
 #include "settings/settings_file.h"
 #include <algorithm>
@@ -172,8 +173,8 @@ controls read_controls(storage_port& storage, const key_names& names, std::ostre
     const auto warn = [&](std::size_t a, const std::string& why) {
         if (!warnings) return;
         const std::string_view key = action_key(static_cast<action>(a));
-        *warnings << "gyre: " << settings_place(storage, controls_section, key) << " = "
-                  << shown_value(text_of[a]) << " " << why << "; using the default keys\n";
+        gyre::warn(*warnings, settings_place(storage, controls_section, key) + " = " +
+                                  shown_value(text_of[a]) + " " + why + "; using the default keys");
     };
     for (std::size_t a = 0; a < action_count; ++a) {
         const auto act = static_cast<action>(a);

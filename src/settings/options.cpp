@@ -1,4 +1,5 @@
 #include "settings/options.h"
+#include "core/warning.h"
 #include "settings/keys.h"
 #include "settings/settings_file.h"
 #include <cmath>
@@ -40,10 +41,10 @@ game_options read_options(storage_port& storage, std::ostream* warnings) {
             continue;
         }
         if (warnings)
-            *warnings << "gyre: " << settings_place(storage, options_section, about.key) << " = "
-                      << shown_value(*text) << " is not "
-                      << (about.level ? "a number from 0 to 100" : "0 or 1") << "; using "
-                      << about.fallback << "\n";
+            warn(*warnings, settings_place(storage, options_section, about.key) + " = " +
+                                shown_value(*text) + " is not " +
+                                (about.level ? "a number from 0 to 100" : "0 or 1") + "; using " +
+                                std::to_string(about.fallback));
     }
     return out;
 }

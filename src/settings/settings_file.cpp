@@ -1,6 +1,7 @@
 #include "settings/settings_file.h"
 #include "core/atomic_file.h"
 #include "core/result.h"
+#include "core/warning.h"
 #include "settings/settings_text.h"
 #include <algorithm>
 #include <cerrno>
@@ -318,8 +319,8 @@ bool settings_file::write_text(std::string_view section, std::string_view key,
 void settings_file::warn_once(const std::string& why) {
     if (warned_) return;
     warned_ = true;
-    std::cerr << "gyre: cannot save settings to " << path_.string() << ": " << why
-              << "; playing on with the record and settings kept in memory\n";
+    warn("cannot save settings to " + path_.string() + ": " + why +
+         "; playing on with the record and settings kept in memory");
 }
 
 memory_settings::memory_settings(std::string why_not_saved)
