@@ -28,12 +28,11 @@ void play_archive::keep(const ended_run& run, std::time_t when, double stored_re
             remove_leftovers(folder / best_replay_name);
         }
         const std::string text = replay_text(run.recording);
-        std::string why;
-        if (!atomic_write(folder / last_replay_name, text, why))
-            warn("cannot write " + (folder / last_replay_name).string() + ": " + why);
-        if (run.facts.set_record() && run.facts.score > stored_record &&
-            !atomic_write(folder / best_replay_name, text, why))
-            warn("cannot write " + (folder / best_replay_name).string() + ": " + why);
+        if (auto last = atomic_write(folder / last_replay_name, text); !last)
+            warn("cannot write " + (folder / last_replay_name).string() + ": " + last.error());
+        if (run.facts.set_record() && run.facts.score > stored_record)
+            if (auto best = atomic_write(folder / best_replay_name, text); !best)
+                warn("cannot write " + (folder / best_replay_name).string() + ": " + best.error());
     }
     if (auto added = append_history(folders_->history, entry_of(run, when)); !added)
         warn(added.error());

@@ -305,14 +305,14 @@ bool settings_file::write_text(std::string_view section, std::string_view key,
         return false;
     }
     state_->ini.set(section, key, value);
-    std::string why;
-    if (atomic_write(path_, state_->ini.text(), why)) {
+    const auto written = atomic_write(path_, state_->ini.text());
+    if (written) {
         state_->stamp = stamp_of(path_);
         return true;
     }
     // Forget the unsaved change so the next read shows what the file really holds.
     state_->loaded = false;
-    warn_once(why);
+    warn_once(written.error());
     return false;
 }
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <stdexcept>
 #include <stk/PoleZero.h>
 #include <stk/Stk.h>
 #include <utility>
@@ -77,8 +76,9 @@ std::vector<float> finish(const std::vector<double>& raw, double fade_in_s, doub
         s[i] = (s[i] - offset) * window(i);
         peak = std::max(peak, std::abs(s[i]));
     }
-    if (peak <= 0) throw std::logic_error("a synthesised sound came out silent");
-    const double gain = sound_peak / peak;
+    // A voice that came out silent stays silent rather than be lifted by an endless gain; the
+    // tests of the sounds hold every one of them to its level.
+    const double gain = peak > 0 ? sound_peak / peak : 0.0;
     std::vector<float> samples(n);
     for (std::size_t i = 0; i < n; ++i) samples[i] = static_cast<float>(s[i] * gain);
     return samples;

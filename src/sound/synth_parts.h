@@ -64,7 +64,7 @@ class tuned_filter {
 };
 
 /// The shared finishing of every voice: removes DC, fades both ends against clicks and
-/// normalises the peak to sound_peak.
+/// normalises the peak to sound_peak (a silent voice stays silent).
 std::vector<float> finish(const std::vector<double>& raw, double fade_in_s, double fade_out_s);
 
 /// A punchy kick drum.
