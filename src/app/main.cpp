@@ -1,9 +1,11 @@
 // Gyre: the wiring of the simulation to the platform, one job a run.
 #include "app/command_line.h"
+#include "app/help_format.h"
 #include "app/replay_mode.h"
 #include "core/files.h"
 #include "core/result.h"
 #include "core/threads.h"
+#include "core/warning.h"
 #include "core/world.h"
 #include "headless/runner.h"
 #include "platform/game_window.h"
@@ -53,7 +55,7 @@ int usage_failure(const std::string& text) {
 // Says why the game could not go on, on one line; the exit status of such a failure.
 int run_failure(std::string reason) {
     std::replace(reason.begin(), reason.end(), '\n', ' ');
-    std::cerr << "gyre: " << reason << "\n";
+    gyre::warn(reason);
     return 1;
 }
 
@@ -88,7 +90,7 @@ data_folder per_user_folders() {
         return {std::nullopt, std::nullopt, "no per-user folder (" + made.error() + ")"};
     for (const std::string& line :
          gyre::move_old_folder(folders->old, folders->data, folders->state).lines)
-        std::cerr << "gyre: " << line << "\n";
+        gyre::warn(line);
     return {folders->data, folders->state, {}};
 }
 
@@ -288,10 +290,7 @@ int run_program(int argc, char** argv) {
     const auto checked = gyre::check_command_line(std::get<command_line>(std::move(parsed)));
     if (!checked) return usage_failure(checked.error());
     const command_line& given = checked->given;
-    if (given.list_attacks) {
-        std::cout << gyre::practice_list();
-        return 0;
-    }
+    if (given.list_attacks) return gyre::print_to_stdout(gyre::practice_list());
     const gyre::sdl_key_names names;
     auto events = load_input_script(given.input_file, names);
     if (!events) return usage_failure(events.error());

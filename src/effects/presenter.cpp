@@ -78,11 +78,11 @@ void presenter::read_hud(world& w, const camera& cam, const frame& in) {
     hud_.notice_phase = watch_.notice_phase;
     hud_.notice_alpha = notice_alpha(watch_);
     if (const play_button* button = w.first<play_button>(); button && watch_.hit) {
-        hud_.summary =
-            run_summary{watch_.run_seconds, watch_.run_phase, watch_.record_before, cam.hiscore};
+        hud_.summary = run_summary{watch_.run_seconds, watch_.run_phase, watch_.record_before,
+                                   cam.record.best};
         hud_.summary_alpha = summary_alpha(watch_, button->alpha);
     }
-    hud_.badge = cam.cheatmode == 1;
+    hud_.badge = cam.keys.cheatmode == 1;
 }
 
 void presenter::compose(frame& f, hud_view view, bool with_record) const {
@@ -96,8 +96,9 @@ void presenter::toggle_controls_card() {
     build_screen();
 }
 
-void presenter::set_controls_lines(std::vector<control_line> lines) {
+void presenter::set_controls_lines(std::vector<control_line> lines, bool glyphs) {
     card_lines_ = std::move(lines);
+    card_glyphs_ = glyphs;
     build_screen();
 }
 
@@ -107,7 +108,7 @@ void presenter::build_screen() {
     if (card_lines_.empty())
         add_controls_card(screen_);
     else
-        add_controls_card(screen_, card_lines_);
+        add_controls_card(screen_, card_lines_, card_glyphs_);
 }
 
 void presenter::draw_items(world& w, const frame& in) {

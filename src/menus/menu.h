@@ -20,20 +20,21 @@ enum class menu_page : std::uint8_t {
     countdown ///< the run comes back after a short count
 };
 
-/// The rows of the main page, top to bottom.
+/// The rows of the main page, top to bottom: Resume, one row for each option in the order of
+/// their rows, then Controls, Stats and Quit.
 enum class main_row : std::uint8_t {
     resume,
-    volume,
-    music_volume,
-    effects_volume,
-    reduced_flashing,
-    fixed_view,
-    fullscreen,
-    controls,
+    first_option,
+    controls = first_option + option_count,
     stats,
     quit,
     count
 };
+
+/// The row of the main page that sets an option.
+constexpr main_row row_of(option o) {
+    return static_cast<main_row>(static_cast<int>(main_row::first_option) + static_cast<int>(o));
+}
 
 /// The rows of the controls page, top to bottom: one per action, then two more.
 enum class controls_row : std::uint8_t { left, right, pause, start, reset, back, count };

@@ -1,6 +1,7 @@
 #include "platform/game_front.h"
 #include "core/field.h"
 #include "core/threads.h"
+#include "core/warning.h"
 #include "core/world.h"
 #include "director/sound_option.h"
 #include "playfield/camera.h"
@@ -110,7 +111,7 @@ void game_front::look_for_best() {
 }
 
 title_links_view game_front::links() const {
-    return title_links_view{best_score_, note_, fixed_view_};
+    return title_links_view{best_score_, note_, fixed_view_, device_ == prompt_device::pad};
 }
 
 void game_front::watch(replay r) {
@@ -126,7 +127,7 @@ void game_front::watch_best() {
     if (!r) {
         // Say it once, on the title and on the terminal; the link goes until a new record.
         note_ = "The record run's replay cannot be played: " + r.error();
-        std::cerr << "gyre: " << p.string() << ": " << r.error() << "\n";
+        warn(p.string() + ": " + r.error());
         best_score_.reset();
         return;
     }
@@ -158,7 +159,7 @@ void game_front::open_stats(world& w) {
         v.problem = h.error();
     }
     v.record = sanitise_record(settings_.read(settings_section, hiscore_key));
-    if (const camera* cam = w.first<camera>()) v.record = std::max(v.record, cam->hiscore);
+    if (const camera* cam = w.first<camera>()) v.record = std::max(v.record, cam->record.best);
     stats_ = std::move(v);
 }
 
@@ -185,11 +186,11 @@ bool game_front::take_event(const SDL_Event& e, world& w, vec2 px, const fit_rec
     }
     // The player's own keys come first: a key bound to an action is that action's.
     const auto own = [&](SDL_Keycode k) { return key_down(e, k) && !keys.action_of(k); };
-    if (own(SDLK_s)) {
+    if (own(SDLK_s) || pad_down(e, SDL_CONTROLLER_BUTTON_X)) {
         open_stats(w);
         return true;
     }
-    if (own(SDLK_w) && best_score_) {
+    if ((own(SDLK_w) || pad_down(e, SDL_CONTROLLER_BUTTON_Y)) && best_score_) {
         watch_best();
         return true;
     }

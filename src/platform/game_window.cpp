@@ -131,9 +131,9 @@ class window_game {
         p.demo = session_.demo_shown();
         p.watching = front_.watching();
         if (const camera* c = world_.first<camera>()) {
-            p.running = c->timer0 >= 0;
+            p.running = world_.run().on();
             p.seconds = c->seconds;
-            p.record = c->hiscore;
+            p.record = c->record.best;
         }
         if (const player* m = world_.first<player>()) p.marker = m->angle_offset;
         if (watched_) {
@@ -159,12 +159,13 @@ class window_game {
         if (plan.stalled && !script_) input_.machine_stalled();
         if (auto fitted = fit_display(); !fitted) return failure{fitted.error()};
         bring_in_bed();
+        // The frame log counts the ticks that ran, which the exit after a number of steps
+        // can cut short of the plan; the clock it counts by is the replay's while one plays.
+        const replay_viewer* watching = front_.viewer();
         const std::uint64_t ticks_before = ticks_shown();
         if (!run_ticks(plan.steps)) return false;
-        // The ticks the frame ran: fewer than planned when a test's last tick came first.
-        const int ran = static_cast<int>(
-            std::min<std::uint64_t>(static_cast<std::uint64_t>(plan.steps),
-                                    ticks_shown() - std::min(ticks_before, ticks_shown())));
+        const int ran = front_.viewer() == watching ? static_cast<int>(ticks_shown() - ticks_before)
+                                                    : plan.steps;
         if (!front_.viewer() && o_.watch) return false; // the replay asked for is over
         const bool last = o_.exit_after_steps && ticks_shown() >= o_.exit_after_steps;
         // The Stats page stands still over a game that does: drawn again only when something
@@ -383,6 +384,7 @@ class window_game {
             session_.draw_menus(shown_);
             // The title's links stand where the view leaves room; clicks find them there too.
             front_.set_fixed_view(session_.options().on(option::fixed_view));
+            front_.set_device(session_.device());
             front_.draw(world_, shown_, title_free());
         }
         desk_.draw_note(shown_);

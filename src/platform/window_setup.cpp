@@ -1,4 +1,5 @@
 #include "platform/window_setup.h"
+#include "core/warning.h"
 #include "platform/art.h"
 #include "platform/wav_reader.h"
 #include "settings/keys.h"
@@ -190,7 +191,7 @@ std::unique_ptr<sdl_audio> open_audio(std::future<std::vector<sound_buffer>>& so
 }
 
 bool stored_fullscreen(storage_port& storage) {
-    const auto text = storage.read_text(options_section, fullscreen_key);
+    const auto text = storage.read_text(options_section, info(option::fullscreen).key);
     return text && parse_option(option::fullscreen, *text).value_or(0) == 1;
 }
 
