@@ -1,31 +1,40 @@
-// A bare SDL program to measure the game's frames against, under the same display: it clears
-// the window, draws a number of textured, tinted, turning quads straight into it in one batch,
-// and presents, for a given time. With no quads it is a bare clear and present.
+// A bare SDL program to measure the game's frames against, under the same display, with the
+// game's window and renderer: it plays back a tape of the game's own frames (every texture,
+// every triangle, every text as the game handed them to SDL), frame after frame, looping, for
+// a given time. With no tape it is a bare clear and present.
 //
-//   gyre_bare_frames --seconds S [--quads N] [--quad-size PX] [--x LEFT] [--frame-log FILE]
+//   gyre_bare_frames --seconds S [--tape FILE] [--x LEFT] [--fps-cap HZ] [--frame-log FILE]
 //
 // It waits for the display's refresh like the game does; SDL_RENDER_VSYNC=0 turns that off.
-// Its frame log is shaped as the game's, `T STEPS F`: milliseconds since the first presented
-// frame, and then 0 and 1, as it runs no steps and draws each frame as it is.
+// `--fps-cap` waits until each frame is due, the simplest cap there is. Its frame log is
+// shaped as the game's, `T N F`: milliseconds since the first presented frame, then the
+// tape's frame shown (counted from 1; 0 without a tape) and 1.
+#include "frames/frame_tape.h"
 #include <SDL.h>
-#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <ctime>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
-#include <vector>
 
 namespace {
 
+using gyre::frames::tape_op;
+using gyre::frames::tape_reader;
+using gyre::frames::tape_record;
+
 struct options {
     double seconds = 10;
-    int quads = 0;
-    double quad_size = 32;
+    std::string tape;
     int x = -1; // the window's left edge; -1: centred, as the game's
+    double fps_cap = 0;
     std::string frame_log;
 };
 
@@ -35,41 +44,150 @@ bool parse(int argc, char** argv, options& o) {
         const char* value = argv[i + 1];
         if (name == "--seconds")
             o.seconds = std::atof(value);
-        else if (name == "--quads")
-            o.quads = std::atoi(value);
-        else if (name == "--quad-size")
-            o.quad_size = std::atof(value);
+        else if (name == "--tape")
+            o.tape = value;
         else if (name == "--x")
             o.x = std::atoi(value);
+        else if (name == "--fps-cap")
+            o.fps_cap = std::atof(value);
         else if (name == "--frame-log")
             o.frame_log = value;
         else
             return false;
     }
-    return argc % 2 == 1 && o.seconds > 0 && o.quads >= 0 && o.quad_size > 0;
+    return argc % 2 == 1 && o.seconds > 0 && o.fps_cap >= 0;
 }
 
 struct sdl_quit {
     ~sdl_quit() { SDL_Quit(); }
 };
 
-// A soft white disc, as the game's artwork is white on transparent.
-SDL_Texture* disc(SDL_Renderer* r) {
-    constexpr int size = 64;
-    std::vector<Uint32> pixels(size * size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const double d = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0) / (size / 2.0);
-            const double a = std::clamp(1.0 - (d - 0.8) / 0.2, 0.0, 1.0);
-            pixels[static_cast<std::size_t>(y * size + x)] =
-                (static_cast<Uint32>(a * 255) << 24) | 0xffffffu;
+using texture_ptr = std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)>;
+
+// The tape's frames drawn again: its textures by their numbers, and where its frames begin
+// again once it has played to its end.
+class playback {
+  public:
+    playback(SDL_Renderer* r, tape_reader& tape) : r_(r), tape_(tape) {}
+
+    // Draws the next frame of the tape, up to its present; false when the tape holds none.
+    bool draw_frame() {
+        for (int tries = 0; tries < 2; ++tries) {
+            while (tape_.next(rec_)) {
+                if (rec_.op == tape_op::present) {
+                    if (loop_from_ < 0) loop_from_ = tape_.tell();
+                    ++frame_;
+                    return true;
+                }
+                apply();
+            }
+            // At the end: from the second frame again, the textures the frames made let go
+            // of, as they are made again.
+            if (loop_from_ < 0) return false;
+            for (const std::uint32_t id : made_in_frames_) textures_.erase(id);
+            made_in_frames_.clear();
+            tape_.seek(loop_from_);
+            frame_ = 1;
         }
-    SDL_Texture* t =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
-    if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, pixels.data(), size * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return t;
+        return false;
+    }
+    // The tape's frame last drawn, from 1.
+    long frame() const { return frame_; }
+
+  private:
+    SDL_Texture* texture(std::uint32_t id) const {
+        const auto it = textures_.find(id);
+        return it == textures_.end() ? nullptr : it->second.get();
+    }
+
+    void apply() {
+        const tape_record& c = rec_;
+        switch (c.op) {
+        case tape_op::texture: {
+            texture_ptr t(
+                SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, c.w, c.h),
+                SDL_DestroyTexture);
+            if (!t) return;
+            SDL_UpdateTexture(t.get(), nullptr, c.pixels.data(), c.w * 4);
+            SDL_SetTextureBlendMode(t.get(), static_cast<SDL_BlendMode>(c.mode));
+            textures_.insert_or_assign(c.texture, std::move(t));
+            if (loop_from_ >= 0) made_in_frames_.insert(c.texture);
+            return;
+        }
+        case tape_op::drop:
+            textures_.erase(c.texture);
+            made_in_frames_.erase(c.texture);
+            return;
+        case tape_op::blend:
+            if (SDL_Texture* t = texture(c.texture))
+                SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(c.mode));
+            return;
+        case tape_op::colour_mod:
+            if (SDL_Texture* t = texture(c.texture))
+                SDL_SetTextureColorMod(t, c.colour.r, c.colour.g, c.colour.b);
+            return;
+        case tape_op::alpha_mod:
+            if (SDL_Texture* t = texture(c.texture)) SDL_SetTextureAlphaMod(t, c.colour.a);
+            return;
+        case tape_op::draw_colour:
+            SDL_SetRenderDrawColor(r_, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+            return;
+        case tape_op::draw_blend:
+            SDL_SetRenderDrawBlendMode(r_, static_cast<SDL_BlendMode>(c.mode));
+            return;
+        case tape_op::clear:
+            SDL_RenderClear(r_);
+            return;
+        case tape_op::fill:
+            SDL_RenderFillRect(r_, c.rect ? &*c.rect : nullptr);
+            return;
+        case tape_op::viewport:
+            SDL_RenderSetViewport(r_, c.rect ? &*c.rect : nullptr);
+            return;
+        case tape_op::clip:
+            SDL_RenderSetClipRect(r_, c.rect ? &*c.rect : nullptr);
+            return;
+        case tape_op::geometry:
+            SDL_RenderGeometry(
+                r_, texture(c.texture), c.vertices.data(), static_cast<int>(c.vertices.size()),
+                c.indices.empty() ? nullptr : c.indices.data(), static_cast<int>(c.indices.size()));
+            return;
+        case tape_op::copy:
+            SDL_RenderCopy(r_, texture(c.texture), c.source ? &*c.source : nullptr,
+                           c.rect ? &*c.rect : nullptr);
+            return;
+        case tape_op::copy_turned:
+            SDL_RenderCopyExF(r_, texture(c.texture), c.source ? &*c.source : nullptr,
+                              c.frect ? &*c.frect : nullptr, c.angle,
+                              c.centre ? &*c.centre : nullptr,
+                              static_cast<SDL_RendererFlip>(c.mode));
+            return;
+        case tape_op::window:
+        case tape_op::present:
+            return;
+        }
+    }
+
+    SDL_Renderer* r_;
+    tape_reader& tape_;
+    tape_record rec_;
+    std::map<std::uint32_t, texture_ptr> textures_;
+    std::set<std::uint32_t> made_in_frames_; // made after the first frame, still there
+    long loop_from_ = -1;                    // where the second frame begins
+    long frame_ = 0;
+};
+
+// Sleeps until the monotonic clock reads `at` (steady_clock's nanoseconds).
+void sleep_until(std::int64_t at) {
+    timespec t{static_cast<time_t>(at / 1'000'000'000), static_cast<long>(at % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+    }
+}
+
+std::int64_t now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 } // namespace
@@ -77,9 +195,21 @@ SDL_Texture* disc(SDL_Renderer* r) {
 int main(int argc, char** argv) {
     options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: gyre_bare_frames --seconds S [--quads N] [--quad-size PX] "
-                             "[--x LEFT] [--frame-log FILE]\n");
+        std::fprintf(stderr, "usage: gyre_bare_frames --seconds S [--tape FILE] [--x LEFT] "
+                             "[--fps-cap HZ] [--frame-log FILE]\n");
         return 2;
+    }
+    std::unique_ptr<tape_reader> tape;
+    int width = 1280, height = 720;
+    if (!o.tape.empty()) {
+        tape = std::make_unique<tape_reader>(o.tape);
+        tape_record first;
+        if (!tape->ok() || !tape->next(first) || first.op != tape_op::window) {
+            std::fprintf(stderr, "gyre_bare_frames: %s is no tape of frames\n", o.tape.c_str());
+            return 2;
+        }
+        width = first.w;
+        height = first.h;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "gyre_bare_frames: cannot open a window: %s\n", SDL_GetError());
@@ -90,7 +220,7 @@ int main(int argc, char** argv) {
     // The game's own window and renderer.
     const std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window(
         SDL_CreateWindow("bare frames", o.x < 0 ? SDL_WINDOWPOS_CENTERED : o.x,
-                         SDL_WINDOWPOS_CENTERED, 1280, 720,
+                         SDL_WINDOWPOS_CENTERED, width, height,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
         SDL_DestroyWindow);
     if (!window) {
@@ -105,7 +235,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     SDL_Renderer* r = renderer.get();
-    const std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)> texture(disc(r), SDL_DestroyTexture);
+    std::optional<playback> play;
+    if (tape) play.emplace(r, *tape);
     std::ofstream log;
     if (!o.frame_log.empty()) {
         log.open(o.frame_log);
@@ -115,56 +246,42 @@ int main(int argc, char** argv) {
         }
     }
 
-    int w = 1280, h = 720;
-    SDL_GetRendererOutputSize(r, &w, &h);
-    std::vector<SDL_Vertex> vertices(static_cast<std::size_t>(o.quads) * 4);
-    std::vector<int> indices;
-    for (int q = 0; q < o.quads; ++q)
-        for (const int k : {0, 1, 2, 0, 2, 3}) indices.push_back(q * 4 + k);
-
-    using clock = std::chrono::steady_clock;
-    const auto begin = clock::now();
-    const auto end = begin + std::chrono::duration<double>(o.seconds);
+    const std::int64_t begin = now_ns();
+    const std::int64_t end = begin + static_cast<std::int64_t>(o.seconds * 1e9);
+    const auto period = o.fps_cap > 0 ? static_cast<std::int64_t>(1e9 / o.fps_cap) : 0;
+    std::int64_t due = begin, first_present = 0;
     bool first = true;
-    clock::time_point first_present;
-    for (long frame = 0;; ++frame) {
+    for (;;) {
         SDL_Event e;
         while (SDL_PollEvent(&e))
             if (e.type == SDL_QUIT) return 0;
-        SDL_SetRenderDrawColor(r, 60, 30, 90, 255);
-        SDL_RenderClear(r);
-        if (o.quads > 0) {
-            // Each quad turns and drifts on its own, so every frame's vertices are new.
-            const double t = static_cast<double>(frame) / 60;
-            const double half = o.quad_size / 2;
-            for (int q = 0; q < o.quads; ++q) {
-                const double cx = std::fmod(q * 97.3 + t * (20 + q % 13), w);
-                const double cy = std::fmod(q * 53.1 + t * (15 + q % 7), h);
-                const double a = q * 0.7 + t * (1 + q % 3);
-                const double c = std::cos(a) * half, s = std::sin(a) * half;
-                const SDL_Color tint{static_cast<Uint8>(128 + q % 128), 200,
-                                     static_cast<Uint8>(255 - q % 100), 230};
-                const double dx[4] = {-c + s, c + s, c - s, -c - s};
-                const double dy[4] = {-s - c, s - c, s + c, -s + c};
-                const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
-                for (int k = 0; k < 4; ++k)
-                    vertices[static_cast<std::size_t>(q * 4 + k)] = SDL_Vertex{
-                        SDL_FPoint{static_cast<float>(cx + dx[k]), static_cast<float>(cy + dy[k])},
-                        tint, SDL_FPoint{u[k], v[k]}};
+        if (period > 0) {
+            // A frame more than a period late starts the schedule again from itself.
+            const std::int64_t now = now_ns();
+            if (now > due + period) due = now;
+            sleep_until(due);
+            due += period;
+        }
+        if (play) {
+            if (!play->draw_frame()) {
+                std::fprintf(stderr, "gyre_bare_frames: %s holds no frame\n", o.tape.c_str());
+                return 2;
             }
-            SDL_RenderGeometry(r, texture.get(), vertices.data(), static_cast<int>(vertices.size()),
-                               indices.data(), static_cast<int>(indices.size()));
+        } else {
+            SDL_SetRenderDrawColor(r, 60, 30, 90, 255);
+            SDL_RenderClear(r);
         }
         SDL_RenderPresent(r);
-        const auto now = clock::now();
+        const std::int64_t now = now_ns();
         if (first) {
             first_present = now;
             first = false;
         }
         if (log) {
-            char line[32];
-            std::snprintf(line, sizeof line, "%.3f 0 1\n",
-                          std::chrono::duration<double, std::milli>(now - first_present).count());
+            char line[48];
+            std::snprintf(line, sizeof line, "%.3f %ld 1\n",
+                          static_cast<double>(now - first_present) / 1e6,
+                          play ? play->frame() : 0L);
             log << line;
         }
         if (now >= end) return 0;

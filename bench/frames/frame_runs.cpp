@@ -1,17 +1,11 @@
 #include "frames/frame_runs.h"
-#include "core/field.h"
-#include "core/sounds.h"
-#include "core/world.h"
-#include "director/launch_field.h"
+#include "frames/frame_tape.h"
 #include "pacing/frame_log.h"
-#include "presentation/view.h"
-#include "scripts/input_script.h"
-#include "search/autopilot.h"
-#include "session/session.h"
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <spawn.h>
@@ -26,16 +20,21 @@ namespace gyre::frames {
 
 namespace {
 
-// The busy run's seed, the same for the headless run that finds what its frames draw.
+// The busy run's seed, the same for every run of the game, so a tape's frames are the ones
+// the game shows when it runs again.
 constexpr std::uint64_t busy_seed = 7;
-// The window both programs open.
-constexpr double window_width = 1280;
 
 std::string read_text(const std::filesystem::path& p) {
     std::ifstream in(p);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::int64_t monotonic_ns() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
 // CPU seconds a process has used so far, all its threads together.
@@ -51,6 +50,14 @@ double cpu_seconds(pid_t pid) {
     if (f.size() < 13) return -1;
     const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
     return (std::stod(f[11]) + std::stod(f[12])) / ticks;
+}
+
+// A process's resident memory in megabytes (10^6 bytes), -1 when it cannot be read.
+double resident_mb(pid_t pid) {
+    std::istringstream status(read_text("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) * 1024 / 1e6;
+    return -1;
 }
 
 // Starts a program with these arguments and the environment with these settings added.
@@ -82,33 +89,63 @@ double percentile(std::vector<double> v, double share) {
     return v[at];
 }
 
-// The figures of a frame log.
+// What every program of the benchmark is given: the shim in front of SDL, the display it
+// plays if any, and no sound device to wait for.
+void common_setup(const run_paths& paths, const run_setup& s, program& p) {
+    p.env["LD_PRELOAD"] = paths.shim.string();
+    p.env["SDL_AUDIODRIVER"] = "dummy";
+    // One cache for all, the game's and the graphics driver's (Mesa keeps its shaders there).
+    p.env["XDG_CACHE_HOME"] = (paths.work / "cache").string();
+    // A display played by the shim waits itself; the real present must not wait as well.
+    if (s.free || s.display_hz > 0) p.env["SDL_RENDER_VSYNC"] = "0";
+    if (s.display_hz > 0) p.env["GYRE_FRAME_DISPLAY_HZ"] = std::to_string(s.display_hz);
+}
+
+} // namespace
+
+double median(std::vector<double> v) {
+    return percentile(std::move(v), 0.5);
+}
+
 void read_frame_log(const std::filesystem::path& log, const std::string& who, run_figures& r) {
     const auto parsed = parse_frame_log(read_text(log));
     if (!parsed || parsed->size() < 2) {
         r.error = "no frame log from " + who + (parsed ? "" : ": " + parsed.error());
         return;
     }
+    // The bare program's second field is the tape's frame it showed; the game's the steps it
+    // ran before the frame, which add up to the step it showed.
+    const bool game = who.find("gyre_bare_frames") == std::string::npos;
     const auto& lines = *parsed;
     r.frames = lines.size();
     r.log_seconds = lines.back().ms / 1000;
     std::size_t steps = 0;
+    double first_ms = -1;
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        steps += static_cast<std::size_t>(lines[k].steps);
+        steps += static_cast<std::size_t>(std::max(0, lines[k].steps));
         if (k == 0) continue;
         if (lines[k].steps == 0) ++r.frames_without_step;
         if (lines[k].steps >= 2) ++r.frames_with_two_steps;
         // The first second is the program starting up, not its frames.
         if (lines[k].ms < 1000) continue;
+        if (first_ms < 0) first_ms = lines[k - 1].ms;
         r.frame_ms.push_back(lines[k].ms - lines[k - 1].ms);
-        r.step_of.push_back(steps);
+        r.shown.push_back(game ? steps : static_cast<std::size_t>(std::max(0, lines[k].steps)));
     }
-    if (steps > 0) r.steps_per_second = static_cast<double>(steps - 1) / r.log_seconds;
+    if (!game) {
+        r.frames_without_step = 0;
+        r.frames_with_two_steps = 0;
+    } else if (steps > 0) {
+        r.steps_per_second = static_cast<double>(steps - 1) / r.log_seconds;
+    }
     r.frame_ms_median = percentile(r.frame_ms, 0.5);
     r.frame_ms_p99 = percentile(r.frame_ms, 0.99);
+    if (!r.frame_ms.empty() && lines.back().ms > first_ms)
+        r.frames_per_second =
+            static_cast<double>(r.frame_ms.size()) * 1000 / (lines.back().ms - first_ms);
+    for (const double ms : r.frame_ms)
+        if (ms > 1.5 * r.frame_ms_median) ++r.long_frames;
 }
-
-} // namespace
 
 std::vector<run_figures> run_together(const std::vector<program>& programs, double seconds) {
     using clock = std::chrono::steady_clock;
@@ -145,6 +182,12 @@ std::vector<run_figures> run_together(const std::vector<program>& programs, doub
     if (!any_ended())
         for (const pid_t pid : pids) cpu0.push_back(cpu_seconds(pid));
     const auto from = clock::now();
+    // Memory once a second while the CPU is measured.
+    for (int s = 1; s <= static_cast<int>(seconds) && !cpu0.empty(); ++s) {
+        std::this_thread::sleep_until(from + std::chrono::seconds(s));
+        if (any_ended()) break;
+        for (std::size_t i = 0; i < pids.size(); ++i) r[i].rss_mb.push_back(resident_mb(pids[i]));
+    }
     std::this_thread::sleep_until(from + std::chrono::duration<double>(seconds));
     if (!cpu0.empty() && !any_ended())
         for (const pid_t pid : pids) cpu1.push_back(cpu_seconds(pid));
@@ -168,12 +211,36 @@ std::vector<run_figures> run_together(const std::vector<program>& programs, doub
     return r;
 }
 
-run_figures run_alone(const program& p, double seconds) {
-    return run_together({p}, seconds).front();
+std::optional<double> time_to_first_present(const run_paths& paths, program p) {
+    static int count = 0;
+    const auto mark = paths.work / ("first-present-" + std::to_string(++count));
+    std::filesystem::remove(mark);
+    p.env["GYRE_FRAME_FIRST_PRESENT"] = mark.string();
+    std::string error;
+    const std::int64_t started = monotonic_ns();
+    const pid_t pid = spawn(p.args, p.env, error);
+    if (pid < 0) return std::nullopt;
+    std::optional<double> ms;
+    // Looked for every millisecond, for at most 30 seconds or until the program ends.
+    for (int tries = 0; tries < 30'000; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::ifstream in(mark);
+        long long at = 0;
+        if (in >> at) {
+            ms = static_cast<double>(at - started) / 1e6;
+            break;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return std::nullopt;
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return ms;
 }
 
 run_paths default_paths(const std::filesystem::path& keep) {
-    run_paths p{GYRE_BINARY, GYRE_BARE_FRAMES, GYRE_BUSY_SCRIPT, keep};
+    run_paths p{GYRE_BINARY, GYRE_BARE_FRAMES, GYRE_TAPE_SHIM, GYRE_BUSY_SCRIPT, keep};
     if (p.work.empty())
         p.work = std::filesystem::temp_directory_path() /
                  ("gyre-frame-bench-" + std::to_string(getpid()));
@@ -181,104 +248,61 @@ run_paths default_paths(const std::filesystem::path& keep) {
     return p;
 }
 
-frame_content find_frame_content(const run_paths& paths, double busiest_seconds,
-                                 double mean_seconds) {
-    frame_content c;
-    recording_sound sound;
-    no_storage storage;
-    fixed_seed seeds(busy_seed);
-    world w(services{sound, storage, seeds}, launch_field_builder());
-    w.start();
-    // Ticked through a session, as the window does, which draws the session's scene: the
-    // presentation pass's picture of each step, rims and all.
-    const game_key_names names;
-    game_session session(session_services{w, storage, sound, names, nullptr});
-    auto parsed = parse_input_script(read_text(paths.script), names);
-    script_driver script(parsed ? std::move(*parsed) : std::vector<script_event>{});
-    const auto busiest_steps = static_cast<std::uint64_t>(busiest_seconds * steps_per_second);
-    const auto mean_steps = static_cast<std::uint64_t>(mean_seconds * steps_per_second);
-    // The window is as wide as the view's picture: this many window pixels a field pixel.
-    const double k = window_width / view_width;
-    double all_quads = 0, all_area = 0;
-    for (std::uint64_t s = 1; s <= std::max(busiest_steps, mean_steps); ++s) {
-        session.tick(script.next(s, w));
-        const frame& picture = session.scene();
-        int drawn = 0;
-        double area = 0;
-        const view_turn turn(picture.view);
-        for (const world_item& it : picture.items) {
-            // What the renderer draws: the artwork that shows.
-            if (!it.sprite || it.alpha <= 0 || outside_view(turn.view, item_corners(turn, it)))
-                continue;
-            ++drawn;
-            area += it.sprite->width * std::fabs(it.scale_x) * it.sprite->height *
-                    std::fabs(it.scale_y) * k * k;
-        }
-        c.quads_by_step.push_back(drawn);
-        if (s <= busiest_steps && drawn > c.busiest_quads) {
-            c.busiest_quads = drawn;
-            c.busiest_size = std::sqrt(area / drawn);
-        }
-        if (s <= mean_steps) {
-            all_quads += drawn;
-            all_area += area;
-        }
-    }
-    if (mean_steps > 0 && all_quads > 0) {
-        c.mean_quads = all_quads / static_cast<double>(mean_steps);
-        c.mean_size = std::sqrt(all_area / all_quads);
-    }
-    return c;
-}
-
-program game_program(const run_paths& paths, bool vsync, const std::string& tag) {
+program game_program(const run_paths& paths, const run_setup& s, const std::string& tag) {
     const auto data = paths.work / (tag + "-data");
     std::filesystem::remove_all(data);
     program p;
     p.log = paths.work / (tag + ".log");
-    p.args = {paths.game.string(),   "--seed",      std::to_string(busy_seed),
-              "--data-dir",          data.string(), "--input",
-              paths.script.string(), "--frame-log", p.log.string()};
-    p.env.emplace("SDL_AUDIODRIVER", "dummy");
-    if (!vsync) {
-        p.args.insert(p.args.end(), {"--fps-cap", "0"});
-        p.env.emplace("SDL_RENDER_VSYNC", "0");
-    }
+    p.args = {paths.game.string(), "--seed",      std::to_string(busy_seed),
+              "--data-dir",        data.string(), "--frame-log",
+              p.log.string()};
+    if (s.busy) p.args.insert(p.args.end(), {"--input", paths.script.string()});
+    common_setup(paths, s, p);
+    if (s.free && !s.fps_cap) p.args.insert(p.args.end(), {"--fps-cap", "0"});
+    if (s.fps_cap) p.args.insert(p.args.end(), {"--fps-cap", std::to_string(*s.fps_cap)});
+    if (!s.tape.empty()) p.env["GYRE_FRAME_TAPE"] = s.tape;
     return p;
 }
 
-program bare_program(const run_paths& paths, bool vsync, int quads, double quad_size, int x,
+program bare_program(const run_paths& paths, const run_setup& s, double seconds,
                      const std::string& tag) {
     program p;
     p.log = paths.work / (tag + ".log");
-    // It runs on past the measurement, which ends it.
-    p.args = {paths.bare.string(),
-              "--seconds",
-              "100000",
-              "--quads",
-              std::to_string(quads),
-              "--quad-size",
-              std::to_string(quad_size > 0 ? quad_size : 1),
-              "--x",
-              std::to_string(x),
-              "--frame-log",
-              p.log.string()};
-    if (!vsync) p.env.emplace("SDL_RENDER_VSYNC", "0");
+    p.args = {paths.bare.string(), "--seconds",   std::to_string(seconds), "--x",
+              std::to_string(s.x), "--frame-log", p.log.string()};
+    if (!s.tape.empty()) p.args.insert(p.args.end(), {"--tape", s.tape});
+    if (s.fps_cap) p.args.insert(p.args.end(), {"--fps-cap", std::to_string(*s.fps_cap)});
+    common_setup(paths, s, p);
     return p;
 }
 
-double busiest_frames_median(const run_figures& game, const frame_content& busiest) {
-    const auto drawn = [&](std::size_t k) {
-        const std::size_t step = game.step_of[k];
-        return step >= 1 && step <= busiest.quads_by_step.size() ? busiest.quads_by_step[step - 1]
-                                                                 : 0;
-    };
-    int most = 0;
-    for (std::size_t k = 0; k < game.frame_ms.size(); ++k) most = std::max(most, drawn(k));
-    std::vector<double> busy;
-    for (std::size_t k = 0; k < game.frame_ms.size(); ++k)
-        if (drawn(k) * 10 >= most * 9) busy.push_back(game.frame_ms[k]);
-    return percentile(busy, 0.5);
+tape_frames read_tape_frames(const std::filesystem::path& tape,
+                             const std::filesystem::path& game_log) {
+    tape_frames t;
+    const auto parsed = parse_frame_log(read_text(game_log));
+    if (parsed) {
+        std::size_t steps = 0;
+        for (const frame_log_line& l : *parsed) {
+            steps += static_cast<std::size_t>(std::max(0, l.steps));
+            t.step.push_back(steps);
+        }
+    }
+    tape_reader in(tape.string());
+    tape_record r;
+    std::size_t pieces = 0;
+    while (in.ok() && in.next(r)) {
+        if (r.op == tape_op::geometry) {
+            // Two triangles a quad; a large round piece drawn as its outline counts as one.
+            const std::size_t corners = r.indices.empty() ? r.vertices.size() : r.indices.size();
+            pieces += std::max<std::size_t>(1, corners / 6);
+        } else if (r.op == tape_op::copy || r.op == tape_op::copy_turned) {
+            ++pieces;
+        } else if (r.op == tape_op::present) {
+            t.pieces.push_back(pieces);
+            pieces = 0;
+        }
+    }
+    return t;
 }
 
 } // namespace gyre::frames

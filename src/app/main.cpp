@@ -18,11 +18,15 @@
 #include "search/analysis.h"
 #include "session/session.h"
 #include "settings/user_folders.h"
+#include "sound/audio_cache.h"
 #include "sound/offline_mix.h"
 #include "sound/synth.h"
 #include "sound/synth_music.h"
 #include "sound/wav.h"
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <algorithm>
 #include <csignal>
 #include <future>
@@ -101,10 +105,20 @@ data_folder prepare_data_dir(const std::string& given, bool per_user) {
     return {data, std::nullopt, {}};
 }
 
-// The sounds and the death sound, synthesised or read from the data folder's own sound files.
-std::vector<gyre::sound_buffer> make_sounds(const data_folder& data) {
-    auto made = gyre::synthesise_sounds();
-    made.push_back(gyre::synthesise_death());
+// What names the synthesis of this build in the cache folder: its version and its recipe.
+std::string synth_key() {
+    return std::string(GYRE_VERSION) + " " + GYRE_SYNTH_RECIPE;
+}
+
+// The sounds and the death sound, synthesised (or read back from `cache`, when given, where
+// an earlier start kept them), or read from the data folder's own sound files.
+std::vector<gyre::sound_buffer>
+make_sounds(const data_folder& data, const std::optional<std::filesystem::path>& cache = {}) {
+    auto made = gyre::cached_sounds(cache, synth_key(), [] {
+        auto synthesised = gyre::synthesise_sounds();
+        synthesised.push_back(gyre::synthesise_death());
+        return synthesised;
+    });
     if (data.dir) gyre::apply_sound_overrides(made, *data.dir);
     return made;
 }
@@ -243,18 +257,22 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
     if constexpr (!gyre::have_threads) {
         // With no thread beside the game: the sounds before the window opens, the bed in the
         // page's worker (or, without one, once the title has been shown).
-        sounds_made.set_value(make_sounds(data));
+        sounds_made.set_value(make_sounds(data_folder{}));
         w.bed = gyre::bed_from_worker();
         if (!w.bed.valid())
             w.bed = std::async(std::launch::deferred, [] { return gyre::synthesise_bed(); });
     } else {
-        w.bed = std::async(std::launch::async, [data, made = std::move(sounds_made)]() mutable {
+        w.bed = std::async(std::launch::async, [made = std::move(sounds_made),
+                                                cache = gyre::cache_folder(env)]() mutable {
+            // Both kept in the cache folder after the first start, for the build that made
+            // them. The data folder's own sound files replace theirs on the game's thread,
+            // where SDL reads them.
             try {
-                made.set_value(make_sounds(data));
+                made.set_value(make_sounds(data_folder{}, cache));
             } catch (...) {
                 made.set_exception(std::current_exception());
             }
-            return gyre::synthesise_bed();
+            return gyre::cached_bed(cache, synth_key());
         });
     }
     const auto played = gyre::run_window(std::move(w));
@@ -303,6 +321,12 @@ int run_program(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Every thread beside the game (the synthesis, the artwork, each demo's steered copy)
+    // would get a heap of its own, and keep what it freed: two heaps hold a window on the
+    // idle title with its demos some 17 MB leaner, with nothing a frame shows.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // Whatever goes wrong ends the same way: one line and status 1, with every file the run
     // had begun removed again on the way out.
     try {

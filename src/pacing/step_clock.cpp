@@ -33,6 +33,15 @@ frame_plan step_clock::advance(std::int64_t now, double refresh_ns) {
     }
     const std::int64_t delta = std::max<std::int64_t>(0, now - last_);
     last_ = now;
+    if (delta > stall_ns) {
+        // After a stall the clock starts again as it started, half a step ahead of the wall;
+        // the frames to come glide onto the display's steps as they did then.
+        pending_ = -0.5;
+        owed_ = 0;
+        payback_ = 0;
+        if (snap_) switch_mode(true);
+        return {1, 1 + pending_, true};
+    }
     const double wall = static_cast<double>(delta) / ns_per_step;
 
     // Entering and leaving differ a little, so a display measured at the edge does not flap.

@@ -15,8 +15,9 @@ namespace gyre {
 
 /// What one frame does before it is drawn.
 struct frame_plan {
-    int steps = 0;       ///< steps to run
-    double fraction = 1; ///< 0: the picture of the step before the newest; 1: the newest's
+    int steps = 0;        ///< steps to run
+    double fraction = 1;  ///< 0: the picture of the step before the newest; 1: the newest's
+    bool stalled = false; ///< the machine stalled since the last frame: a run pauses
 };
 
 /// Counts the steps that fall due frame by frame; pure arithmetic on the frames' start times.
@@ -24,6 +25,11 @@ class step_clock {
   public:
     /// At most this many steps catch up in one frame; a longer stall drops the rest.
     static constexpr int most_steps_a_frame = 5;
+    /// A frame that starts more than this long after the last (a quarter of a second, in
+    /// nanoseconds) follows a stall of the machine (a suspend, a swap storm): nothing of the
+    /// time is caught up, the frame runs one step as the first does, and a run pauses, so
+    /// the world never moves on unseen.
+    static constexpr std::int64_t stall_ns = 250'000'000;
     /// A display this close to one refresh a step (as a share of the step) snaps onto it.
     static constexpr double snap_within = 0.005;
 

@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -98,7 +99,6 @@ struct sdl_audio::device {
     sdl_subsystem subsystem;           // SDL's audio for as long as the player lives
     mixer_device mixer;
     std::map<std::string, chunk_ptr, std::less<>> chunks;
-    double master = 1, music = 1, effects = 1;
     live::live_mix live;
 
     device(std::unique_ptr<alsa_quiet> q, sdl_subsystem&& s, mixer_device&& m)
@@ -114,10 +114,12 @@ struct sdl_audio::device {
 
 sdl_audio::sdl_audio(std::unique_ptr<device> d) : device_(std::move(d)) {}
 
+sdl_audio::sdl_audio(std::future<std::vector<sound_buffer>> sounds) : sounds_(std::move(sounds)) {}
+
 sdl_audio::~sdl_audio() = default;
 
-result<std::unique_ptr<sdl_audio>> sdl_audio::open(const std::vector<sound_buffer>& sounds,
-                                                   music_bed bed) {
+result<std::unique_ptr<sdl_audio::device>>
+sdl_audio::open_device(const std::vector<sound_buffer>& sounds) {
     // Without a sound card ALSA would print lines of its own before SDL gives up on it.
     auto quiet = std::make_unique<alsa_quiet>();
     auto subsystem = sdl_subsystem::open(SDL_INIT_AUDIO);
@@ -147,14 +149,55 @@ result<std::unique_ptr<sdl_audio>> sdl_audio::open(const std::vector<sound_buffe
         d->chunks.insert_or_assign(s.name, std::move(chunk));
     }
     if (mixed) Mix_SetPostMix(live::post_mix, &d->live);
-    std::unique_ptr<sdl_audio> audio(new sdl_audio(std::move(d)));
+    return d;
+}
+
+result<std::unique_ptr<sdl_audio>> sdl_audio::open(const std::vector<sound_buffer>& sounds,
+                                                   music_bed bed) {
+    auto d = open_device(sounds);
+    if (!d) return failure{d.error()};
+    std::unique_ptr<sdl_audio> audio(new sdl_audio(std::move(*d)));
     audio->attach_bed(std::move(bed));
     return audio;
 }
 
+std::unique_ptr<sdl_audio>
+sdl_audio::open_later(std::future<std::vector<sound_buffer>> sounds,
+                      std::function<void(std::vector<sound_buffer>&)> finish) {
+    std::unique_ptr<sdl_audio> audio(new sdl_audio(std::move(sounds)));
+    audio->finish_ = std::move(finish);
+    return audio;
+}
+
+sdl_audio::device* sdl_audio::ready() {
+    if (device_ || !may_open_ || !sounds_.valid()) return device_.get();
+    // Opened here, on the game's own thread, as SDL's audio wants: a tenth of a second where
+    // SDL gives up on ALSA, a few milliseconds otherwise.
+    if (sounds_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;
+    auto sounds = sounds_.get();
+    if (finish_) finish_(sounds);
+    auto opened = open_device(sounds);
+    if (!opened) {
+        warn(opened.error() + "; playing silently");
+        return nullptr;
+    }
+    device_ = std::move(*opened);
+    // What the game set while the device was not open yet.
+    apply_volumes();
+    if (paused_) hold(true);
+    if (bed_) {
+        auto bed = std::move(*bed_);
+        bed_.reset();
+        attach_bed(std::move(bed));
+    }
+    return device_.get();
+}
+
 void sdl_audio::play(std::string_view name) {
-    const auto found = device_->chunks.find(name);
-    if (found == device_->chunks.end()) return;
+    device* d = ready();
+    if (!d) return;
+    const auto found = d->chunks.find(name);
+    if (found == d->chunks.end()) return;
     if (Mix_PlayChannel(-1, found->second.get(), 0) >= 0) return;
     // Every channel busy: the oldest voice has rung longest and is missed least.
     const int oldest = Mix_GroupOldest(-1);
@@ -162,57 +205,74 @@ void sdl_audio::play(std::string_view name) {
 }
 
 void sdl_audio::attach_bed(music_bed bed) {
-    auto& live = device_->live;
+    device* d = ready();
+    if (!d) {
+        // Kept for the device; a device that never opens never plays it.
+        if (sounds_.valid() && !bed_) bed_ = std::move(bed);
+        return;
+    }
+    auto& live = d->live;
     if (!live.mixed || bed.layers[0].size() != bed_loop_frames) return;
     const std::lock_guard<std::mutex> hold(live.lock);
     if (live.follower) return;
     live.bed = std::move(bed);
     live.follower.emplace(live.bed, live.rate);
-    live.follower->set_level(static_cast<float>(device_->master * device_->music));
+    live.follower->set_level(static_cast<float>(master_ * music_));
 }
 
 void sdl_audio::apply_volumes() {
-    const double effects = device_->master * device_->effects;
+    device* d = ready();
+    if (!d) return;
+    const double effects = master_ * effects_;
     // A channel keeps its volume between sounds, so this reaches later cues as well.
     Mix_Volume(-1, static_cast<int>(std::lround(effects * MIX_MAX_VOLUME)));
-    const std::lock_guard<std::mutex> hold(device_->live.lock);
-    if (device_->live.follower)
-        device_->live.follower->set_level(static_cast<float>(device_->master * device_->music));
+    const std::lock_guard<std::mutex> hold(d->live.lock);
+    if (d->live.follower) d->live.follower->set_level(static_cast<float>(master_ * music_));
 }
 
 void sdl_audio::set_master_volume(double v) {
-    device_->master = std::clamp(v, 0.0, 1.0);
+    master_ = std::clamp(v, 0.0, 1.0);
     apply_volumes();
 }
 
 void sdl_audio::set_music_volume(double v) {
-    device_->music = std::clamp(v, 0.0, 1.0);
+    music_ = std::clamp(v, 0.0, 1.0);
     apply_volumes();
 }
 
 void sdl_audio::set_effects_volume(double v) {
-    device_->effects = std::clamp(v, 0.0, 1.0);
+    effects_ = std::clamp(v, 0.0, 1.0);
     apply_volumes();
 }
 
 void sdl_audio::music(const music_frame& f) {
+    device* d = ready();
+    if (!d) return;
     {
-        const std::lock_guard<std::mutex> hold(device_->live.lock);
-        if (device_->live.follower) device_->live.follower->push(f);
+        const std::lock_guard<std::mutex> hold(d->live.lock);
+        if (d->live.follower) d->live.follower->push(f);
     }
     if (f.death) play(death_sound_name);
 }
 
+void sdl_audio::hold(bool paused) {
+    paused_ = paused;
+    device* d = ready();
+    if (!d) return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+    const std::lock_guard<std::mutex> hold(d->live.lock);
+    if (d->live.follower) d->live.follower->pause(paused);
+}
+
 void sdl_audio::pause() {
-    Mix_Pause(-1);
-    const std::lock_guard<std::mutex> hold(device_->live.lock);
-    if (device_->live.follower) device_->live.follower->pause(true);
+    hold(true);
 }
 
 void sdl_audio::resume() {
-    Mix_Resume(-1);
-    const std::lock_guard<std::mutex> hold(device_->live.lock);
-    if (device_->live.follower) device_->live.follower->pause(false);
+    hold(false);
 }
 
 } // namespace gyre

@@ -4,7 +4,11 @@
 #include "core/result.h"
 #include "sound/synth.h"
 #include "sound/synth_music.h"
+#include <functional>
+#include <future>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +24,20 @@ class sdl_audio final : public sound_port {
     /// be loaded is skipped with one line on stderr.
     static result<std::unique_ptr<sdl_audio>> open(const std::vector<sound_buffer>& sounds,
                                                    music_bed bed = {});
+    /// Opens the audio device later, once open_soon() was called and the sounds are made,
+    /// at the first call after that finds them: the title's first frame waits neither for the
+    /// device nor for the sounds. Until then nothing is heard, and the volumes, the pause and
+    /// the bed the game gives it are kept for it; a device that cannot be opened leaves the
+    /// game silent after one line on stderr.
+    /// `finish` is done to the sounds on the game's thread before they are loaded.
+    static std::unique_ptr<sdl_audio>
+    open_later(std::future<std::vector<sound_buffer>> sounds,
+               std::function<void(std::vector<sound_buffer>&)> finish = {});
+    /// Lets the device be opened as soon as the sounds are made.
+    void open_soon() { may_open_ = true; }
+    /// Whether the device is open: false until it may be and its sounds are made, and for
+    /// good once it could not be.
+    bool is_open() { return ready() != nullptr; }
     /// Stops every voice, frees the sounds, closes the device and SDL's audio.
     ~sdl_audio() override;
     sdl_audio(const sdl_audio&) = delete;
@@ -48,8 +66,19 @@ class sdl_audio final : public sound_port {
   private:
     struct device;
     explicit sdl_audio(std::unique_ptr<device> d);
+    explicit sdl_audio(std::future<std::vector<sound_buffer>> sounds);
+    static result<std::unique_ptr<device>> open_device(const std::vector<sound_buffer>& sounds);
+    device* ready();
     void apply_volumes();
+    void hold(bool paused);
+
     std::unique_ptr<device> device_;
+    std::future<std::vector<sound_buffer>> sounds_; // the sounds of a device not opened yet
+    std::function<void(std::vector<sound_buffer>&)> finish_;
+    bool may_open_ = false;
+    double master_ = 1, music_ = 1, effects_ = 1;
+    bool paused_ = false;
+    std::optional<music_bed> bed_; // given before the device is open
 };
 
 } // namespace gyre

@@ -154,6 +154,9 @@ class window_game {
     result<bool> frame_at(std::int64_t start) {
         const frame_plan plan = pacer_.begin_frame(start);
         if (!take_events()) return false;
+        // A stall the player did not see the world through pauses a run, as focus loss does;
+        // not one an input script plays, whose keys are for the ticks as they come.
+        if (plan.stalled && !script_) input_.machine_stalled();
         if (auto fitted = fit_display(); !fitted) return failure{fitted.error()};
         bring_in_bed();
         // The frame log counts the ticks that ran, which the exit after a number of steps
@@ -186,6 +189,8 @@ class window_game {
         SDL_RenderPresent(s_.renderer.get());
         const std::int64_t presented = now_ns();
         pacer_.presented(presented);
+        // The sound comes in once the title is up.
+        if (frames_shown_ == 0 && audio_) audio_->open_soon();
         ++frames_shown_;
         if (log_) log_->frame(presented, ran + unshown_steps_, plan.fraction);
         unshown_steps_ = 0;
@@ -502,7 +507,7 @@ result<void> run_window(window_options o) {
     const window_place place = read_window_place(*storage, &std::cerr);
     auto session = open_window(fullscreen, place);
     if (!session) return failure{session.error()};
-    auto audio = open_audio(o.sounds);
+    auto audio = open_audio(o.sounds, o.data_dir);
     return drive_frames(std::make_unique<window_run>(std::move(o), std::move(storage),
                                                      std::move(*session), std::move(audio),
                                                      std::move(none), fullscreen, place));

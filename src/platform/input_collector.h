@@ -47,6 +47,9 @@ class input_collector {
     bool handle(const SDL_Event& e);
     /// The input of the next tick, with the pointer mapped through the view and fit shown.
     const tick_input& take(const view_spec& view, const fit_rect& fit, vec2 pointer_px);
+    /// The machine stalled (a suspend, a swap storm): the next tick pauses a run, as when the
+    /// window loses the focus.
+    void machine_stalled() { focus_ = focus_change::lost; }
     /// The gamepads.
     pad_hub& pads() { return pads_; }
     /// Whether the player moved the pointer or the left button before the last take.

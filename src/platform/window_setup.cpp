@@ -1,6 +1,7 @@
 #include "platform/window_setup.h"
 #include "core/warning.h"
 #include "platform/art.h"
+#include "platform/wav_reader.h"
 #include "settings/keys.h"
 #include "settings/options.h"
 #include <algorithm>
@@ -179,15 +180,14 @@ bool toggles_fullscreen(const SDL_Event& e) {
             (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)));
 }
 
-std::unique_ptr<sdl_audio> open_audio(std::future<std::vector<sound_buffer>>& sounds) {
-    // The bed comes later. Named here rather than left to the default argument, which clang
-    // 14 compiles for the web into a call it never defines.
-    music_bed no_bed;
-    auto audio = sdl_audio::open(sounds.valid() ? sounds.get() : std::vector<sound_buffer>{},
-                                 std::move(no_bed));
-    if (audio) return std::move(*audio);
-    warn(audio.error() + "; playing silently");
-    return nullptr;
+std::unique_ptr<sdl_audio> open_audio(std::future<std::vector<sound_buffer>>& sounds,
+                                      const std::optional<std::filesystem::path>& data_dir) {
+    // Opened once the title's first frame is up: it waits neither for the device nor for the
+    // sounds. The data folder's own sound files replace the made ones then, on this thread,
+    // as SDL reads them.
+    return sdl_audio::open_later(std::move(sounds), [data_dir](std::vector<sound_buffer>& made) {
+        if (data_dir) apply_sound_overrides(made, *data_dir);
+    });
 }
 
 bool stored_fullscreen(storage_port& storage) {

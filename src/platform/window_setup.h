@@ -10,6 +10,7 @@
 #include "platform/sdl_handles.h"
 #include "settings/window_place.h"
 #include "sound/synth.h"
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <optional>
@@ -57,9 +58,11 @@ bool display_may_have_changed(const SDL_Event& e);
 /// Whether the event is the key that turns fullscreen on or off (F11, Alt+Enter).
 bool toggles_fullscreen(const SDL_Event& e);
 
-/// The audio device with the sounds loaded, or nothing: without a device the game plays on
-/// silently, after saying so.
-std::unique_ptr<sdl_audio> open_audio(std::future<std::vector<sound_buffer>>& sounds);
+/// The audio device, opened once the window has shown its first frame and the sounds are
+/// made (sdl_audio::open_later): without a device the game plays on silently, after saying
+/// so. The data folder's own sound files replace the made ones.
+std::unique_ptr<sdl_audio> open_audio(std::future<std::vector<sound_buffer>>& sounds,
+                                      const std::optional<std::filesystem::path>& data_dir);
 
 /// Whether the settings file asks for fullscreen; an unreadable value is reported later, once,
 /// when the game reads its options.

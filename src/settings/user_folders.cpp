@@ -91,6 +91,12 @@ result<user_folders> find_user_folders(const user_environment& env) {
     return user_folders{*data / "gyre", *state / "gyre", *data / "gyre" / "gyre"};
 }
 
+std::optional<fs::path> cache_folder(const user_environment& env) {
+    const auto cache = base_folder(env, "XDG_CACHE_HOME", ".cache");
+    if (!cache) return std::nullopt;
+    return *cache / "gyre";
+}
+
 result<void> make_private_folder(const fs::path& folder) {
     fs::path at;
     for (const fs::path& part : folder) {

@@ -38,6 +38,10 @@ struct user_folders {
 /// XDG variables to stand in for it).
 result<user_folders> find_user_folders(const user_environment& env);
 
+/// The game's cache folder, $XDG_CACHE_HOME/gyre (~/.cache/gyre): what can be made again,
+/// kept to start faster; nothing when there is no home folder and no variable.
+std::optional<std::filesystem::path> cache_folder(const user_environment& env);
+
 /// Makes a folder and each missing one above it, open to the user alone as the XDG folders
 /// are; the failure says which could not be made and why.
 result<void> make_private_folder(const std::filesystem::path& folder);

@@ -29,6 +29,7 @@ std::vector<frame_record> run_frames(frame_pacer& pacer, const display_model& d,
         const frame_plan plan = pacer.begin_frame(t);
         f.steps = plan.steps;
         f.fraction = plan.fraction;
+        f.stalled = plan.stalled;
         total += static_cast<std::uint64_t>(plan.steps);
         f.total = total;
         t += static_cast<std::int64_t>(d.work_ms * 1e6) + up_to(d.work_noise_ms);

@@ -29,6 +29,7 @@ struct frame_record {
     int steps = 0;              ///< steps it ran
     double fraction = 1;        ///< where between two steps it was drawn
     std::uint64_t total = 0;    ///< steps run up to and including it
+    bool stalled = false;       ///< the clock saw a stall before it
 };
 
 /// Runs frames for `seconds` of simulated time with a pacer of its own.

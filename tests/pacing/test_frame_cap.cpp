@@ -78,6 +78,43 @@ TEST(frame_cap, noisy_frames_that_nothing_waits_for_are_capped) {
     EXPECT_EQ(pacer.cap().state(), frame_cap::pacing::capped);
 }
 
+TEST(frame_cap, a_display_that_is_waited_for_is_not_capped_under_load) {
+    // A busy machine: the frames' own work comes and goes by several milliseconds, the
+    // presents wake late, and now and then the loop stalls for longer than a refresh.
+    struct loaded {
+        const char* name;
+        double hz, work_ms, noise_ms, jitter_ms;
+        int settle_looks; // looks at the start the answer may take to come right
+    };
+    const loaded cases[] = {
+        {"60_hz", 60, 3, 8, 2, 0},
+        {"120_hz", 120, 2, 5, 1.5, 0},
+        {"144_hz", 144, 2, 4, 1.5, 0},
+        {"165_hz", 165, 1.5, 4, 1, 0},
+        // Frames that miss every other refresh at random: a first answer of capping is
+        // told wrong by the presents and tried again.
+        {"144_hz_heavier", 144, 3, 7, 2, 12},
+    };
+    for (const loaded& c : cases) {
+        SCOPED_TRACE(c.name);
+        display_model d = on(c.hz, c.work_ms);
+        d.work_noise_ms = c.noise_ms;
+        d.jitter_ms = c.jitter_ms;
+        frame_pacer pacer;
+        std::int64_t t = 1'000'000'000;
+        int capped = 0;
+        for (int look = 0; look < 120; ++look) {
+            // A stall of 30 ms every three seconds.
+            d.stall_at_s = look % 12 == 0 ? 0.1 : -1;
+            d.stall_ms = 30;
+            run_frames(pacer, d, 0.25, t);
+            if (look >= c.settle_looks)
+                capped += pacer.cap().state() == frame_cap::pacing::capped ? 1 : 0;
+        }
+        EXPECT_EQ(capped, 0) << "looks a quarter of a second apart over 30 seconds";
+    }
+}
+
 TEST(frame_cap, another_display_is_tried_anew) {
     // The window moves from a display that is waited for to one that is not (or the system
     // stops waiting): the cap comes in, at the new display's reported refresh.

@@ -159,6 +159,52 @@ TEST(step_clock, a_stall_catches_up_five_steps_and_drops_the_rest) {
     for (std::size_t j = k + 1; j < k + 120; ++j) EXPECT_EQ(frames[j].steps, 1) << j - k;
 }
 
+TEST(step_clock, a_stall_past_a_quarter_second_is_a_pause_and_a_shorter_one_catches_up) {
+    struct stall {
+        double hz;
+        double ms;
+        bool pause;
+    };
+    const stall cases[] = {
+        {60, 83, false}, {60, 200, false}, {144, 240, false},
+        {60, 300, true}, {144, 300, true}, {60, 5000, true},
+    };
+    for (const stall c : cases) {
+        SCOPED_TRACE(std::to_string(c.hz) + " Hz, " + std::to_string(c.ms) + " ms");
+        const auto frames = run_frames(stalled(c.hz, c.ms), 110);
+        std::size_t k = 0;
+        while (frames[k].start - frames[k > 0 ? k - 1 : 0].start < 80'000'000) ++k;
+        // Only the frame after the stall tells of it.
+        int stalls = 0;
+        for (const frame_record& f : frames) stalls += f.stalled ? 1 : 0;
+        EXPECT_EQ(stalls, c.pause ? 1 : 0);
+        EXPECT_EQ(frames[k].stalled, c.pause);
+        if (c.pause) {
+            // One step, as the first frame runs, and none of the stall's time caught up:
+            // the pictures after it go on from the one shown before.
+            EXPECT_EQ(frames[k].steps, 1);
+            EXPECT_LE(frames[k].fraction, 1);
+        } else {
+            EXPECT_GE(frames[k].steps, 2);
+        }
+        // Whatever the stall, the frames after it are back to the display's rhythm, each
+        // showing a new picture within two steps of the last.
+        for (std::size_t j = k + 1; j < k + 240; ++j) {
+            ASSERT_LE(frames[j].steps, 1) << j - k;
+            ASSERT_GT(shown_at(frames[j]), shown_at(frames[j - 1])) << j - k;
+            ASSERT_LT(shown_at(frames[j]) - shown_at(frames[j - 1]), 2) << j - k;
+        }
+        // The world is behind the wall by the stall's time less what was caught up.
+        const double wall =
+            static_cast<double>(frames.back().start - frames.front().start) / step_ns;
+        const double behind = wall + 1 - static_cast<double>(frames.back().total);
+        if (c.pause)
+            EXPECT_NEAR(behind, c.ms / 1000 * 60, 2);
+        else
+            EXPECT_LT(behind, std::max(0.0, c.ms / 1000 * 60 - 5) + 2);
+    }
+}
+
 TEST(step_clock, near_60_hz_a_frame_shows_a_whole_step) {
     // Once the refresh is measured, a 60 Hz display (and a 59.94 Hz one, between its
     // paybacks) shows each step as it is, not a glide between two.

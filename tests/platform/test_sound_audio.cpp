@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
@@ -71,6 +72,54 @@ TEST_F(live_audio, a_retriggered_sound_plays_again_and_a_full_mixer_takes_over_t
     EXPECT_EQ(Mix_Playing(-1), 2);
     for (int i = 0; i < 80; ++i) audio->play("long_screech_2");
     EXPECT_EQ(Mix_Playing(-1), 64);
+}
+
+TEST_F(live_audio, opened_later_it_keeps_what_was_set_until_the_device_is_open) {
+    // The sounds are still being made when the game asks for the device.
+    std::promise<std::vector<sound_buffer>> made;
+    const auto audio = sdl_audio::open_later(made.get_future());
+    ASSERT_NE(audio, nullptr);
+    audio->set_master_volume(0.25);
+    audio->pause();
+    audio->play("kick"); // nothing to play it on yet
+    made.set_value(sounds_);
+    EXPECT_FALSE(audio->is_open()) << "it opens only once it may";
+    audio->open_soon();
+    ASSERT_TRUE(audio->is_open());
+    for (int ch = 0; ch < 64; ++ch) ASSERT_EQ(Mix_Volume(ch, -1), 32) << ch;
+    EXPECT_EQ(Mix_Playing(-1), 0) << "the cue given before it opened is not played late";
+    audio->play("kick");
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    audio->resume();
+    EXPECT_EQ(Mix_Paused(-1), 0);
+}
+
+TEST_F(live_audio, opened_later_it_waits_for_its_sounds) {
+    std::promise<std::vector<sound_buffer>> made;
+    const auto audio = sdl_audio::open_later(made.get_future());
+    audio->open_soon();
+    EXPECT_FALSE(audio->is_open()) << "the sounds are not made yet";
+    made.set_value(sounds_);
+    EXPECT_TRUE(audio->is_open());
+}
+
+TEST(live_audio_later, a_device_that_cannot_open_leaves_the_game_silent_after_one_line) {
+    audio_driver driver("nonexistent");
+    std::promise<std::vector<sound_buffer>> made;
+    made.set_value({});
+    testing::internal::CaptureStderr();
+    {
+        const auto audio = sdl_audio::open_later(made.get_future());
+        audio->open_soon();
+        audio->set_music_volume(0.5);
+        audio->play("kick");
+        audio->attach_bed(music_bed{});
+        EXPECT_FALSE(audio->is_open());
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("gyre: no audio device (", 0), 0u) << said;
+    EXPECT_NE(said.find("); playing silently\n"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST_F(live_audio, master_volume_reaches_playing_channels_and_later_ones) {

@@ -95,6 +95,33 @@ TEST(user_folders, data_and_state_follow_the_xdg_variables_then_the_home_folder)
     }
 }
 
+TEST(user_folders, the_cache_follows_its_xdg_variable_then_the_home_folder) {
+    struct row {
+        const char* what;
+        std::map<std::string, std::string> vars;
+        std::optional<std::string> password;
+        std::optional<fs::path> cache;
+    };
+    const row rows[] = {
+        {"the home folder's default", {{"HOME", "/h"}}, "/pw", fs::path("/h/.cache/gyre")},
+        {"the variable", {{"HOME", "/h"}, {"XDG_CACHE_HOME", "/c"}}, "/pw", fs::path("/c/gyre")},
+        {"a relative variable is ignored",
+         {{"HOME", "/h"}, {"XDG_CACHE_HOME", "c"}},
+         "/pw",
+         fs::path("/h/.cache/gyre")},
+        {"no HOME: the password database's home", {}, "/pw", fs::path("/pw/.cache/gyre")},
+        {"no home, but the variable",
+         {{"XDG_CACHE_HOME", "/c"}},
+         std::nullopt,
+         fs::path("/c/gyre")},
+        {"no home anywhere", {}, std::nullopt, std::nullopt},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(cache_folder(environment(r.vars, r.password)), r.cache);
+    }
+}
+
 TEST(user_folders, the_running_process_finds_its_home_in_the_password_database) {
     // Whatever HOME says, the database has an entry for the user running the tests.
     const auto home = process_environment().password_home();
