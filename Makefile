@@ -5,7 +5,7 @@
 # these and no more.
 BUILD_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
                   libsdl2-mixer-dev libstk-dev libcli11-dev libfontconfig-dev librsvg2-bin \
-                  fonts-dejavu-core
+                  fonts-dejavu-core libtomlplusplus-dev
 # What the tests, the benchmarks, the fuzzers and the packaging need besides.
 TOOL_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
                  xvfb xauth xdotool sox clang-format desktop-file-utils appstream appstream-util \

@@ -56,7 +56,7 @@ CLI::Validator frame_rate_option() {
 // Whether a practice run can repeat this attack: any attack of a run, not the title's
 // heartbeat.
 bool practisable(const attack& a) {
-    return !a.moments.empty() && a.name != title_heartbeat;
+    return !a.moments.empty() && &a != builtin_pack()->director.heartbeat;
 }
 
 bool parse_size(const std::string& text, int& w, int& h) {
@@ -254,7 +254,7 @@ result<checked_command_line> check_command_line(command_line c) {
         if (!a || !practisable(*a))
             return failure{"gyre: unknown attack '" + c.only_attack +
                            "' for --only-attack; the attacks are:\n" + practice_list()};
-        checked.practice = a->number;
+        checked.practice = a->name;
     }
     const bool screenshot = !c.screenshot.empty();
     if (c.analyse_attacks &&

@@ -40,10 +40,10 @@ struct command_line {
 
 /// What the command line asks for, checked: the mode's own values worked out.
 struct checked_command_line {
-    command_line given;          ///< the options as given
-    std::optional<int> practice; ///< the attack number of --only-attack
-    int shot_w = 0;              ///< the width of a screenshot's --size
-    int shot_h = 0;              ///< the height of a screenshot's --size
+    command_line given;                  ///< the options as given
+    std::optional<std::string> practice; ///< the attack of --only-attack, by name
+    int shot_w = 0;                      ///< the width of a screenshot's --size
+    int shot_h = 0;                      ///< the height of a screenshot's --size
 };
 
 /// A mistake on the command line as shown, on one line: the program's name, the reason and

@@ -33,7 +33,7 @@ struct headless_options {
     std::vector<struct script_event> input;        ///< the input script's events
     std::ostream* trace = nullptr;                 ///< where the trace goes, if anywhere
     bool trace_entities = false;                   ///< every entity in every trace line
-    std::optional<int> only_attack;                ///< practice mode
+    std::optional<std::string> only_attack;        ///< practice mode
     bool autopilot = false;                        ///< the survival search steers the marker
     bool attract = false;                          ///< an idle title plays demos, as in a window
     step_observer* observer = nullptr;             ///< sees every step, if given

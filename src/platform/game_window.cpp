@@ -56,13 +56,6 @@ std::optional<run_folders> folders_of(const window_options& o) {
     return run_folders(*o.data_dir, o.history_dir.value_or(*o.data_dir));
 }
 
-// The name of practice mode's attack, as a replay keeps it; none outside practice mode.
-std::optional<std::string> practice_name(std::optional<int> only_attack) {
-    if (!only_attack) return std::nullopt;
-    const attack* a = attack_by_number(*only_attack);
-    return a ? std::optional<std::string>(a->name) : std::nullopt;
-}
-
 // One windowed game, frame by frame, from its first step until it quits: the play, recorded,
 // with the window's front around it, or a replay watched in its place.
 class window_game {
@@ -71,9 +64,8 @@ class window_game {
                 std::shared_ptr<no_folder_notice> none, window_options& o, bool fullscreen,
                 const window_place& stored_place)
         : s_(s), o_(o), audio_(audio), bed_(std::move(o.bed)), storage_(storage), seeds_(o.seed),
-          cues_(&sound), watch_cues_(&sound),
-          front_(folders_of(o), std::move(none), o.version, practice_name(o.only_attack), storage_,
-                 seeds_, watch_cues_),
+          cues_(&sound), watch_cues_(&sound), front_(folders_of(o), std::move(none), o.version,
+                                                     o.only_attack, storage_, seeds_, watch_cues_),
           world_(services{cues_, front_.storage(), front_.seeds()},
                  launch_field_builder(o.only_attack)),
           session_(session_services{world_, storage_, cues_, names_, &std::cerr}),

@@ -27,10 +27,9 @@ std::string one_word(const std::string& text) {
 
 } // namespace
 
-std::optional<int> practice_of(const replay& r) {
-    if (!r.only_attack) return std::nullopt;
-    if (const attack* a = attack_by_name(*r.only_attack)) return a->number;
-    return std::nullopt;
+std::optional<std::string> practice_of(const replay& r) {
+    if (!r.only_attack || !attack_by_name(*r.only_attack)) return std::nullopt;
+    return r.only_attack;
 }
 
 std::string replay_text(const replay& r) {
@@ -153,7 +152,7 @@ class header_reader {
             if (auto ok = count(2, "only-attack NAME"); !ok) return ok;
             if (auto ok = once(); !ok) return ok;
             const attack* a = attack_by_name(w[1]);
-            if (!a || a->moments.empty() || a->name == title_heartbeat)
+            if (!a || a->moments.empty() || a == builtin_pack()->director.heartbeat)
                 return fail("unknown attack '" + w[1] + "'");
             r_.only_attack = w[1];
         } else if (name == "stored") {

@@ -55,8 +55,8 @@ struct replay {
     std::vector<replay_event> events;       ///< every input, in world steps
 };
 
-/// The attack number of the replay's practice mode, if it was on.
-std::optional<int> practice_of(const replay& r);
+/// The attack of the replay's practice mode, by name, if it was on.
+std::optional<std::string> practice_of(const replay& r);
 
 /// The replay as the text of its file.
 std::string replay_text(const replay& r);

@@ -29,7 +29,7 @@ void run_tracker::take_in(world& w) {
         // The hit stops the attack but leaves it in the slot; the title's heartbeat is no
         // attack of the run.
         if (const attack* a = s->current_attack())
-            run_.attack = a->name == title_heartbeat ? std::string() : std::string(a->name);
+            run_.attack = a == s->played().director.heartbeat ? std::string() : a->name;
     }
 }
 

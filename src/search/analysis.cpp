@@ -98,10 +98,10 @@ attack_analysis analyse_field(std::string_view name, const hazard_field& f, shap
     return out;
 }
 
-std::vector<attack_analysis> analyse_attacks() {
+std::vector<attack_analysis> analyse_attacks(const pack& p) {
     std::vector<std::future<attack_analysis>> work;
-    for (const attack& a : attack_catalogue()) {
-        if (a.name == title_heartbeat) continue;
+    for (const attack* one : p.playable()) {
+        const attack& a = *one;
         work.push_back(std::async(beside_the_game, [&a] {
             shape_tables tables;
             return analyse_attack(a, tables);

@@ -79,7 +79,7 @@ hazard_field attack_field(const attack& a, bool* consistent) {
     sphere.can_attack = 1 << 30;
     w.first<camera>()->cheatmode = 1;
     w.step(input_frame{});
-    sphere.start_attack(a.number);
+    sphere.start_attack(a);
     const int last_offset = a.moments.empty() ? 0 : a.moments.back().offset;
 
     hazard_field f;

@@ -237,7 +237,7 @@ TEST(moments, the_sphere_runs_each_moment_once_at_its_offset_and_none_after_the_
                     emitters = emitters || l->kind == kind_id::projectile_generator_1;
         }
         attack_run run;
-        run.sphere().start_attack(a.number);
+        run.sphere().start_attack(a);
         // Started outside a step: its first moment runs in the next step's attack phase,
         // the moment of offset k in the step k after that.
         for (int position = 0; position < 400; ++position) {
@@ -278,7 +278,7 @@ double distance_of(const entity& e) {
 
 TEST(moments, every_projectile_a_run_attack_launches_passes_the_orbit_before_it_goes) {
     for (const attack& a : attack_catalogue()) {
-        if (a.name == title_heartbeat) continue;
+        if (&a == &title_heartbeat()) continue;
         bool emitters = false;
         for (const moment& m : a.moments)
             for (const operation& op : m.ops)
@@ -299,7 +299,7 @@ TEST(moments, every_projectile_a_run_attack_launches_passes_the_orbit_before_it_
                                   (e.kind == kind_id::projectile_basic && !emitters);
             if (launched) flying.emplace(e.id, tracked{});
         };
-        run.sphere().start_attack(a.number);
+        run.sphere().start_attack(a);
         int launched = 0;
         for (int step = 0; step < 3000; ++step) {
             const std::size_t before = w.entities().size();
