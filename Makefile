@@ -81,7 +81,7 @@ web-serve: web
 # (kept in build/fuzz/corpus); an input that fails lands in build/fuzz/crashes. A crash, once
 # fixed, goes into fuzz/corpus so every later run tries it first.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := settings_file input_script replay_file history_file user_dirs wav \
+FUZZ_TARGETS := settings_file input_script replay_file history_file user_dirs pack_file wav \
                 boards_player_request boards_ticket_request boards_run_request
 fuzz: setup
 	cmake --preset fuzz

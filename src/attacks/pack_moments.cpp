@@ -156,6 +156,7 @@ std::optional<attack> pack_words::read_attack(const toml::table& t, const std::s
                 ok = false;
             }
             a.name = *name;
+            if (plain) broken_.insert(a.name);
         } else {
             ok = false;
         }
@@ -185,6 +186,7 @@ std::optional<attack> pack_words::read_attack(const toml::table& t, const std::s
         ok = false;
     }
     if (!ok) return std::nullopt;
+    broken_.erase(a.name);
     return a;
 }
 

@@ -313,7 +313,7 @@ std::optional<std::size_t> pack_words::resolve(pack& out, const toml::node& n,
             moment_places_.emplace_back();
             return out.attacks.size() - 1;
         }
-    fault(n, key, "no attack \"" + *name + "\" in the pack");
+    if (!broken_.count(*name)) fault(n, key, "no attack \"" + *name + "\" in the pack");
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "attacks/pack_reader.h"
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <toml++/toml.h>
 #include <vector>
@@ -24,6 +25,7 @@ class pack_words {
     const pack* base_;
     std::map<std::string, angle_list, std::less<>> lists_;
     std::map<std::string, std::vector<field_value>, std::less<>> field_sets_;
+    std::set<std::string, std::less<>> broken_; // attacks written with faults, named already
 
     // The places and kinds of faults.
     void fault(const toml::source_region& at, const std::string& key, std::string message);
