@@ -1,6 +1,7 @@
 // Gyre: the wiring of the simulation to the platform, one job a run.
 #include "app/command_line.h"
 #include "app/replay_mode.h"
+#include "attacks/pack_reader.h"
 #include "core/files.h"
 #include "core/result.h"
 #include "core/threads.h"
@@ -18,6 +19,7 @@
 #include "platform/web_worker.h"
 #include "replay/old_folder.h"
 #include "search/analysis.h"
+#include "search/pack_check.h"
 #include "settings/user_folders.h"
 #include <SDL.h>
 #include <algorithm>
@@ -125,6 +127,7 @@ gyre::headless_options headless_start(const checked_command_line& c, const data_
     o.input = std::move(events);
     o.trace_entities = c.given.trace_entities;
     o.only_attack = c.practice;
+    o.played = c.played;
     o.autopilot = c.given.autopilot;
     o.attract = c.given.attract;
     return o;
@@ -228,6 +231,7 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
     w.pictures_dir = gyre::pictures_folder(env);
     w.home = gyre::home_folder(env);
     w.only_attack = c.practice;
+    w.played = c.played;
     w.autopilot = c.given.autopilot;
     w.exit_after_steps = c.given.exit_after;
     w.window_shot = c.given.window_shot;
@@ -262,6 +266,26 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
     return 0;
 }
 
+// Reads a pack, proves it and prints its table: 0 when it passes, 1 when an attack or a
+// sequence has no path, 2 when the file does not read.
+int check_pack_file(const std::string& file) {
+    const gyre::pack_reading r = gyre::read_pack_file(file, gyre::builtin_pack().get());
+    if (!r.read) {
+        for (const gyre::pack_error& e : r.errors)
+            std::cerr << "gyre: " << gyre::describe(e, file) << "\n";
+        return 2;
+    }
+    const gyre::pack_verdict v = gyre::check_pack(*r.read, true);
+    std::cout << gyre::analysis_table(v.attacks);
+    std::cout << v.sequences_proven << " sequences of up to " << v.longest_sequence
+              << " attacks searched, the director's draws overlapping as its cooldown lets them\n";
+    std::cout << gyre::verdict_text(v);
+    const bool passed = v.survivable();
+    std::cout << (passed ? "passed: " : "refused: ") << r.read->info.id << " " << r.read->hash
+              << "\n";
+    return passed ? 0 : 1;
+}
+
 // The program: the command line checked, then its one job.
 int run_program(int argc, char** argv) {
     auto parsed = gyre::parse_command_line(argc, argv);
@@ -270,9 +294,11 @@ int run_program(int argc, char** argv) {
     if (!checked) return usage_failure(checked.error());
     const command_line& given = checked->given;
     if (given.list_attacks) {
-        std::cout << gyre::practice_list();
+        std::cout << gyre::practice_list(checked->played ? *checked->played
+                                                         : *gyre::builtin_pack());
         return 0;
     }
+    if (!given.check_pack.empty()) return check_pack_file(given.check_pack);
     const gyre::sdl_key_names names;
     auto events = load_input_script(given.input_file, names);
     if (!events) return usage_failure(events.error());

@@ -1,5 +1,6 @@
 #pragma once
 // A run of the simulation without window or audio, fed by an input script.
+#include "attacks/pack.h"
 #include "core/keys.h"
 #include "core/sounds.h"
 #include <cstdint>
@@ -34,6 +35,7 @@ struct headless_options {
     std::ostream* trace = nullptr;                 ///< where the trace goes, if anywhere
     bool trace_entities = false;                   ///< every entity in every trace line
     std::optional<std::string> only_attack;        ///< practice mode
+    std::shared_ptr<const pack> played;            ///< the pack played; null for the built-in
     bool autopilot = false;                        ///< the survival search steers the marker
     bool attract = false;                          ///< an idle title plays demos, as in a window
     step_observer* observer = nullptr;             ///< sees every step, if given

@@ -67,14 +67,15 @@ class window_game {
           cues_(&sound), watch_cues_(&sound), front_(folders_of(o), std::move(none), o.version,
                                                      o.only_attack, storage_, seeds_, watch_cues_),
           world_(services{cues_, front_.storage(), front_.seeds()},
-                 launch_field_builder(o.only_attack)),
+                 launch_field_builder(o.only_attack, o.played)),
           session_(session_services{world_, storage_, cues_, names_, &std::cerr}),
           demo_seeds_(o.seed), display_(display_of(s.window.get())),
           pacer_(o.fps_cap, display_.refresh_hz), fullscreen_(fullscreen),
           desk_(s.window.get(), stored_place, s.opened, {o.pictures_dir, o.data_dir, o.home}) {
         // An idle title plays demos, their cues through the same speakers.
-        session_.enable_attract(attract_services{launch_field_builder(o.only_attack), demo_seeds_,
-                                                 &sound, o.only_attack, steering_.get()});
+        session_.enable_attract(attract_services{launch_field_builder(o.only_attack, o.played),
+                                                 demo_seeds_, &sound, o.only_attack,
+                                                 steering_.get()});
         if (o.autopilot) {
             pilot_ = std::make_unique<autopilot>(storage_);
             // The autopilot steers in place of the arrow keys.

@@ -28,6 +28,8 @@ struct attack_analysis {
     int band_step = 0;      ///< and the step
     int idle_death = 0;     ///< when a marker that never moves from 90 is hit; 0: never
     bool recorded_consistently = true; ///< every aimed ring's projectiles stood where it fires them
+    int impossible_step = 0; ///< the step from the impossible start (from 1) where no path remains
+    int most_alive = 0;      ///< the most hazards alive at once, when recorded from an attack
 };
 
 /// The search over one attack from every whole start angle, 0 to 359.
