@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/replay_mode.h"
 #include "attacks/pack_reader.h"
+#include "core/atomic_file.h"
 #include "core/files.h"
 #include "core/result.h"
 #include "core/threads.h"
@@ -286,6 +287,33 @@ int check_pack_file(const std::string& file) {
     return passed ? 0 : 1;
 }
 
+// Whether a pack has passed the check: its verdict as the data folder's packs/verdicts keeps
+// it by content hash, or the check run now (and its pass kept there). A pack that fails is
+// said, with what has no path, and not played.
+bool pack_passes(const gyre::pack& p, const data_folder& data) {
+    std::filesystem::path kept;
+    if (data.dir) kept = *data.dir / "packs" / "verdicts";
+    if (!kept.empty())
+        if (auto text = gyre::read_bounded_file(kept, 1 << 20, "the pack verdicts"))
+            if (text->find(p.hash + " passed\n") != std::string::npos) return true;
+    const gyre::pack_verdict v = gyre::check_pack(p, true);
+    if (!v.survivable()) {
+        std::cerr << "gyre: the pack " << p.info.id << " does not pass the check:\n"
+                  << gyre::verdict_text(v);
+        return false;
+    }
+    if (!kept.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(kept.parent_path(), ec);
+        std::string before;
+        if (auto text = gyre::read_bounded_file(kept, 1 << 20, "the pack verdicts")) before = *text;
+        std::string why;
+        if (!gyre::atomic_write(kept, before + p.hash + " passed\n", why))
+            std::cerr << "gyre: the pack's verdict is not kept: " << why << "\n";
+    }
+    return true;
+}
+
 // The program: the command line checked, then its one job.
 int run_program(int argc, char** argv) {
     auto parsed = gyre::parse_command_line(argc, argv);
@@ -306,6 +334,8 @@ int run_program(int argc, char** argv) {
     if (!given.replay_file.empty()) {
         auto loaded = gyre::load_replay_file(given.replay_file);
         if (!loaded) return usage_failure(loaded.error());
+        if (auto matched = gyre::match_pack(*loaded, checked->played); !matched)
+            return usage_failure("gyre: " + given.replay_file + ": " + matched.error());
         replay = std::move(*loaded);
     }
     // Every write is checked: a file size limit makes one fail with a reason instead of ending
@@ -321,6 +351,7 @@ int run_program(int argc, char** argv) {
     const bool offscreen = given.headless || !given.screenshot.empty();
     const auto data = prepare_data_dir(given.data_dir, !offscreen);
     if (!given.export_dir.empty()) return export_sound_files(given.export_dir, data);
+    if (checked->played && !pack_passes(*checked->played, data)) return 1;
     if (offscreen && replay) return replay_offscreen(*checked, data, *replay);
     if (offscreen) return run_offscreen(*checked, data, std::move(*events), names);
     return play_in_window(*checked, data, std::move(replay), std::move(*events));

@@ -4,6 +4,7 @@
 #include "headless/trace.h"
 #include "menus/session.h"
 #include "search/autopilot.h"
+#include "settings/pack_records.h"
 #include "settings/settings_file.h"
 #include "title/launch_field.h"
 
@@ -12,7 +13,8 @@ namespace gyre {
 headless_result run_headless(const headless_options& o,
                              void (*after_tick)(const game_session&, void*), void* context) {
     recording_sound sound;
-    const auto storage = open_settings(o.data_dir, o.no_data_dir);
+    const auto storage =
+        records_of(o.played ? o.played->info.id : "", open_settings(o.data_dir, o.no_data_dir));
     fixed_seed seeds(o.seed);
     world w(services{sound, *storage, seeds}, launch_field_builder(o.only_attack, o.played));
     w.start();

@@ -24,6 +24,7 @@
 #include "replay/replay_check.h"
 #include "search/autopilot.h"
 #include "settings/options.h"
+#include "settings/pack_records.h"
 #include "settings/settings_file.h"
 #include "title/launch_field.h"
 #include <algorithm>
@@ -483,7 +484,7 @@ result<void> run_window(window_options o) {
     auto none = o.data_dir ? nullptr
                            : std::make_shared<no_folder_notice>(
                                  o.no_data_dir, "settings, replays or history", std::cerr);
-    auto storage = open_settings(o.data_dir, none);
+    auto storage = records_of(o.played ? o.played->info.id : "", open_settings(o.data_dir, none));
     const bool fullscreen = !o.windowed && (o.fullscreen || stored_fullscreen(*storage));
     const window_place place = read_window_place(*storage, &std::cerr);
     auto session = open_window(fullscreen, place);
