@@ -2,9 +2,9 @@
 #include "attacks/catalogue.h"
 #include "attacks/pack_reader.h"
 #include "core/real_text.h"
-#include "platform/offline_mix.h"
 #include "platform/screenshot.h"
 #include "presentation/controls_card.h"
+#include "sound/offline_mix.h"
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>

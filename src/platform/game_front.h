@@ -4,13 +4,13 @@
 #include "core/frame.h"
 #include "core/input.h"
 #include "core/ports.h"
-#include "menus/moves.h"
 #include "menus/stats_page.h"
 #include "menus/title_links.h"
 #include "replay/archive.h"
 #include "replay/play_recorder.h"
 #include "replay/replay_viewer.h"
 #include "settings/controls.h"
+#include "settings/moves.h"
 #include <SDL.h>
 #include <filesystem>
 #include <future>

@@ -3,10 +3,10 @@
 #include "attacks/pack.h"
 #include "core/ports.h"
 #include "core/result.h"
-#include "headless/input_script.h"
-#include "platform/synth.h"
-#include "platform/synth_music.h"
 #include "replay/replay.h"
+#include "scripts/input_script.h"
+#include "sound/synth.h"
+#include "sound/synth_music.h"
 #include <cstdint>
 #include <filesystem>
 #include <future>

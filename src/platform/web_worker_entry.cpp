@@ -4,9 +4,9 @@
 // the music bed.
 #if defined(__EMSCRIPTEN__) && defined(GYRE_WEB_WORKER)
 #include "attacks/catalogue.h"
-#include "menus/demo.h"
+#include "director/launch_field.h"
 #include "platform/web_worker.h"
-#include "title/launch_field.h"
+#include "session/demo.h"
 #include <cstring>
 #include <emscripten.h>
 #include <vector>

@@ -21,7 +21,7 @@
 // steps and the run's are the game's own, and a replay's trace reads as the game's did.
 #include "attacks/pack.h"
 #include "core/result.h"
-#include "replay/frame_script.h"
+#include "scripts/frame_script.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
