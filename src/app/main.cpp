@@ -1,5 +1,6 @@
 // Gyre: the wiring of the simulation to the platform, one job a run.
 #include "app/command_line.h"
+#include "app/help_format.h"
 #include "app/replay_mode.h"
 #include "attacks/pack_reader.h"
 #include "core/atomic_file.h"
@@ -278,13 +279,14 @@ int check_pack_file(const std::string& file) {
         return 2;
     }
     const gyre::pack_verdict v = gyre::check_pack(*r.read, true);
-    std::cout << gyre::analysis_table(v.attacks);
-    std::cout << v.sequences_proven << " sequences of up to " << v.longest_sequence
-              << " attacks searched, the director's draws overlapping as its cooldown lets them\n";
-    std::cout << gyre::verdict_text(v);
     const bool passed = v.survivable();
-    std::cout << (passed ? "passed: " : "refused: ") << r.read->info.id << " " << r.read->hash
-              << "\n";
+    const std::string text =
+        gyre::analysis_table(v.attacks) + std::to_string(v.sequences_proven) +
+        " sequences of up to " + std::to_string(v.longest_sequence) +
+        " attacks searched, the director's draws overlapping as its cooldown lets them\n" +
+        gyre::verdict_text(v) + (passed ? "passed: " : "refused: ") + r.read->info.id + " " +
+        r.read->hash + "\n";
+    if (const int failed = gyre::print_to_stdout(text)) return failed;
     return passed ? 0 : 1;
 }
 
@@ -322,11 +324,9 @@ int run_program(int argc, char** argv) {
     const auto checked = gyre::check_command_line(std::get<command_line>(std::move(parsed)));
     if (!checked) return usage_failure(checked.error());
     const command_line& given = checked->given;
-    if (given.list_attacks) {
-        std::cout << gyre::practice_list(checked->played ? *checked->played
-                                                         : *gyre::builtin_pack());
-        return 0;
-    }
+    if (given.list_attacks)
+        return gyre::print_to_stdout(
+            gyre::practice_list(checked->played ? *checked->played : *gyre::builtin_pack()));
     if (!given.check_pack.empty()) return check_pack_file(given.check_pack);
     const gyre::sdl_key_names names;
     auto events = load_input_script(given.input_file, names);

@@ -1,6 +1,7 @@
 #pragma once
 // The title screen's own links, in a corner of the overlay: watch the record run (when there is
-// a replay of it) and the Stats page. Each has a key, shown on it, and can be clicked.
+// a replay of it) and the Stats page. Each has a key and a pad's button, the one of the device
+// last used shown on it, and can be clicked.
 #include "core/frame.h"
 #include "presentation/view.h"
 #include <optional>
@@ -18,6 +19,7 @@ struct title_links_view {
     std::optional<int> best_score; ///< the record run's score, when its replay is there
     std::string note;              ///< a line over the links, when there is something to say
     bool stacked = false;          ///< one above the other, clear of the orbit in the fixed view
+    bool pad = false;              ///< the keys shown as the pad's buttons, X and Y
 };
 
 /// Whether the title screen shows: a play button stands and no run's clock is running.

@@ -110,7 +110,7 @@ void game_front::look_for_best() {
 }
 
 title_links_view game_front::links() const {
-    return title_links_view{best_score_, note_, fixed_view_};
+    return title_links_view{best_score_, note_, fixed_view_, device_ == prompt_device::pad};
 }
 
 void game_front::watch(replay r) {
@@ -185,11 +185,11 @@ bool game_front::take_event(const SDL_Event& e, world& w, vec2 px, const fit_rec
     }
     // The player's own keys come first: a key bound to an action is that action's.
     const auto own = [&](SDL_Keycode k) { return key_down(e, k) && !keys.action_of(k); };
-    if (own(SDLK_s)) {
+    if (own(SDLK_s) || pad_down(e, SDL_CONTROLLER_BUTTON_X)) {
         open_stats(w);
         return true;
     }
-    if (own(SDLK_w) && best_score_) {
+    if ((own(SDLK_w) || pad_down(e, SDL_CONTROLLER_BUTTON_Y)) && best_score_) {
         watch_best();
         return true;
     }
