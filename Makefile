@@ -5,7 +5,7 @@
 # these and no more.
 BUILD_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
                   libsdl2-mixer-dev libstk-dev libcli11-dev libfontconfig-dev librsvg2-bin \
-                  fonts-dejavu-core
+                  fonts-dejavu-core libtomlplusplus-dev
 # What the tests, the benchmarks, the fuzzers and the packaging need besides.
 TOOL_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
                  xvfb xauth xdotool sox clang-format desktop-file-utils appstream appstream-util \
@@ -83,7 +83,7 @@ web-serve: web
 # (kept in build/fuzz/corpus); an input that fails lands in build/fuzz/crashes. A crash, once
 # fixed, goes into fuzz/corpus so every later run tries it first.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := settings_file input_script replay_file history_file user_dirs wav \
+FUZZ_TARGETS := settings_file input_script replay_file history_file user_dirs pack_file wav \
                 boards_player_request boards_ticket_request boards_run_request
 fuzz: setup
 	cmake --preset fuzz

@@ -38,7 +38,7 @@ struct bench_field {
     fixed_seed seeds{12345};
     world w;
 
-    explicit bench_field(std::optional<int> only_attack = std::nullopt)
+    explicit bench_field(std::optional<std::string> only_attack = std::nullopt)
         : w{services{sound, storage, seeds}, launch_field_builder(only_attack)} {
         w.start();
     }
@@ -138,7 +138,7 @@ struct practice_run {
     bench_field f;
     bool started;
 
-    explicit practice_run(const char* name) : f(attack_by_name(name)->number) {
+    explicit practice_run(const char* name) : f(std::string(name)) {
         started = f.start_run();
         while (started && !f.sphere().attack_running) f.step();
         for (int i = 0; i < 420; ++i) f.step();

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/help_format.h"
 #include "attacks/catalogue.h"
+#include "attacks/pack_reader.h"
 #include "core/real_text.h"
 #include "core/sounds.h"
 #include "platform/screenshot.h"
@@ -57,8 +58,8 @@ CLI::Validator frame_rate_option() {
 
 // Whether a practice run can repeat this attack: any attack of a run, not the title's
 // heartbeat.
-bool practisable(const attack& a) {
-    return !a.moments.empty() && a.name != title_heartbeat;
+bool practisable(const pack& p, const attack& a) {
+    return !a.moments.empty() && &a != p.director.heartbeat;
 }
 
 // What is wrong with the first argument the command line does not take; past "--" every
@@ -82,10 +83,10 @@ bool parse_size(const std::string& text, int& w, int& h) {
 
 } // namespace
 
-std::string practice_list() {
+std::string practice_list(const pack& p) {
     std::string names;
-    for (const attack& a : attack_catalogue())
-        if (practisable(a)) names += std::string(a.name) + "\n";
+    for (const attack& a : p.attacks)
+        if (practisable(p, a)) names += a.name + "\n";
     return names;
 }
 
@@ -147,6 +148,13 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
     app.add_flag("--analyse-attacks", c.analyse_attacks,
                  "Print, for every attack, whether the arrow keys can survive it from every "
                  "start, its tightest clearance and its narrowest safe band, and exit");
+    app.add_option("--check-pack", c.check_pack,
+                   "Read the pack FILE, prove every attack of it and every sequence its director "
+                   "can draw survivable from every start, print its table and exit: 0 when all "
+                   "are, 1 naming each that is not, 2 when the file cannot be read");
+    app.add_option("--pack", c.pack_file,
+                   "Play the pack FILE instead of the built-in game, once it passes the check "
+                   "(see docs/packs.md)");
     app.add_flag("--list-attacks", c.list_attacks,
                  "Print the name of every attack --only-attack takes, one a line, and exit");
     app.add_flag("--headless", c.headless, "Run without window or audio for --steps N ticks");
@@ -220,7 +228,7 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
 namespace {
 
 // What a run does: each option means something only for some.
-enum class job { analyse, list, export_sounds, headless, screenshot, window };
+enum class job { analyse, check_pack, list, export_sounds, headless, screenshot, window };
 
 // The jobs an option goes with; the options that choose a job are not listed.
 struct option_jobs {
@@ -234,6 +242,9 @@ const option_jobs option_table[] = {
     {"--seed", {headless_job, shot_job, window_job}, "a run of the game"},
     {"--data-dir", {job::export_sounds, headless_job, shot_job, window_job}, "a run of the game"},
     {"--only-attack", {headless_job, shot_job, window_job}, "a run of the game"},
+    {"--pack",
+     {headless_job, shot_job, window_job, job::list},
+     "a run of the game or --list-attacks"},
     {"--autopilot", {headless_job, shot_job, window_job}, "a run of the game"},
     {"--input", {headless_job, shot_job, window_job}, "a run of the game"},
     {"--replay", {headless_job, shot_job, window_job}, "a run of the game"},
@@ -247,6 +258,7 @@ const option_jobs option_table[] = {
 
 job job_of(const command_line& c) {
     if (c.analyse_attacks) return job::analyse;
+    if (!c.check_pack.empty()) return job::check_pack;
     if (c.list_attacks) return job::list;
     if (!c.export_dir.empty()) return job::export_sounds;
     if (c.headless) return job::headless;
@@ -262,12 +274,14 @@ bool given(const command_line& c, std::string_view option) {
 std::optional<std::string> meaningless(const command_line& c) {
     const job j = job_of(c);
     // These go alone, but for the data folder whose sound files an export takes in.
-    if (j == job::analyse || j == job::list || j == job::export_sounds) {
-        const char* own = j == job::analyse ? "--analyse-attacks"
-                          : j == job::list  ? "--list-attacks"
-                                            : "--export-sounds";
+    if (j == job::analyse || j == job::check_pack || j == job::list || j == job::export_sounds) {
+        const char* own = j == job::analyse      ? "--analyse-attacks"
+                          : j == job::check_pack ? "--check-pack"
+                          : j == job::list       ? "--list-attacks"
+                                                 : "--export-sounds";
         for (const std::string& o : c.given)
-            if (o != own && !(j == job::export_sounds && o == "--data-dir"))
+            if (o != own && !(j == job::export_sounds && o == "--data-dir") &&
+                !(j == job::list && o == "--pack"))
                 return j == job::export_sounds ? std::string(own) + " takes --data-dir alone"
                                                : std::string(own) + " goes alone";
         return std::nullopt;
@@ -291,12 +305,22 @@ result<checked_command_line> check_command_line(command_line c) {
     // A value left empty is none: "--only-attack ''" names no attack.
     if (!c.empty.empty())
         return failure{usage_text(c.empty.front() + " needs a value, and was given an empty one")};
+    if (!c.pack_file.empty()) {
+        const pack_reading r = read_pack_file(c.pack_file, builtin_pack().get());
+        if (!r.read) {
+            std::string faults = "gyre: the pack " + c.pack_file + " does not read:\n";
+            for (const pack_error& e : r.errors) faults += describe(e, c.pack_file) + "\n";
+            return failure{faults};
+        }
+        checked.played = r.read;
+    }
     if (!c.only_attack.empty()) {
-        const attack* a = attack_by_name(c.only_attack);
-        if (!a || !practisable(*a))
+        const pack& p = checked.played ? *checked.played : *builtin_pack();
+        const attack* a = p.by_name(c.only_attack);
+        if (!a || !practisable(p, *a))
             return failure{"gyre: unknown attack '" + c.only_attack +
-                           "' for --only-attack; the attacks are:\n" + practice_list()};
-        checked.practice = a->number;
+                           "' for --only-attack; the attacks are:\n" + practice_list(p)};
+        checked.practice = a->name;
     }
     const bool screenshot = !c.screenshot.empty();
     if (c.analyse_attacks &&

@@ -1,7 +1,9 @@
 #pragma once
 // The command line: its options as given, and checked that they go together.
+#include "attacks/pack.h"
 #include "core/result.h"
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -23,6 +25,8 @@ struct command_line {
     std::string export_dir;            ///< --export-sounds
     std::string replay_file;           ///< --replay
     std::string frame_log;             ///< --frame-log
+    std::string check_pack;            ///< --check-pack
+    std::string pack_file;             ///< --pack
     bool fullscreen = false;           ///< --fullscreen
     bool windowed = false;             ///< --windowed
     bool headless = false;             ///< --headless
@@ -40,10 +44,11 @@ struct command_line {
 
 /// What the command line asks for, checked: the mode's own values worked out.
 struct checked_command_line {
-    command_line given;          ///< the options as given
-    std::optional<int> practice; ///< the attack number of --only-attack
-    int shot_w = 0;              ///< the width of a screenshot's --size
-    int shot_h = 0;              ///< the height of a screenshot's --size
+    command_line given;                  ///< the options as given
+    std::optional<std::string> practice; ///< the attack of --only-attack, by name
+    std::shared_ptr<const pack> played;  ///< the pack of --pack, read; null for the built-in
+    int shot_w = 0;                      ///< the width of a screenshot's --size
+    int shot_h = 0;                      ///< the height of a screenshot's --size
 };
 
 /// A mistake on the command line as shown, on one line: the program's name, the reason and
@@ -58,8 +63,8 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv);
 /// to show before exiting with status 2.
 result<checked_command_line> check_command_line(command_line c);
 
-/// The attacks --only-attack takes, by number, one name a line.
-std::string practice_list();
+/// The attacks --only-attack takes from pack p, in its order, one name a line.
+std::string practice_list(const pack& p = *builtin_pack());
 
 /// The text as a whole number from `least` to `most` in plain decimal digits, or nothing.
 std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t least,

@@ -2,6 +2,8 @@
 #include "app/command_line.h"
 #include "app/help_format.h"
 #include "app/replay_mode.h"
+#include "attacks/pack_reader.h"
+#include "core/atomic_file.h"
 #include "core/files.h"
 #include "core/result.h"
 #include "core/threads.h"
@@ -16,6 +18,7 @@
 #include "replay/old_folder.h"
 #include "scripts/input_script.h"
 #include "search/analysis.h"
+#include "search/pack_check.h"
 #include "session/session.h"
 #include "settings/user_folders.h"
 #include "sound/audio_cache.h"
@@ -142,6 +145,7 @@ gyre::headless_options headless_start(const checked_command_line& c, const data_
     o.input = std::move(events);
     o.trace_entities = c.given.trace_entities;
     o.only_attack = c.practice;
+    o.played = c.played;
     o.autopilot = c.given.autopilot;
     o.attract = c.given.attract;
     return o;
@@ -245,6 +249,7 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
     w.pictures_dir = gyre::pictures_folder(env);
     w.home = gyre::home_folder(env);
     w.only_attack = c.practice;
+    w.played = c.played;
     w.autopilot = c.given.autopilot;
     w.exit_after_steps = c.given.exit_after;
     w.window_shot = c.given.window_shot;
@@ -283,6 +288,53 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
     return 0;
 }
 
+// Reads a pack, proves it and prints its table: 0 when it passes, 1 when an attack or a
+// sequence has no path, 2 when the file does not read.
+int check_pack_file(const std::string& file) {
+    const gyre::pack_reading r = gyre::read_pack_file(file, gyre::builtin_pack().get());
+    if (!r.read) {
+        for (const gyre::pack_error& e : r.errors)
+            std::cerr << "gyre: " << gyre::describe(e, file) << "\n";
+        return 2;
+    }
+    const gyre::pack_verdict v = gyre::check_pack(*r.read, true);
+    const bool passed = v.survivable();
+    const std::string text =
+        gyre::analysis_table(v.attacks) + std::to_string(v.sequences_proven) +
+        " sequences of up to " + std::to_string(v.longest_sequence) +
+        " attacks searched, the director's draws overlapping as its cooldown lets them\n" +
+        gyre::verdict_text(v) + (passed ? "passed: " : "refused: ") + r.read->info.id + " " +
+        r.read->hash + "\n";
+    if (const int failed = gyre::print_to_stdout(text)) return failed;
+    return passed ? 0 : 1;
+}
+
+// Whether a pack has passed the check: its verdict as the data folder's packs/verdicts keeps
+// it by content hash, or the check run now (and its pass kept there). A pack that fails is
+// said, with what has no path, and not played.
+bool pack_passes(const gyre::pack& p, const data_folder& data) {
+    std::filesystem::path kept;
+    if (data.dir) kept = *data.dir / "packs" / "verdicts";
+    if (!kept.empty())
+        if (auto text = gyre::read_bounded_file(kept, 1 << 20, "the pack verdicts"))
+            if (text->find(p.hash + " passed\n") != std::string::npos) return true;
+    const gyre::pack_verdict v = gyre::check_pack(p, true);
+    if (!v.survivable()) {
+        std::cerr << "gyre: the pack " << p.info.id << " does not pass the check:\n"
+                  << gyre::verdict_text(v);
+        return false;
+    }
+    if (!kept.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(kept.parent_path(), ec);
+        std::string before;
+        if (auto text = gyre::read_bounded_file(kept, 1 << 20, "the pack verdicts")) before = *text;
+        if (auto written = gyre::atomic_write(kept, before + p.hash + " passed\n"); !written)
+            std::cerr << "gyre: the pack's verdict is not kept: " << written.error() << "\n";
+    }
+    return true;
+}
+
 // The program: the command line checked, then its one job.
 int run_program(int argc, char** argv) {
     auto parsed = gyre::parse_command_line(argc, argv);
@@ -290,7 +342,10 @@ int run_program(int argc, char** argv) {
     const auto checked = gyre::check_command_line(std::get<command_line>(std::move(parsed)));
     if (!checked) return usage_failure(checked.error());
     const command_line& given = checked->given;
-    if (given.list_attacks) return gyre::print_to_stdout(gyre::practice_list());
+    if (given.list_attacks)
+        return gyre::print_to_stdout(
+            gyre::practice_list(checked->played ? *checked->played : *gyre::builtin_pack()));
+    if (!given.check_pack.empty()) return check_pack_file(given.check_pack);
     const gyre::sdl_key_names names;
     auto events = load_input_script(given.input_file, names);
     if (!events) return usage_failure(events.error());
@@ -298,6 +353,8 @@ int run_program(int argc, char** argv) {
     if (!given.replay_file.empty()) {
         auto loaded = gyre::load_replay_file(given.replay_file);
         if (!loaded) return usage_failure(loaded.error());
+        if (auto matched = gyre::match_pack(*loaded, checked->played); !matched)
+            return usage_failure("gyre: " + given.replay_file + ": " + matched.error());
         replay = std::move(*loaded);
     }
     // Every write is checked: a file size limit makes one fail with a reason instead of ending
@@ -313,6 +370,7 @@ int run_program(int argc, char** argv) {
     const bool offscreen = given.headless || !given.screenshot.empty();
     const auto data = prepare_data_dir(given.data_dir, !offscreen);
     if (!given.export_dir.empty()) return export_sound_files(given.export_dir, data);
+    if (checked->played && !pack_passes(*checked->played, data)) return 1;
     if (offscreen && replay) return replay_offscreen(*checked, data, *replay);
     if (offscreen) return run_offscreen(*checked, data, std::move(*events), names);
     return play_in_window(*checked, data, std::move(replay), std::move(*events));

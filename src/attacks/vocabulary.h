@@ -2,6 +2,8 @@
 // The words attacks are written in: angle lists, emissions, launches, cues.
 // An attack is data: a table of moments, each a step offset and operations.
 #include "core/kinds.h"
+#include <cstddef>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -24,6 +26,9 @@ struct angle_list {
 
 /// The values of an angle list, in emission order.
 std::vector<double> angles_of(const angle_list& list);
+/// The first `most` values of an angle list at most: skip rules may lead a list round
+/// and round, so a list read from a file is counted this way first.
+std::vector<double> angles_of(const angle_list& list, std::size_t most);
 
 /// What an emission measures its polar angles from.
 enum class base_angle : unsigned char {
@@ -104,10 +109,10 @@ struct moment {
     std::vector<operation> ops; ///< in the order they are done
 };
 
-/// A named attack: its number and its moments.
+/// A named attack and its moments.
 struct attack {
-    std::string_view name;       ///< such as att_basic_split
-    int number;                  ///< the director's number for it
+    std::string name;            ///< such as att_basic_split: who it is, everywhere
+    int number = 0;              ///< what a trace shows as the sphere's attack_index
     std::vector<moment> moments; ///< in order, offsets rising
 };
 

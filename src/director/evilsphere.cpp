@@ -1,5 +1,4 @@
 #include "director/evilsphere.h"
-#include "attacks/catalogue.h"
 #include "attacks/runtime.h"
 #include "core/world.h"
 #include "director/director.h"
@@ -12,20 +11,25 @@ void evilsphere::create(world& w) {
     scatter_hexagons(w);
 }
 
-void evilsphere::start_attack(int k) {
-    attack_index = k;
+void evilsphere::use_pack(std::shared_ptr<const pack> p) {
+    pack_ = std::move(p);
+    attack_ = nullptr;
+    attack_running = false;
+    only_attack = nullptr;
+    next_moment_ = 0;
+}
+
+void evilsphere::start_attack(const attack& a) {
+    attack_ = &a;
     attack_position = 0;
     attack_running = true;
     next_moment_ = 0;
 }
 
-void evilsphere::start_by_name(std::string_view name) {
-    // Every name of the director's tables is in the catalogue; the tests hold it so.
-    if (const attack* a = attack_by_name(name)) start_attack(a->number);
-}
-
-const attack* evilsphere::current_attack() const {
-    return attack_by_number(attack_index);
+bool evilsphere::start_by_name(std::string_view name) {
+    const attack* a = pack_->by_name(name);
+    if (a) start_attack(*a);
+    return a != nullptr;
 }
 
 void evilsphere::advance(world& w) {
@@ -47,32 +51,27 @@ void evilsphere::step(world& w) {
 
     can_attack -= 1;
     if (can_attack < 1) {
+        const pack_director& d = pack_->director;
         if (phase == 0) {
-            start_by_name(title_heartbeat);
-            can_attack = menu_cooldown;
+            start_attack(*d.heartbeat);
+            can_attack = d.title_cooldown;
         } else {
-            if (only_attack)
-                start_attack(*only_attack);
-            else
-                start_by_name(choose_attack(w.rng(), phase));
-            can_attack = run_cooldown;
+            start_attack(only_attack ? *only_attack : *choose_attack(w.rng(), d, phase));
+            can_attack = d.cooldown;
             if (const attack* a = current_attack())
                 w.run().attack_started(w.step_number(), a->name);
         }
     }
 
-    const int seconds = cam ? cam->seconds : 0;
     const int phase_before = phase;
-    if (seconds > 3 && phase == 1) phase = 2;
-    if (seconds > 14 && phase == 2) phase = 3;
-    if (seconds > 33 && phase == 3) phase = 4;
+    phase = phase_after(pack_->director, phase, cam ? cam->seconds : 0);
     if (phase != phase_before) w.run().phase_rose(w.step_number(), phase);
 }
 
 void evilsphere::fields(field_sink& out) const {
     out.field("phase", phase);
     out.field("can_attack", can_attack);
-    out.field("attack_index", attack_index);
+    out.field("attack_index", attack_ ? attack_->number : -1);
     out.field("attack_position", attack_position);
     out.field("attack_running", attack_running ? 1 : 0);
     out.field("offset", offset);

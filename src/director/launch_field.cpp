@@ -9,12 +9,15 @@
 
 namespace gyre {
 
-std::function<void(world&)> launch_field_builder(std::optional<int> only_attack) {
-    return [only_attack](world& w) {
+std::function<void(world&)> launch_field_builder(std::optional<std::string> only_attack,
+                                                 std::shared_ptr<const pack> played) {
+    if (!played) played = builtin_pack();
+    return [only_attack, played](world& w) {
         // The camera comes first: it seeds the random draws and picks the palette.
         w.create<camera>(0, 0).on_run_end = return_to_title;
         auto& sphere = w.create<evilsphere>(sphere_position.x, sphere_position.y);
-        sphere.only_attack = only_attack;
+        sphere.use_pack(played);
+        if (only_attack) sphere.only_attack = played->by_name(*only_attack);
         w.create<player>(sphere_position.x, sphere_position.y + orbit_radius);
         w.create<sound_option>(0, 0);
         w.create<play_button>(0, 0);

@@ -34,7 +34,8 @@ void return_to_title(world& w) {
     if (sphere) {
         sphere->stop_attack();
         // So the heartbeat resumes within one title cooldown.
-        while (sphere->can_attack > menu_cooldown) sphere->can_attack -= menu_cooldown;
+        const int title_cooldown = sphere->played().director.title_cooldown;
+        while (sphere->can_attack > title_cooldown) sphere->can_attack -= title_cooldown;
     }
 }
 

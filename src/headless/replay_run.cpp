@@ -11,7 +11,7 @@ replay_run_result run_replay_headless(const replay& r, const replay_run_options&
     recording_sound sound;
     replay_storage storage(r.stored, o.fallback);
     fixed_seed seeds(r.seed);
-    world w(services{sound, storage, seeds}, launch_field_builder(practice_of(r)));
+    world w(services{sound, storage, seeds}, launch_field_builder(practice_of(r), r.played));
     w.start_numbered(r.steps_before, r.first_id);
     frame_driver driver(r.events);
     replay_check check(r);

@@ -5,6 +5,7 @@
 #include "scripts/input_script.h"
 #include "search/autopilot.h"
 #include "session/session.h"
+#include "settings/pack_records.h"
 #include "settings/settings_file.h"
 
 namespace gyre {
@@ -12,9 +13,10 @@ namespace gyre {
 headless_result run_headless(const headless_options& o,
                              void (*after_tick)(const game_session&, void*), void* context) {
     recording_sound sound;
-    const auto storage = open_settings(o.data_dir, o.no_data_dir);
+    const auto storage =
+        records_of(o.played ? o.played->info.id : "", open_settings(o.data_dir, o.no_data_dir));
     fixed_seed seeds(o.seed);
-    world w(services{sound, *storage, seeds}, launch_field_builder(o.only_attack));
+    world w(services{sound, *storage, seeds}, launch_field_builder(o.only_attack, o.played));
     w.start();
     std::optional<autopilot> pilot;
     if (o.autopilot) pilot.emplace(*storage);
@@ -28,8 +30,8 @@ headless_result run_headless(const headless_options& o,
     // The demos take their seeds from the run's own, never from the world's.
     fixed_seed demo_seeds(o.seed);
     if (o.attract)
-        session.enable_attract(attract_services{launch_field_builder(o.only_attack), demo_seeds,
-                                                nullptr, o.only_attack});
+        session.enable_attract(attract_services{launch_field_builder(o.only_attack, o.played),
+                                                demo_seeds, nullptr, o.only_attack});
     script_driver driver(o.input);
     std::optional<trace_writer> trace;
     if (o.trace) trace.emplace(*o.trace, o.trace_entities);

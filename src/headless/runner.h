@@ -1,5 +1,6 @@
 #pragma once
 // A run of the simulation without window or audio, fed by an input script.
+#include "attacks/pack.h"
 #include "core/keys.h"
 #include "core/sounds.h"
 #include <cstdint>
@@ -33,7 +34,8 @@ struct headless_options {
     std::vector<struct script_event> input;        ///< the input script's events
     std::ostream* trace = nullptr;                 ///< where the trace goes, if anywhere
     bool trace_entities = false;                   ///< every entity in every trace line
-    std::optional<int> only_attack;                ///< practice mode
+    std::optional<std::string> only_attack;        ///< practice mode
+    std::shared_ptr<const pack> played;            ///< the pack played; null for the built-in
     bool autopilot = false;                        ///< the survival search steers the marker
     bool attract = false;                          ///< an idle title plays demos, as in a window
     step_observer* observer = nullptr;             ///< sees every step, if given

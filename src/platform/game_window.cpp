@@ -25,6 +25,7 @@
 #include "search/autopilot.h"
 #include "session/session.h"
 #include "settings/options.h"
+#include "settings/pack_records.h"
 #include "settings/settings_file.h"
 #include <algorithm>
 #include <chrono>
@@ -56,13 +57,6 @@ std::optional<run_folders> folders_of(const window_options& o) {
     return run_folders(*o.data_dir, o.history_dir.value_or(*o.data_dir));
 }
 
-// The name of practice mode's attack, as a replay keeps it; none outside practice mode.
-std::optional<std::string> practice_name(std::optional<int> only_attack) {
-    if (!only_attack) return std::nullopt;
-    const attack* a = attack_by_number(*only_attack);
-    return a ? std::optional<std::string>(a->name) : std::nullopt;
-}
-
 // One windowed game, frame by frame, from its first step until it quits: the play, recorded,
 // with the window's front around it, or a replay watched in its place.
 class window_game {
@@ -71,18 +65,18 @@ class window_game {
                 std::shared_ptr<no_folder_notice> none, window_options& o, bool fullscreen,
                 const window_place& stored_place)
         : s_(s), o_(o), audio_(audio), bed_(std::move(o.bed)), storage_(storage), seeds_(o.seed),
-          cues_(&sound), watch_cues_(&sound),
-          front_(folders_of(o), std::move(none), o.version, practice_name(o.only_attack), storage_,
-                 seeds_, watch_cues_),
+          cues_(&sound), watch_cues_(&sound), front_(folders_of(o), std::move(none), o.version,
+                                                     o.only_attack, storage_, seeds_, watch_cues_),
           world_(services{cues_, front_.storage(), front_.seeds()},
-                 launch_field_builder(o.only_attack)),
+                 launch_field_builder(o.only_attack, o.played)),
           session_(session_services{world_, storage_, cues_, names_, &std::cerr}),
           demo_seeds_(o.seed), display_(display_of(s.window.get())),
           pacer_(o.fps_cap, display_.refresh_hz), fullscreen_(fullscreen),
           desk_(s.window.get(), stored_place, s.opened, {o.pictures_dir, o.data_dir, o.home}) {
         // An idle title plays demos, their cues through the same speakers.
-        session_.enable_attract(attract_services{launch_field_builder(o.only_attack), demo_seeds_,
-                                                 &sound, o.only_attack, steering_.get()});
+        session_.enable_attract(attract_services{launch_field_builder(o.only_attack, o.played),
+                                                 demo_seeds_, &sound, o.only_attack,
+                                                 steering_.get()});
         if (o.autopilot) {
             pilot_ = std::make_unique<autopilot>(storage_);
             // The autopilot steers in place of the arrow keys.
@@ -502,7 +496,7 @@ result<void> run_window(window_options o) {
     auto none = o.data_dir ? nullptr
                            : std::make_shared<no_folder_notice>(
                                  o.no_data_dir, "settings, replays or history", std::cerr);
-    auto storage = open_settings(o.data_dir, none);
+    auto storage = records_of(o.played ? o.played->info.id : "", open_settings(o.data_dir, none));
     const bool fullscreen = !o.windowed && (o.fullscreen || stored_fullscreen(*storage));
     const window_place place = read_window_place(*storage, &std::cerr);
     auto session = open_window(fullscreen, place);

@@ -1,5 +1,6 @@
 #pragma once
 // The windowed game: the fixed-step loop, input from SDL, and the picture.
+#include "attacks/pack.h"
 #include "core/ports.h"
 #include "core/result.h"
 #include "replay/replay.h"
@@ -28,7 +29,8 @@ struct window_options {
     /// The desktop's pictures folder, where F12 saves screenshots (in its folder gyre).
     std::optional<std::filesystem::path> pictures_dir;
     std::optional<std::filesystem::path> home; ///< the home folder, shown as ~ in notes
-    std::optional<int> only_attack;            ///< practice mode
+    std::optional<std::string> only_attack;    ///< practice mode
+    std::shared_ptr<const pack> played;        ///< the pack played; null for the built-in
     bool autopilot = false;                    ///< the survival search steers the marker
     std::string version;                       ///< the game's version, written into replays
     std::optional<replay> watch;               ///< a replay to watch instead of playing

@@ -1,4 +1,5 @@
 #include "platform/web_worker.h"
+#include "attacks/catalogue.h"
 #ifdef __EMSCRIPTEN__
 #include <cstring>
 #include <emscripten.h>
@@ -23,7 +24,11 @@ class worker_steering final : public demo_steering {
         r.generation = ++generation_;
         r.sound = s.sound;
         r.seed = s.seed;
-        r.only_attack = s.only_attack ? *s.only_attack : -1;
+        r.only_attack = -1;
+        const auto all = attack_catalogue();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (s.only_attack && all[i].name == *s.only_attack)
+                r.only_attack = static_cast<std::int32_t>(i);
         came_.clear();
         over_ = false;
         emscripten_call_worker(worker_, "gyre_demo_copy", reinterpret_cast<char*>(&r), sizeof r,

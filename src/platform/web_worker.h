@@ -23,7 +23,7 @@ struct demo_copy_request {
     std::uint32_t generation = 0;  ///< which demo: answers for an earlier one are dropped
     std::int32_t sound = 0;        ///< the sound toggle's state
     std::uint64_t seed = 0;        ///< the seed of its cameras
-    std::int32_t only_attack = -1; ///< practice mode's attack, -1 for none
+    std::int32_t only_attack = -1; ///< practice mode's attack by its place in the pack, -1 for none
     std::int32_t unused = 0;
 };
 

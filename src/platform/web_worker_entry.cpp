@@ -3,6 +3,7 @@
 // on a desktop thread does and answering with the input of every step as it goes; and makes
 // the music bed.
 #if defined(__EMSCRIPTEN__) && defined(GYRE_WEB_WORKER)
+#include "attacks/catalogue.h"
 #include "director/launch_field.h"
 #include "platform/web_worker.h"
 #include "session/demo.h"
@@ -38,7 +39,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gyre_demo_copy(char* data, int size) {
     }
     std::memcpy(&r, data, sizeof r);
     gyre::demo_start s;
-    if (r.only_attack >= 0) s.only_attack = r.only_attack;
+    const auto all = gyre::attack_catalogue();
+    if (r.only_attack >= 0 && static_cast<std::size_t>(r.only_attack) < all.size())
+        s.only_attack = all[static_cast<std::size_t>(r.only_attack)].name;
     s.launch = gyre::launch_field_builder(s.only_attack);
     s.seed = r.seed;
     s.sound = r.sound;

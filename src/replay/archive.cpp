@@ -7,7 +7,7 @@ namespace gyre {
 history_entry play_archive::entry_of(const ended_run& run, std::time_t when) {
     const run_facts& f = run.facts;
     return history_entry{iso_local_time(when), f.score, f.phase, f.attack, run.seed, f.steps(),
-                         f.invulnerable};
+                         f.invulnerable,       f.pack};
 }
 
 void play_archive::keep(const ended_run& run, std::time_t when, double stored_record) {

@@ -37,7 +37,9 @@ std::vector<std::string_view> split(std::string_view line) {
 // The reason a line is not an entry, or empty when it is one.
 std::string read_entry(std::string_view line, history_entry& e) {
     const auto f = split(line);
-    if (f.size() != 7) return "expected 7 fields, not " + std::to_string(f.size());
+    // Lines written before runs named their pack have seven fields: the built-in game's.
+    if (f.size() != 7 && f.size() != 8)
+        return "expected 7 or 8 fields, not " + std::to_string(f.size());
     if (f[0].empty()) return "the time is missing";
     e.time = f[0];
     if (!whole(f[1], e.score)) return "the score is not a whole number";
@@ -47,6 +49,8 @@ std::string read_entry(std::string_view line, history_entry& e) {
     if (!whole(f[5], e.steps)) return "the steps are not a whole number";
     if (f[6] != "0" && f[6] != "1") return "invulnerable is 0 or 1";
     e.invulnerable = f[6] == "1";
+    e.pack = f.size() == 8 ? std::string(f[7]) : "gyre";
+    if (e.pack.empty()) return "the pack is missing";
     return {};
 }
 
@@ -106,7 +110,7 @@ std::string history_line(const history_entry& e) {
     };
     return plain(e.time) + "," + std::to_string(e.score) + "," + std::to_string(e.phase) + "," +
            plain(e.attack) + "," + std::to_string(e.seed) + "," + std::to_string(e.steps) + "," +
-           (e.invulnerable ? "1" : "0");
+           (e.invulnerable ? "1" : "0") + "," + plain(e.pack);
 }
 
 history_contents parse_history(std::string_view text) {
@@ -119,7 +123,8 @@ history_contents parse_history(std::string_view text) {
         at = end + 1;
         ++number;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line == history_columns) continue;
+        if (line.empty() || line == history_columns || line == history_columns_before_packs)
+            continue;
         history_entry e;
         if (const std::string why = read_entry(line, e); !why.empty())
             out.skipped.push_back("history line " + std::to_string(number) + ": " + why);

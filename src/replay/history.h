@@ -22,7 +22,12 @@ namespace gyre {
 /// The history file's name inside the data folder.
 inline constexpr const char* history_file_name = "history.csv";
 /// The history file's first line.
-inline constexpr const char* history_columns = "time,score,phase,attack,seed,steps,invulnerable";
+inline constexpr const char* history_columns =
+    "time,score,phase,attack,seed,steps,invulnerable,pack";
+/// The first line of files written before runs named their pack; their runs are the
+/// built-in game's.
+inline constexpr const char* history_columns_before_packs =
+    "time,score,phase,attack,seed,steps,invulnerable";
 
 /// One run of the history.
 struct history_entry {
@@ -33,6 +38,7 @@ struct history_entry {
     std::uint64_t seed = 0;    ///< the seed the world began from
     std::uint64_t steps = 0;   ///< steps from the start click to the hit
     bool invulnerable = false; ///< C mode was on at some moment
+    std::string pack = "gyre"; ///< the id of the pack it was played in
     /// Whether two entries say the same.
     bool operator==(const history_entry&) const = default;
 };

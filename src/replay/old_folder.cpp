@@ -60,7 +60,8 @@ std::vector<std::string> history_runs(const std::string& text) {
         std::string line = text.substr(at, end - at);
         at = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line != history_columns) runs.push_back(std::move(line));
+        if (!line.empty() && line != history_columns && line != history_columns_before_packs)
+            runs.push_back(std::move(line));
     }
     return runs;
 }

@@ -1,6 +1,7 @@
 #include "replay/play_recorder.h"
 #include "core/rules.h"
 #include "core/world.h"
+#include "director/evilsphere.h"
 
 namespace gyre {
 
@@ -34,6 +35,14 @@ std::uint64_t play_recorder::noting_seeds::seed() {
 
 void play_recorder::begin(world& w) {
     world_beginning_ = false;
+    // A pack other than the built-in game is named, so the replay plays only against it.
+    recording_.pack_id.reset();
+    recording_.pack_hash.reset();
+    if (const evilsphere* s = w.first<evilsphere>())
+        if (s->played().info.id != builtin_pack()->info.id) {
+            recording_.pack_id = s->played().info.id;
+            recording_.pack_hash = s->played().hash;
+        }
     recording_.steps_before = w.step_number();
     // The launch field's entities are the only ones left after the restart, oldest first.
     recording_.first_id = w.entities().empty() ? w.next_entity_id() : w.entities().front()->id;

@@ -27,10 +27,33 @@ std::string one_word(const std::string& text) {
 
 } // namespace
 
-std::optional<int> practice_of(const replay& r) {
-    if (!r.only_attack) return std::nullopt;
-    if (const attack* a = attack_by_name(*r.only_attack)) return a->number;
-    return std::nullopt;
+std::optional<std::string> practice_of(const replay& r) {
+    const pack& p = r.played ? *r.played : *builtin_pack();
+    if (!r.only_attack || !p.by_name(*r.only_attack)) return std::nullopt;
+    return r.only_attack;
+}
+
+result<void> match_pack(replay& r, std::shared_ptr<const pack> given) {
+    const bool builtin = !given || given->info.id == builtin_pack()->info.id;
+    if (!r.pack_id) {
+        if (!builtin)
+            return failure{"the replay was played in the built-in game, not in the pack " +
+                           given->info.id};
+        r.played = nullptr;
+        return {};
+    }
+    const std::string named = *r.pack_id + " (" + r.pack_hash.value_or("?") + ")";
+    if (!given)
+        return failure{"the replay was played in the pack " + named +
+                       ": give that pack's file with --pack"};
+    if (given->info.id != *r.pack_id || given->hash != r.pack_hash)
+        return failure{"the replay was played in the pack " + named + ", not in " + given->info.id +
+                       " (" + given->hash + ")"};
+    if (r.only_attack && !given->by_name(*r.only_attack))
+        return failure{"the replay practises " + *r.only_attack + ", which the pack " +
+                       given->info.id + " does not have"};
+    r.played = std::move(given);
+    return {};
 }
 
 std::string replay_text(const replay& r) {
@@ -43,6 +66,8 @@ std::string replay_text(const replay& r) {
     out += "# run " + std::to_string(r.run_first) + " " + std::to_string(r.run_last) + "\n";
     out += "# score " + std::to_string(r.score) + "\n";
     if (r.only_attack) out += "# only-attack " + one_word(*r.only_attack) + "\n";
+    if (r.pack_id)
+        out += "# pack " + one_word(*r.pack_id) + " " + one_word(r.pack_hash.value_or("")) + "\n";
     for (const stored_value& s : r.stored) {
         out += "# stored " + one_word(s.section) + " " + one_word(s.key) + " ";
         if (s.value)
@@ -147,10 +172,18 @@ class header_reader {
         } else if (name == "only-attack") {
             if (auto ok = count(2, "only-attack NAME"); !ok) return ok;
             if (auto ok = once(); !ok) return ok;
-            const attack* a = attack_by_name(w[1]);
-            if (!a || a->moments.empty() || a->name == title_heartbeat)
-                return fail("unknown attack '" + w[1] + "'");
+            // A pack's attack is checked against the pack when the replay is matched to it.
             r_.only_attack = w[1];
+            only_attack_line_ = line;
+        } else if (name == "pack") {
+            if (auto ok = count(3, "pack ID HASH"); !ok) return ok;
+            if (auto ok = once(); !ok) return ok;
+            bool hex = w[2].size() == 16;
+            for (char ch : w[2])
+                hex = hex && ((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'));
+            if (!hex) return fail("the pack's hash must be 16 hexadecimal digits");
+            r_.pack_id = w[1];
+            r_.pack_hash = w[2];
         } else if (name == "stored") {
             if (auto ok = count(4, "stored SECTION KEY VALUE|none"); !ok) return ok;
             stored_value s{w[1], w[2], std::nullopt};
@@ -172,6 +205,12 @@ class header_reader {
         for (const char* needed : {"version", "seed", "run", "score"})
             if (!seen(needed))
                 return failure{std::string("replay: the header has no '") + needed + "' line"};
+        if (r_.only_attack && !r_.pack_id) {
+            const attack* a = attack_by_name(*r_.only_attack);
+            if (!a || a->moments.empty() || a == &title_heartbeat())
+                return failure{"replay line " + std::to_string(only_attack_line_) +
+                               ": unknown attack '" + *r_.only_attack + "'"};
+        }
         if (r_.run_first <= r_.steps_before)
             return failure{"replay line " + std::to_string(run_line_) +
                            ": the run begins before its world does"};
@@ -188,6 +227,7 @@ class header_reader {
     replay& r_;
     std::vector<std::string> seen_;
     int run_line_ = 0;
+    int only_attack_line_ = 0;
 };
 
 // The first line names the format and its version.

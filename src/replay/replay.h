@@ -19,9 +19,11 @@
 //
 // A world begun by a restart counts its steps on from the steps before it, so the events'
 // steps and the run's are the game's own, and a replay's trace reads as the game's did.
+#include "attacks/pack.h"
 #include "core/result.h"
 #include "scripts/frame_script.h"
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,12 +53,21 @@ struct replay {
     std::uint64_t run_last = 0;             ///< the step of the hit that ended it; the replay's end
     int score = 0;                          ///< the run's score in whole seconds
     std::optional<std::string> only_attack; ///< practice mode's attack, when it was on
-    std::vector<stored_value> stored;       ///< the settings the world read, as first read
-    std::vector<replay_event> events;       ///< every input, in world steps
+    std::optional<std::string> pack_id;     ///< the pack it was played in; none: the built-in
+    std::optional<std::string> pack_hash;   ///< that pack's content hash
+    /// The pack to play it against, once matched (not kept in the file); null: the built-in.
+    std::shared_ptr<const pack> played;
+    std::vector<stored_value> stored; ///< the settings the world read, as first read
+    std::vector<replay_event> events; ///< every input, in world steps
 };
 
-/// The attack number of the replay's practice mode, if it was on.
-std::optional<int> practice_of(const replay& r);
+/// The attack of the replay's practice mode, by name, if it was on.
+std::optional<std::string> practice_of(const replay& r);
+
+/// Matches the replay to the pack it is to be played against (null: the built-in game): the
+/// pack it names, by id and content hash, and then sets `r.played`; else says in one line
+/// why not.
+result<void> match_pack(replay& r, std::shared_ptr<const pack> given);
 
 /// The replay as the text of its file.
 std::string replay_text(const replay& r);

@@ -17,8 +17,8 @@ overlay_text mark(std::string text, vec2 at, double size, colour tint, text_alig
 
 replay_viewer::replay_viewer(replay r, sound_port& sound, storage_port* fallback)
     : replay_(std::move(r)), sound_(sound), storage_(replay_.stored, fallback),
-      seeds_(replay_.seed),
-      world_(services{sound_, storage_, seeds_}, launch_field_builder(practice_of(replay_))),
+      seeds_(replay_.seed), world_(services{sound_, storage_, seeds_},
+                                   launch_field_builder(practice_of(replay_), replay_.played)),
       driver_(replay_.events), check_(replay_) {
     sound_.mute(true);
     world_.start_numbered(replay_.steps_before, replay_.first_id);

@@ -26,10 +26,11 @@ void run_tracker::take_in(world& w) {
     if (const camera* cam = w.first<camera>()) run_.invulnerable |= cam->keys.cheatmode != 0;
     if (const evilsphere* s = w.first<evilsphere>()) {
         run_.phase = std::max(run_.phase, s->phase);
+        run_.pack = s->played().info.id;
         // The hit stops the attack but leaves it in the slot; the title's heartbeat is no
         // attack of the run.
         if (const attack* a = s->current_attack())
-            run_.attack = a->name == title_heartbeat ? std::string() : std::string(a->name);
+            run_.attack = a == s->played().director.heartbeat ? std::string() : a->name;
     }
 }
 

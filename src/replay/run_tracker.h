@@ -17,6 +17,7 @@ struct run_facts {
     int phase = 0;                ///< the highest phase the run reached
     std::string attack;           ///< the attack running at the hit (empty: none yet)
     bool invulnerable = false;    ///< whether C mode was on in any step of the run
+    std::string pack = "gyre";    ///< the id of the pack the run was played in
     double record_before = 0;     ///< the record as the run began
     /// The steps the run lasted, from its start click to its hit.
     std::uint64_t steps() const { return last_step - first_step; }

@@ -35,7 +35,10 @@ void prepare_turned(const hazard_field& f, const survival_plan& p, shape_tables&
 void note(attack_analysis& out, int start, const survival_plan& p, const safe_band& band) {
     if (!p.survives) {
         out.survivable = false;
-        if (out.impossible_start < 0) out.impossible_start = start;
+        if (out.impossible_start < 0) {
+            out.impossible_start = start;
+            out.impossible_step = p.death_step;
+        }
         return;
     }
     if (p.least_clearance < out.tightest) {
@@ -55,9 +58,11 @@ void note(attack_analysis& out, int start, const survival_plan& p, const safe_ba
 
 attack_analysis analyse_attack(const attack& a, shape_tables& tables) {
     bool consistent = true;
-    const hazard_field f = attack_field(a, &consistent);
+    int most_alive = 0;
+    const hazard_field f = attack_field(a, &consistent, &most_alive);
     attack_analysis out = analyse_field(a.name, f, tables);
     out.recorded_consistently = consistent;
+    out.most_alive = most_alive;
     return out;
 }
 
@@ -98,10 +103,10 @@ attack_analysis analyse_field(std::string_view name, const hazard_field& f, shap
     return out;
 }
 
-std::vector<attack_analysis> analyse_attacks() {
+std::vector<attack_analysis> analyse_attacks(const pack& p) {
     std::vector<std::future<attack_analysis>> work;
-    for (const attack& a : attack_catalogue()) {
-        if (a.name == title_heartbeat) continue;
+    for (const attack* one : p.playable()) {
+        const attack& a = *one;
         work.push_back(std::async(beside_the_game, [&a] {
             shape_tables tables;
             return analyse_attack(a, tables);

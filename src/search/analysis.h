@@ -1,6 +1,7 @@
 #pragma once
 // The survival search over every attack of the tables, from every whole start angle: the
 // guard of the tests and the designers' table of `gyre --analyse-attacks`.
+#include "attacks/pack.h"
 #include "search/survival.h"
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ struct attack_analysis {
     int band_step = 0;      ///< and the step
     int idle_death = 0;     ///< when a marker that never moves from 90 is hit; 0: never
     bool recorded_consistently = true; ///< every aimed ring's projectiles stood where it fires them
+    int impossible_step = 0; ///< the step from the impossible start (from 1) where no path remains
+    int most_alive = 0;      ///< the most hazards alive at once, when recorded from an attack
 };
 
 /// The search over one attack from every whole start angle, 0 to 359.
@@ -35,9 +38,9 @@ attack_analysis analyse_attack(const attack& a, shape_tables& tables);
 /// The same over a field of hazards recorded (or made) otherwise, by that name.
 attack_analysis analyse_field(std::string_view name, const hazard_field& f, shape_tables& tables);
 
-/// Every attack of the catalogue but the title heartbeat, in number order, worked out side
-/// by side on the machine's cores.
-std::vector<attack_analysis> analyse_attacks();
+/// Every attack of pack p but its title heartbeat, in the pack's order, worked out side by
+/// side on the machine's cores.
+std::vector<attack_analysis> analyse_attacks(const pack& p = *builtin_pack());
 
 /// The designers' table of those figures, one attack a line.
 std::string analysis_table(const std::vector<attack_analysis>& all);

@@ -66,7 +66,7 @@ void field_recorder::after_step(world& w, hazard_field& out) {
     out.steps.push_back(std::move(s));
 }
 
-hazard_field attack_field(const attack& a, bool* consistent) {
+hazard_field attack_field(const attack& a, bool* consistent, int* most_alive) {
     silent_sound silence;
     no_storage nothing;
     fixed_seed seed(0);
@@ -79,7 +79,7 @@ hazard_field attack_field(const attack& a, bool* consistent) {
     sphere.can_attack = 1 << 30;
     w.first<camera>()->keys.cheatmode = 1;
     w.step(input_frame{});
-    sphere.start_attack(a.number);
+    sphere.start_attack(a);
     const int last_offset = a.moments.empty() ? 0 : a.moments.back().offset;
 
     hazard_field f;
@@ -88,6 +88,11 @@ hazard_field attack_field(const attack& a, bool* consistent) {
         rec.before_step(w);
         w.step(input_frame{});
         rec.after_step(w, f);
+        if (most_alive) {
+            int alive = 0;
+            w.each(kind_id::hazard_parent, [&alive](entity&) { ++alive; });
+            *most_alive = std::max(*most_alive, alive);
+        }
         if (sphere.attack_position > last_offset && !w.exists(kind_id::hazard_parent)) break;
     }
     if (consistent) *consistent = rec.consistent();

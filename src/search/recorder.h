@@ -35,7 +35,8 @@ class field_recorder {
 /// step of its first moment until its last moment has run and its last hazard is gone.
 /// `consistent`, when given, tells whether every aimed ring's projectiles stood where the
 /// ring fires them.
-hazard_field attack_field(const attack& a, bool* consistent = nullptr);
+/// `most_alive`, when given, gets the most hazards alive at once.
+hazard_field attack_field(const attack& a, bool* consistent = nullptr, int* most_alive = nullptr);
 
 /// The steps it takes at most: no attack's hazards fly longer.
 inline constexpr int attack_field_limit = 6000;

@@ -26,7 +26,8 @@ struct attract_services {
     std::function<void(world&)> launch; ///< how a demo's field is built
     seed_port& seeds;                   ///< where the demos' seeds come from
     sound_port* out = nullptr;          ///< where the demos' cues play; nowhere when null
-    std::optional<int> only_attack = std::nullopt; ///< the practice mode `launch` builds, if any
+    std::optional<std::string> only_attack =
+        std::nullopt; ///< the practice mode `launch` builds, if any
     /// Where, without threads, the demos' steered copies run; null: in the frames' spare time.
     demo_steering* steering = nullptr;
 };
@@ -77,7 +78,7 @@ class attract_mode {
 
     std::function<void(world&)> launch_;
     sound_port* out_;
-    std::optional<int> only_attack_;
+    std::optional<std::string> only_attack_;
     demo_steering* steering_;
     random_engine seeds_;
     std::unique_ptr<demo_run> demo_;                  // made a little before it shows

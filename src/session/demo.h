@@ -57,9 +57,10 @@ class demo_steering {
 
 /// What a demo starts from.
 struct demo_start {
-    std::function<void(world&)> launch;            ///< how its field is built
-    std::optional<int> only_attack = std::nullopt; ///< the practice mode `launch` builds, if any
-    std::uint64_t seed = 0;                        ///< the seed of its cameras
+    std::function<void(world&)> launch; ///< how its field is built
+    std::optional<std::string> only_attack =
+        std::nullopt;          ///< the practice mode `launch` builds, if any
+    std::uint64_t seed = 0;    ///< the seed of its cameras
     int sound = 0;             ///< the sound toggle's state, 1 off: the player's
     sound_port* out = nullptr; ///< where its sounds play; nowhere when null
     /// Where its steered copy runs, without threads; null: in the frames' spare time.

@@ -27,7 +27,7 @@ TEST(wall_spam, aims_every_ring_and_wall_at_a_still_marker) {
     for (double a : {90.0, 5.0, 725.0, -40.0}) {
         attack_run run;
         run.marker().angle_offset = a;
-        run.sphere().start_attack(attack_by_name("att_basic_wall_spam")->number);
+        run.sphere().start_attack(*attack_by_name("att_basic_wall_spam"));
         std::vector<std::vector<double>> per_moment;
         for (int i = 0; i < 320; ++i) {
             std::set<std::uint64_t> before;
@@ -62,7 +62,7 @@ TEST(wall_spam, aims_every_ring_and_wall_at_a_still_marker) {
 
 TEST(wall_spam, the_growl_flashes_reach_the_new_wall_and_the_older_projectiles) {
     attack_run run;
-    run.sphere().start_attack(attack_by_name("att_basic_wall_spam")->number);
+    run.sphere().start_attack(*attack_by_name("att_basic_wall_spam"));
     run.g.run(8 * 25 + 1); // through moment 5, the first wall with its basic flash
     int flashed = 0, total = 0;
     run.g.w.each_of<projectile_basic>([&](projectile_basic& p) {
@@ -114,7 +114,7 @@ TEST(attack_runtime, start_restart_abandon_stop_and_no_loop) {
         return n;
     };
     run.g.sound.keep_log(true);
-    const int split = attack_by_name("att_basic_split")->number;
+    const attack& split = *attack_by_name("att_basic_split");
     s.start_attack(split); // kicks at moments 0 and 3
     run.g.run(60);
     EXPECT_EQ(kicks(), 1);
@@ -128,7 +128,7 @@ TEST(attack_runtime, start_restart_abandon_stop_and_no_loop) {
     EXPECT_EQ(kicks(), 2); // nothing more of the stopped attack
     EXPECT_FALSE(s.attack_running);
     EXPECT_GE(before, 18);
-    s.start_attack(attack_by_name(title_heartbeat)->number);
+    s.start_attack(title_heartbeat());
     run.g.run(1);
     s.start_attack(split);
     run.g.run(400); // runs whole once, then stays quiet

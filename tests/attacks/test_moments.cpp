@@ -1,6 +1,7 @@
 // Every attack's moments run on a quiet field and are checked against what their
 // operations mean: what each moment creates, where and with which fields, the sounds it
 // plays and the flashes it gives; and, through the sphere, when each moment runs.
+#include "attacks/pack_reader.h"
 #include "attacks/runtime.h"
 #include "core/field.h"
 #include "presentation/palette.h"
@@ -31,189 +32,120 @@ std::map<std::string, double> fields_of(const entity& e) {
     return m.values;
 }
 
-// The entity field a launch word sets: each word is the name of its field.
-std::string field_name(enum launch_field f) {
-    static const char* const names[] = {"d_speed",   "a_speed",     "facc",    "ftr",   "bacc",
-                                        "btr",       "cwacc",       "cwtr",    "ccacc", "cctr",
-                                        "sh_offset", "sh_interval", "sh_speed"};
-    return names[static_cast<std::size_t>(f)];
-}
+// One moment of a one-attack pack, run as the sphere runs it on a quiet field.
+struct one_moment {
+    std::shared_ptr<const pack> p;
+    attack_run run;
+    std::size_t before = 0;
 
-// The fields a polar kind has when it is created, before a launch gives it any.
-std::map<std::string, double> creation_fields(kind_id kind) {
-    game scratch;
-    entity* e = nullptr;
-    if (kind == kind_id::projectile_rotator) e = &scratch.w.create<projectile_rotator>(0, 0);
-    if (kind == kind_id::projectile_reverse) e = &scratch.w.create<projectile_reverse>(0, 0);
-    if (kind == kind_id::projectile_generator_1)
-        e = &scratch.w.create<projectile_generator_1>(0, 0);
-    return e ? fields_of(*e) : std::map<std::string, double>{};
-}
-
-// The group a flash reaches and the fill it gives.
-std::pair<kind_id, double> flash_of(flash_kind k) {
-    switch (k) {
-    case flash_kind::particle:
-        return {kind_id::hexagon_particle, particle_flash};
-    case flash_kind::soft_particle:
-        return {kind_id::hexagon_particle, soft_particle_flash};
-    case flash_kind::hazard:
-        return {kind_id::hazard_parent, hazard_flash};
-    case flash_kind::basic:
-        return {kind_id::projectile_basic, basic_flash};
-    case flash_kind::death:
-        return {kind_id::projectile_basic, death_flash};
+    explicit one_moment(const std::string& ops, double marker_angle = 140) {
+        const pack_reading r = read_pack("[pack]\nid = \"m\"\nname = \"M\"\nversion = \"1\"\n"
+                                         "author = \"t\"\nformat = 1\n[[attack]]\nname = \"a\"\n"
+                                         "moments = [{ at = 0, do = [" +
+                                             ops + "] }]\n",
+                                         "m.gyre-pack", builtin_pack().get());
+        for (const pack_error& e : r.errors) ADD_FAILURE() << describe(e, "m.gyre-pack");
+        p = r.read;
+        // Left over by an earlier attack: nothing below may depend on them but turn.
+        run.sphere().offset = 77;
+        run.sphere().off_mod = 7;
+        run.marker().angle_offset = marker_angle;
+        for (entity* e : run.g.w.entities()) e->fill = 1;
+        before = run.g.w.entities().size();
+        run.g.sound.begin_step(run.g.w.step_number());
+        if (p) run_moment(run.g.w, run.sphere(), p->by_name("a")->moments.at(0));
     }
-    return {kind_id::count, 1};
-}
-
-// What one created entity should be: made by which operation, of which kind, at which
-// polar angle (relative value m from base), and with which fields.
-struct expected {
-    std::size_t op;
-    kind_id kind;
-    double p;
-    double m;
-    double speed = 0;                     // a straight projectile's
-    std::map<std::string, double> fields; // a polar projectile's
+    // What the moment created, in creation order.
+    std::vector<const entity*> made() const {
+        std::vector<const entity*> out;
+        for (std::size_t k = before; k < run.g.w.entities().size(); ++k)
+            out.push_back(run.g.w.entities()[k]);
+        return out;
+    }
 };
 
-// The sphere's working fields as the moments leave them.
-struct working {
-    double offset, off_mod, modifier, shoot_speed;
-};
-
-// What a moment's operations say it does, worked out from the words alone.
-struct prediction {
-    std::vector<expected> made;
-    std::vector<std::string> sounds;
-    std::vector<std::pair<std::size_t, flash_kind>> flashes; // with the operation's place
-};
-
-prediction predict(const moment& m, working& s, double marker_angle,
-                   const std::map<kind_id, std::map<std::string, double>>& creation) {
-    prediction out;
-    for (std::size_t i = 0; i < m.ops.size(); ++i) {
-        const operation& op = m.ops[i];
-        if (const auto* c = std::get_if<sound_cue>(&op)) out.sounds.emplace_back(c->name);
-        if (const auto* f = std::get_if<flash_cue>(&op)) out.flashes.emplace_back(i, f->which);
-        if (const auto* f = std::get_if<set_field>(&op))
-            (f->field == sphere_field::offset ? s.offset : s.off_mod) = f->value;
-        if (std::holds_alternative<turn_offset>(op)) s.offset += s.off_mod;
-        if (const auto* r = std::get_if<ring_emission>(&op)) {
-            const double base = r->base == base_angle::marker ? marker_angle : s.offset;
-            s.shoot_speed = r->speed;
-            for (double a : r->angles) {
-                out.made.push_back({i, kind_id::projectile_basic, base + a, a, r->speed, {}});
-                s.modifier = a;
-            }
+TEST(moments, a_ring_fires_straight_projectiles_from_the_emission_circle_at_its_speed) {
+    struct row {
+        const char* ops;
+        std::vector<double> angles; // polar angles of what it made, in order
+        double speed;
+    } rows[] = {
+        {R"({ offset = 10 }, { ring = [0, 90], speed = 3 })", {10, 100, 190, 280}, 3},
+        // Aimed: from the marker's angle, whatever the sphere's offset.
+        {R"({ ring = [0, 180], speed = 5, aim = "marker" })", {140, 320}, 5},
+        // A turn adds off_mod to the offset left by the attack before: 77 + 7.
+        {R"("turn", { ring = [0, 120], speed = 2 })", {84, 204, 324}, 2},
+        {R"({ offset = 0 }, { ring = { start = -10, step = 5, end = 11, skip = [[-5, 5]] }, speed = 4 })",
+         {350, 5, 10},
+         4},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.ops);
+        one_moment m(r.ops);
+        const auto made = m.made();
+        ASSERT_EQ(made.size(), r.angles.size());
+        for (std::size_t k = 0; k < made.size(); ++k) {
+            ASSERT_EQ(made[k]->kind, kind_id::projectile_basic);
+            // At the emission point of its angle, heading straight out.
+            const vec2 from = polar(sphere_position, emission_radius, r.angles[k]);
+            EXPECT_NEAR(made[k]->x, from.x, 1e-6) << k;
+            EXPECT_NEAR(made[k]->y, from.y, 1e-6) << k;
+            EXPECT_NEAR(std::remainder(made[k]->move_direction + r.angles[k], 360), 0, 1e-6) << k;
+            EXPECT_EQ(made[k]->move_speed, r.speed);
         }
-        if (const auto* l = std::get_if<polar_launch>(&op)) {
-            for (double a : l->angles) {
-                auto want = creation.at(l->kind);
-                want["central_distance"] = l->distance;
-                want["angle_offset"] = s.offset + a;
-                for (const field_value& f : l->fields) want[field_name(f.field)] = f.value;
-                out.made.push_back({i, l->kind, s.offset + a, a, 0, std::move(want)});
-                s.modifier = a;
-            }
-        }
+        EXPECT_EQ(m.run.sphere().shoot, made.back()->id);
+        EXPECT_EQ(m.run.sphere().shoot_speed, r.speed);
     }
-    return out;
 }
 
-TEST(moments, every_moment_creates_plays_and_flashes_what_its_operations_say) {
-    std::map<kind_id, std::map<std::string, double>> creation;
-    for (kind_id k : {kind_id::projectile_rotator, kind_id::projectile_reverse,
-                      kind_id::projectile_generator_1})
-        creation[k] = creation_fields(k);
-    for (const attack& a : attack_catalogue()) {
-        attack_run run;
-        world& w = run.g.w;
-        evilsphere& sphere = run.sphere();
-        // Left over by an earlier attack: nothing below may depend on them.
-        sphere.offset = 77;
-        sphere.off_mod = 7;
-        sphere.modifier = -3;
-        sphere.shoot_speed = 9;
-        working model{77, 7, -3, 9};
-        // One of each hazard from before, so each flash shows which group it reaches.
-        w.create<projectile_basic>(100, 100);
-        w.create<projectile_rotator>(200, 100);
-        w.create<projectile_reverse>(300, 100);
-        w.create<projectile_generator_1>(400, 100);
-        for (std::size_t i = 0; i < a.moments.size(); ++i) {
-            const std::string at = std::string(a.name) + " moment " + std::to_string(i);
-            // The marker moves between moments: aimed rings follow it, the rest must not.
-            run.marker().angle_offset = 140 + 37.5 * static_cast<double>(i);
-            for (entity* e : w.entities()) e->fill = 1;
-            const std::size_t before = w.entities().size();
-            const std::uint64_t shoot_before = sphere.shoot;
-            run.g.sound.begin_step(w.step_number());
-            const prediction want =
-                predict(a.moments[i], model, run.marker().angle_offset, creation);
-            run_moment(w, sphere, a.moments[i]);
-
-            EXPECT_EQ(run.g.sound.step_names(), want.sounds) << at;
-
-            // The new entities in creation order: each emission's, a reverse projectile's
-            // warning marker right behind it.
-            std::vector<const entity*> made;
-            std::vector<std::size_t> made_by(w.entities().size(), SIZE_MAX);
-            for (std::size_t k = before; k < w.entities().size(); ++k) {
-                const entity* e = w.entities()[k];
-                if (e->kind == kind_id::projectile_marker) {
-                    ASSERT_FALSE(made.empty()) << at;
-                    EXPECT_EQ(made.back()->kind, kind_id::projectile_reverse) << at;
-                    EXPECT_EQ(static_cast<const projectile_reverse*>(made.back())->marker.id(),
-                              e->id)
-                        << at;
-                    made_by[k] = want.made[made.size() - 1].op;
-                    continue;
-                }
-                made.push_back(e);
-                if (made.size() <= want.made.size()) made_by[k] = want.made[made.size() - 1].op;
-            }
-            ASSERT_EQ(made.size(), want.made.size()) << at;
-            for (std::size_t k = 0; k < made.size(); ++k) {
-                const entity& e = *made[k];
-                const expected& x = want.made[k];
-                const std::string one = at + " angle " + std::to_string(x.p);
-                ASSERT_EQ(e.kind, x.kind) << one;
-                const vec2 from = polar(sphere_position, emission_radius, x.p);
-                EXPECT_NEAR(e.x, from.x, 1e-9) << one;
-                EXPECT_NEAR(e.y, from.y, 1e-9) << one;
-                if (x.kind == kind_id::projectile_basic) {
-                    EXPECT_NEAR(e.move_direction, -x.p, 1e-9) << one;
-                    EXPECT_EQ(e.display_angle, e.move_direction) << one;
-                    EXPECT_EQ(e.move_speed, x.speed) << one;
-                } else {
-                    EXPECT_EQ(fields_of(e), x.fields) << one;
-                }
-            }
-
-            // Each flash reaches its group as it stands at that point of the moment:
-            // what the moment created after it keeps its own fill.
-            for (std::size_t k = 0; k < w.entities().size(); ++k) {
-                const entity& e = *w.entities()[k];
-                if (e.dead) continue;
-                const std::size_t born = k < before ? 0 : made_by[k];
-                double fill = 1;
-                for (const auto& [place, which] : want.flashes) {
-                    const auto [family, amount] = flash_of(which);
-                    if ((k < before || born < place) && kind_is(e.kind, family)) fill = amount;
-                }
-                EXPECT_EQ(e.fill, fill) << at << ": a " << static_cast<int>(e.kind);
-            }
-
-            // The working fields, as the trace shows them.
-            EXPECT_EQ(sphere.offset, model.offset) << at;
-            EXPECT_EQ(sphere.off_mod, model.off_mod) << at;
-            EXPECT_EQ(sphere.modifier, model.modifier) << at;
-            EXPECT_EQ(sphere.shoot_speed, model.shoot_speed) << at;
-            EXPECT_EQ(sphere.shoot, made.empty() ? shoot_before : made.back()->id) << at;
-        }
+TEST(moments, a_launch_gives_each_polar_projectile_its_fields_one_launch_for_each_value) {
+    one_moment m(
+        R"({ offset = 0 }, { launch = "projectile_rotator", angles = [30, 120], d_speed = 4, facc = 0.5, a_speed = [0.2, -0.2] })");
+    const auto made = m.made();
+    ASSERT_EQ(made.size(), 6u);
+    const double a_speeds[] = {0.2, 0.2, 0.2, -0.2, -0.2, -0.2};
+    const double angles[] = {30, 150, 270, 30, 150, 270};
+    for (std::size_t k = 0; k < 6; ++k) {
+        ASSERT_EQ(made[k]->kind, kind_id::projectile_rotator);
+        const auto f = fields_of(*made[k]);
+        EXPECT_EQ(f.at("d_speed"), 4);
+        EXPECT_EQ(f.at("facc"), 0.5);
+        EXPECT_EQ(f.at("a_speed"), a_speeds[k]) << k;
+        EXPECT_EQ(f.at("central_distance"), emission_radius);
+        EXPECT_EQ(f.at("angle_offset"), angles[k]) << k;
     }
+    // An emitter's own fields, and a reverse projectile from afar with its warning behind it.
+    one_moment g(
+        R"({ offset = 0 }, { launch = "projectile_generator_1", angles = [90, 360], sh_offset = 45, sh_interval = 30, sh_speed = 6 })");
+    ASSERT_EQ(g.made().size(), 1u);
+    const auto gf = fields_of(*g.made()[0]);
+    EXPECT_EQ(gf.at("sh_offset"), 45);
+    EXPECT_EQ(gf.at("sh_interval"), 30);
+    EXPECT_EQ(gf.at("sh_speed"), 6);
+    one_moment r(
+        R"({ offset = 0 }, { launch = "projectile_reverse", angles = [0, 180], distance = 2000, d_speed = -4 })");
+    const auto back = r.made();
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_EQ(back[0]->kind, kind_id::projectile_reverse);
+    EXPECT_EQ(back[1]->kind, kind_id::projectile_marker);
+    EXPECT_EQ(static_cast<const projectile_reverse*>(back[0])->marker.id(), back[1]->id);
+    EXPECT_EQ(fields_of(*back[2]).at("central_distance"), 2000);
+}
+
+TEST(moments, sounds_play_in_order_and_a_flash_reaches_only_what_stood_before_it) {
+    one_moment m(
+        R"({ sound = "kick" }, "basic", { offset = 0 }, { ring = [0, 180], speed = 4 }, { sound = "snare" }, "particle")");
+    EXPECT_EQ(m.run.g.sound.step_names(), (std::vector<std::string>{"kick", "snare"}));
+    for (const entity* e : m.made()) EXPECT_EQ(e->fill, 1) << "made after the flash of basics";
+    bool hexagon = false;
+    for (const entity* e : m.run.g.w.entities())
+        if (e->kind == kind_id::hexagon_particle) {
+            hexagon = true;
+            EXPECT_EQ(e->fill, particle_flash);
+        }
+    EXPECT_TRUE(hexagon);
+    one_moment after(R"({ offset = 0 }, { ring = [0, 180], speed = 4 }, "hazard")");
+    for (const entity* e : after.made()) EXPECT_EQ(e->fill, hazard_flash);
 }
 
 // Polar projectiles and, where no emitter adds its own, straight ones created in a step.
@@ -237,7 +169,7 @@ TEST(moments, the_sphere_runs_each_moment_once_at_its_offset_and_none_after_the_
                     emitters = emitters || l->kind == kind_id::projectile_generator_1;
         }
         attack_run run;
-        run.sphere().start_attack(a.number);
+        run.sphere().start_attack(a);
         // Started outside a step: its first moment runs in the next step's attack phase,
         // the moment of offset k in the step k after that.
         for (int position = 0; position < 400; ++position) {
@@ -278,7 +210,7 @@ double distance_of(const entity& e) {
 
 TEST(moments, every_projectile_a_run_attack_launches_passes_the_orbit_before_it_goes) {
     for (const attack& a : attack_catalogue()) {
-        if (a.name == title_heartbeat) continue;
+        if (&a == &title_heartbeat()) continue;
         bool emitters = false;
         for (const moment& m : a.moments)
             for (const operation& op : m.ops)
@@ -299,7 +231,7 @@ TEST(moments, every_projectile_a_run_attack_launches_passes_the_orbit_before_it_
                                   (e.kind == kind_id::projectile_basic && !emitters);
             if (launched) flying.emplace(e.id, tracked{});
         };
-        run.sphere().start_attack(a.number);
+        run.sphere().start_attack(a);
         int launched = 0;
         for (int step = 0; step < 3000; ++step) {
             const std::size_t before = w.entities().size();

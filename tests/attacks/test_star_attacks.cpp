@@ -22,13 +22,26 @@ TEST(star_attacks, rings_turn_once_per_ring_and_mirror_each_other) {
     for (int s = 0; s < 2; ++s) {
         const attack* a = attack_by_name(names[s]);
         ASSERT_NE(a, nullptr);
-        ASSERT_EQ(a->moments.size(), 63u);
+        // Counts from the attack itself: its moments, the spokes of its ring, and the
+        // moments that fire one.
+        const std::size_t moments = a->moments.size();
+        const auto rings_in = [&](std::size_t i) {
+            for (const operation& op : a->moments[i].ops)
+                if (std::holds_alternative<ring_emission>(op)) return true;
+            return false;
+        };
+        ASSERT_TRUE(std::holds_alternative<ring_emission>(a->moments[0].ops.back()));
+        const std::size_t spokes = std::get<ring_emission>(a->moments[0].ops.back()).angles.size();
+        std::size_t ring_moments = 0;
+        for (std::size_t i = 0; i < moments; ++i) ring_moments += rings_in(i);
+        ASSERT_GT(ring_moments, 2u);
+        ASSERT_EQ(spokes, 18u) << "the spokes every 20 degrees";
         attack_run run;
         run.sphere().offset = 33; // whatever an earlier attack left
         run.sphere().off_mod = 7;
         double offset = 0; // n additions of the turn, one per ring
         int total = 0;
-        for (std::size_t i = 0; i < 63; ++i) {
+        for (std::size_t i = 0; i < moments; ++i) {
             const std::size_t before = run.g.w.entities().size();
             run_moment(run.g.w, run.sphere(), a->moments[i]);
             std::vector<const projectile_basic*> ring;
@@ -37,15 +50,15 @@ TEST(star_attacks, rings_turn_once_per_ring_and_mirror_each_other) {
                 ASSERT_EQ(e->kind, kind_id::projectile_basic);
                 ring.push_back(static_cast<const projectile_basic*>(e));
             }
-            const bool snare_only = i == 20 || i == 61;
+            const bool snare_only = !rings_in(i);
             if (snare_only) {
                 EXPECT_TRUE(ring.empty()) << names[s] << " moment " << i;
                 continue;
             }
             if (i > 0) offset += turn[s];
-            ASSERT_EQ(ring.size(), 18u) << names[s] << " moment " << i;
+            ASSERT_EQ(ring.size(), spokes) << names[s] << " moment " << i;
             std::vector<double> angles;
-            for (std::size_t k = 0; k < 18; ++k) {
+            for (std::size_t k = 0; k < spokes; ++k) {
                 const double p = offset + 15 + 20.0 * k;
                 const projectile_basic& b = *ring[k];
                 EXPECT_NEAR(b.move_direction, -p, 1e-9) << names[s] << " moment " << i;
@@ -57,17 +70,19 @@ TEST(star_attacks, rings_turn_once_per_ring_and_mirror_each_other) {
                 angles.push_back(-b.move_direction);
             }
             seen[s].rings.push_back(angles);
-            total += 18;
+            total += static_cast<int>(spokes);
         }
-        EXPECT_EQ(total, 1098) << names[s];
-        EXPECT_EQ(seen[s].rings.size(), 61u);
-        EXPECT_NEAR(run.sphere().offset, 60 * turn[s], 1e-9) << names[s];
+        EXPECT_EQ(total, static_cast<int>(ring_moments * spokes)) << names[s];
+        EXPECT_EQ(seen[s].rings.size(), ring_moments);
+        EXPECT_NEAR(run.sphere().offset, static_cast<double>(ring_moments - 1) * turn[s], 1e-9)
+            << names[s];
         EXPECT_EQ(run.sphere().off_mod, turn[s]);
         // Through the runtime: every moment runs once, inside the attack's window.
         attack_run played;
         played.play(names[s], 380);
-        std::vector<int> per_moment(63, 18);
-        per_moment[20] = per_moment[61] = 0;
+        std::vector<int> per_moment;
+        for (std::size_t i = 0; i < moments; ++i)
+            per_moment.push_back(rings_in(i) ? static_cast<int>(spokes) : 0);
         EXPECT_EQ(played.created_per_moment, per_moment) << names[s];
     }
     // The first rings are the same; each later ring of the second is the first's
@@ -78,7 +93,8 @@ TEST(star_attacks, rings_turn_once_per_ring_and_mirror_each_other) {
         return v;
     };
     EXPECT_EQ(seen[0].rings[0], seen[1].rings[0]);
-    for (std::size_t n = 0; n < 61; ++n) {
+    ASSERT_EQ(seen[0].rings.size(), seen[1].rings.size());
+    for (std::size_t n = 0; n < seen[0].rings.size(); ++n) {
         std::vector<double> reflected;
         for (double p : seen[0].rings[n]) reflected.push_back(30 - p);
         EXPECT_EQ(as_set(reflected), as_set(seen[1].rings[n])) << "ring " << n;

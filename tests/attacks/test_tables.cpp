@@ -1,6 +1,6 @@
-#include "attacks/builders.h"
 #include "attacks/catalogue.h"
 #include "attacks/runtime.h"
+#include "attacks/tempo.h"
 #include "core/field.h"
 #include "core/sounds.h"
 #include "director/director.h"
@@ -42,7 +42,7 @@ TEST(angle_lists, rules_give_their_values_in_order) {
         EXPECT_FALSE((m >= -16 && m <= -2.5) || (m >= 2 && m <= 15.5)) << m;
 }
 
-TEST(catalogue, names_and_numbers_are_unique_and_find_their_attack) {
+TEST(catalogue, names_and_trace_numbers_are_unique_and_names_find_their_attack) {
     std::set<std::string_view> names;
     std::set<int> numbers;
     int last = -1;
@@ -50,19 +50,13 @@ TEST(catalogue, names_and_numbers_are_unique_and_find_their_attack) {
         EXPECT_EQ(a.name.substr(0, 4), "att_") << a.name;
         EXPECT_TRUE(names.insert(a.name).second) << a.name << " twice";
         EXPECT_TRUE(numbers.insert(a.number).second) << a.number << " twice";
-        EXPECT_GT(a.number, last) << a.name << ": the catalogue goes in number order";
+        // The traces of today's runs hold these numbers: the pack keeps them rising.
+        EXPECT_GT(a.number, last) << a.name << ": the built-in pack goes in number order";
         last = a.number;
         EXPECT_EQ(attack_by_name(a.name), &a);
-        EXPECT_EQ(attack_by_number(a.number), &a);
     }
-    ASSERT_NE(attack_by_name(title_heartbeat), nullptr);
+    EXPECT_EQ(attack_by_name(title_heartbeat().name), &title_heartbeat());
     EXPECT_EQ(attack_by_name("att_nothing"), nullptr);
-    EXPECT_EQ(attack_by_number(-1), nullptr);
-    EXPECT_EQ(attack_by_number(last + 1), nullptr);
-    for (int n = 0; n < last; ++n)
-        if (!numbers.count(n)) {
-            EXPECT_EQ(attack_by_number(n), nullptr) << n;
-        }
 }
 
 // Whether a launch word belongs to an emitter alone.
@@ -76,8 +70,9 @@ TEST(catalogue, every_table_keeps_its_moments_in_the_window_and_its_words_in_the
         ASSERT_FALSE(a.moments.empty()) << a.name;
         // The heartbeat sounds before the next one starts; a run attack leaves a beat of
         // quiet before the director starts the next.
+        const pack_director& d = builtin_pack()->director;
         const int last_offset =
-            a.name == title_heartbeat ? menu_cooldown - 1 : run_cooldown - words::beat;
+            &a == &title_heartbeat() ? d.title_cooldown - 1 : d.cooldown - words::beat;
         int last = -1;
         // Nothing an earlier attack left in the sphere's working fields may reach this one.
         bool offset_set = false, off_mod_set = false;

@@ -18,10 +18,10 @@ struct copied {
     testing::memory_storage storage;
     fixed_seed seeds{12345};
     world w;
-    copied(const testing::game& from, std::optional<int> practice)
+    copied(const testing::game& from, std::optional<std::string> practice)
         : storage(from.storage),
           w(services{sound, storage, seeds}, launch_field_builder(practice), from.w) {}
-    copied(const world& from, std::optional<int> practice)
+    copied(const world& from, std::optional<std::string> practice)
         : w(services{sound, storage, seeds}, launch_field_builder(practice), from) {}
 };
 
@@ -51,7 +51,7 @@ input_frame input_of(std::uint64_t s) {
 TEST(world_copy, a_copy_steps_as_its_original_does_entity_for_entity) {
     for (const char* practice : {"att_flower_reverse_4", "att_galaxy_3"}) {
         SCOPED_TRACE(practice);
-        const std::optional<int> only = attack_by_name(practice)->number;
+        const std::optional<std::string> only = practice;
         testing::game g(only);
         std::optional<copied> copy;
         for (std::uint64_t s = 1; s <= 2100; ++s) {

@@ -1,4 +1,5 @@
 // The autopilot and the attacks' table of the real program.
+#include "attacks/pack.h"
 #include "e2e/support.h"
 #include <gtest/gtest.h>
 #include <sstream>
@@ -102,7 +103,7 @@ TEST(analyse_attacks, prints_every_attack_survivable_from_every_start_and_exits_
         EXPECT_NE(line.find("every start"), std::string::npos) << line;
         EXPECT_NE(line.find(" px "), std::string::npos) << line;
     }
-    EXPECT_EQ(attacks, 22) << r.output;
+    EXPECT_EQ(attacks, static_cast<int>(builtin_pack()->playable().size())) << r.output;
 }
 
 } // namespace

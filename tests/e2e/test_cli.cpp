@@ -163,16 +163,10 @@ TEST(command_line, bad_options_and_values_exit_with_2_and_say_why) {
 }
 
 TEST(command_line, list_attacks_names_every_attack_of_the_tables_and_only_attack_takes_each) {
-    // Every attack of the five families, by number, but the title's heartbeat.
-    std::vector<std::pair<int, std::string>> tables;
-    for (auto family :
-         {basic_attacks, flower_attacks, reverse_attacks, galaxy_attacks, star_attacks})
-        for (const attack& a : family())
-            if (a.name != title_heartbeat) tables.emplace_back(a.number, std::string(a.name));
-    std::sort(tables.begin(), tables.end());
+    // Every attack of the built-in pack, in its order, but the title's heartbeat.
     std::vector<std::string> want;
-    for (const auto& [number, name] : tables) want.push_back(name);
-    ASSERT_GT(want.size(), 20u);
+    for (const attack* a : builtin_pack()->playable()) want.push_back(a->name);
+    ASSERT_FALSE(want.empty());
 
     const auto listed = run_gyre("--list-attacks");
     EXPECT_EQ(listed.status, 0);

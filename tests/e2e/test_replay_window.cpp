@@ -106,10 +106,10 @@ TEST(replay_window, a_scripted_play_in_the_window_is_kept_and_replays_step_for_s
         << text;
     const auto history = lines_of(read_file(data / "history.csv"));
     ASSERT_EQ(history.size(), 2u);
-    EXPECT_EQ(history[0], "time,score,phase,attack,seed,steps,invulnerable\n");
+    EXPECT_EQ(history[0], "time,score,phase,attack,seed,steps,invulnerable,pack\n");
     const std::string tail = "," + std::to_string(static_cast<int>(score)) + ",";
     EXPECT_NE(history[1].find(tail), std::string::npos) << history[1];
-    EXPECT_NE(history[1].find(",5," + std::to_string(replayed.size() - 2) + ",0\n"),
+    EXPECT_NE(history[1].find(",5," + std::to_string(replayed.size() - 2) + ",0,gyre\n"),
               std::string::npos)
         << history[1];
 }

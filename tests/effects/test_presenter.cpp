@@ -121,7 +121,7 @@ TEST_F(presented, every_threat_has_a_rim_under_it_and_the_score_stands_over_them
     cam().keys.cheatmode = 1;
     // One of each threat on the field, the marker as well: an inward attack brings reverse
     // projectiles and their warning markers.
-    sphere().start_attack(attack_by_name("att_flower_reverse_1")->number);
+    sphere().start_attack(*attack_by_name("att_flower_reverse_1"));
     for (int i = 0; i < 600 && !(g.w.exists(kind_id::projectile_reverse) &&
                                  g.w.exists(kind_id::projectile_marker));
          ++i)

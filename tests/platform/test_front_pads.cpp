@@ -45,7 +45,7 @@ struct front_pads : testing::virtual_pads {
         settings.emplace(data);
         front.emplace(data, nullptr, "test", "att_basic_wall_spam", *settings, seeds, sound);
         w.emplace(services{sound, front->storage(), front->seeds()},
-                  launch_field_builder(attack_by_name("att_basic_wall_spam")->number));
+                  launch_field_builder("att_basic_wall_spam"));
         w->start();
         front->world_began(*w);
         session.emplace(session_services{*w, *settings, sound, names, nullptr});

@@ -47,7 +47,7 @@ struct front_play : ::testing::Test {
         settings.emplace(data);
         front.emplace(data, nullptr, "test", "att_basic_wall_spam", *settings, seeds, sound);
         w.emplace(services{sound, front->storage(), front->seeds()},
-                  launch_field_builder(attack_by_name("att_basic_wall_spam")->number));
+                  launch_field_builder("att_basic_wall_spam"));
         w->start();
         front->world_began(*w);
     }
@@ -214,7 +214,7 @@ TEST_F(front_play, without_a_data_folder_the_runs_are_not_kept_and_play_goes_on)
     w.reset();
     front.emplace(std::nullopt, notice, "test", "att_basic_wall_spam", memory, seeds, sound);
     w.emplace(services{sound, front->storage(), front->seeds()},
-              launch_field_builder(attack_by_name("att_basic_wall_spam")->number));
+              launch_field_builder("att_basic_wall_spam"));
     w->start();
     front->world_began(*w);
 

@@ -90,7 +90,7 @@ TEST_F(runs, a_hit_ends_the_run_once_with_the_death_flash) {
     ASSERT_EQ(cam().seconds, 2);
     // A petal, which the death flash leaves alone, and an attack whose later moments must not run.
     g.w.create<projectile_rotator>(sphere_position.x, sphere_position.y);
-    sphere().start_attack(attack_by_name("att_basic_split")->number);
+    sphere().start_attack(*attack_by_name("att_basic_split"));
     sphere().can_attack = 358; // the sphere's own step takes it to 357 before the hit
     const int hints = count(kind_id::hint);
     const int hexagons = count(kind_id::hexagon_particle);
@@ -224,7 +224,7 @@ TEST_F(runs, the_heartbeat_returns_within_100_steps_of_the_hit) {
         if (sphere().attack_running && sphere().attack_position == 0) started = g.w.step_number();
     }
     EXPECT_EQ(started - hit_step, 98u);
-    EXPECT_EQ(sphere().attack_index, attack_by_name(title_heartbeat)->number);
+    EXPECT_EQ(sphere().current_attack(), &title_heartbeat());
     g.run(1);
     EXPECT_EQ(g.sound.step_names(), std::vector<std::string>{"muffled_bass_1"});
 }

@@ -154,7 +154,7 @@ TEST(flash_guard, a_real_attack_keeps_to_the_limits_in_every_group) {
     const camera& cam = *run.g.w.first<camera>();
     std::array<std::vector<double>, 5> drawn; // by slot
     const palette_row colours = cam.palette[static_cast<std::size_t>(cam.current_palette)];
-    run.sphere().start_attack(attack_by_name("att_basic_wall_spam")->number);
+    run.sphere().start_attack(*attack_by_name("att_basic_wall_spam"));
     for (int s = 0; s < 600; ++s) {
         run.g.run(1);
         guard.observe(run.g.w.picture(), colours);

@@ -1,5 +1,5 @@
-#include "attacks/builders.h"
 #include "attacks/runtime.h"
+#include "attacks/tempo.h"
 #include "core/field.h"
 #include "core/handle.h"
 #include "director/evilsphere.h"
@@ -21,8 +21,8 @@ using lf = enum launch_field; // the word, not the launch field of the title scr
 projectile_generator_1& launch(game& g, double p, std::initializer_list<field_value> fields,
                                double distance = 500) {
     const moment m{0,
-                   {words::offset(0), words::launch(kind_id::projectile_generator_1,
-                                                    words::list(p, 360), distance, fields)}};
+                   {set_field{sphere_field::offset, 0},
+                    polar_launch{kind_id::projectile_generator_1, {p}, distance, fields}}};
     evilsphere& sphere = *g.w.first<evilsphere>();
     run_moment(g.w, sphere, m);
     for (entity* e : g.w.entities())
@@ -62,9 +62,9 @@ TEST(generator, first_burst_comes_100_steps_after_the_launch_whatever_it_sets) {
     };
     for (const row& r : rows) {
         game g;
-        const moment m{
-            0,
-            {words::offset(0), polar_launch{kind_id::projectile_generator_1, {90}, 500, r.fields}}};
+        const moment m{0,
+                       {set_field{sphere_field::offset, 0},
+                        polar_launch{kind_id::projectile_generator_1, {90}, 500, r.fields}}};
         run_moment(g.w, *g.w.first<evilsphere>(), m);
         EXPECT_EQ(burst_steps(g, 300), r.bursts) << r.name;
     }

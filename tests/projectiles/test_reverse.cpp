@@ -1,5 +1,5 @@
-#include "attacks/builders.h"
 #include "attacks/runtime.h"
+#include "attacks/tempo.h"
 #include "core/field.h"
 #include "core/handle.h"
 #include "director/evilsphere.h"
@@ -25,9 +25,11 @@ projectile_reverse& launch(game& g, double p, double d_speed, double a_speed,
                            double distance = 2000) {
     const moment m{
         0,
-        {words::offset(0),
-         words::launch(kind_id::projectile_reverse, words::list(p, 360), distance,
-                       {{launch_field::d_speed, d_speed}, {launch_field::a_speed, a_speed}})}};
+        {set_field{sphere_field::offset, 0},
+         polar_launch{kind_id::projectile_reverse,
+                      {p},
+                      distance,
+                      {{launch_field::d_speed, d_speed}, {launch_field::a_speed, a_speed}}}}};
     evilsphere& sphere = *g.w.first<evilsphere>();
     run_moment(g.w, sphere, m);
     for (entity* e : g.w.entities())

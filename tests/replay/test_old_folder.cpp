@@ -205,7 +205,13 @@ TEST_F(old_folder, its_files_come_over_merged_and_the_higher_record_wins) {
         const auto history = parse_history(text_of(state / "history.csv"));
         std::vector<std::string> lines;
         for (const auto& e : history.runs) lines.push_back(history_line(e));
-        EXPECT_EQ(lines, r.history) << "each run once, in the order they ended";
+        // The runs as the history writes them today: a line of the old seven fields is the
+        // built-in game's.
+        std::vector<std::string> want;
+        for (const auto& l : r.history)
+            for (const auto& e : parse_history(l).runs) want.push_back(history_line(e));
+        ASSERT_EQ(want.size(), r.history.size());
+        EXPECT_EQ(lines, want) << "each run once, in the order they ended";
         EXPECT_TRUE(history.skipped.empty());
         if (r.old_side.sound[0] != '\0') {
             EXPECT_EQ(text_of(data / "sounds" / "kick.wav"), r.old_side.sound);

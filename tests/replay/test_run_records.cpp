@@ -97,11 +97,24 @@ TEST_F(watched, a_run_without_c_below_the_record_and_a_run_left_by_r) {
     EXPECT_FALSE(runs.running());
 }
 
-TEST(history, an_entry_is_one_line_of_seven_fields) {
-    const history_entry e{"2025-03-14T21:07:55+01:00", 44,   4,   "att_flower_6",
-                          18446744073709551615u,       2671, true};
+TEST(history, a_file_from_before_packs_reads_as_the_built_in_games_runs_and_takes_new_ones) {
+    const std::string text = std::string(history_columns_before_packs) +
+                             "\n"
+                             "t1,12,2,att_basic_split,9,800,0\n"
+                             "t2,30,3,train_walls,9,1900,0,training\n"
+                             "t3,4,1,att_flower_1,9,300,0,\n";
+    const auto h = parse_history(text);
+    ASSERT_EQ(h.runs.size(), 2u);
+    EXPECT_EQ(h.runs[0].pack, "gyre");
+    EXPECT_EQ(h.runs[1].pack, "training");
+    EXPECT_EQ(h.skipped, std::vector<std::string>{"history line 4: the pack is missing"});
+}
+
+TEST(history, an_entry_is_one_line_of_eight_fields) {
+    const history_entry e{"2025-03-14T21:07:55+01:00", 44,   4,    "att_flower_6",
+                          18446744073709551615u,       2671, true, "training"};
     EXPECT_EQ(history_line(e),
-              "2025-03-14T21:07:55+01:00,44,4,att_flower_6,18446744073709551615,2671,1");
+              "2025-03-14T21:07:55+01:00,44,4,att_flower_6,18446744073709551615,2671,1,training");
     const auto back = parse_history(std::string(history_columns) + "\n" + history_line(e) + "\n");
     ASSERT_EQ(back.runs.size(), 1u);
     EXPECT_EQ(back.runs[0], e);
@@ -130,7 +143,7 @@ TEST(history, lines_that_cannot_be_read_are_left_out_and_named) {
     EXPECT_EQ(h.runs[0].attack, "att_basic_split");
     EXPECT_EQ(h.runs[1].time, "t7");
     EXPECT_EQ(h.skipped, (std::vector<std::string>{
-                             "history line 3: expected 7 fields, not 6",
+                             "history line 3: expected 7 or 8 fields, not 6",
                              "history line 4: the score is not a whole number",
                              "history line 5: the seed is not a whole number",
                              "history line 6: invulnerable is 0 or 1",

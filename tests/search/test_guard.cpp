@@ -18,7 +18,7 @@ namespace {
 
 TEST(guard, every_attack_is_survivable_by_the_keys_from_every_start) {
     const std::vector<attack_analysis> all = analyse_attacks();
-    EXPECT_EQ(all.size(), 22u);
+    EXPECT_EQ(all.size(), builtin_pack()->playable().size());
     for (const attack_analysis& a : all) {
         EXPECT_TRUE(a.survivable) << a.name << " cannot be survived from start "
                                   << a.impossible_start;

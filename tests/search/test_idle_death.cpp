@@ -24,8 +24,8 @@ struct idle_run {
     std::uint64_t ended = 0;   // the step in which the marker was hit
 };
 
-idle_run run_idle(int number, std::uint64_t steps) {
-    game g(number);
+idle_run run_idle(const attack& a, std::uint64_t steps) {
+    game g(a.name);
     g.run(1);
     g.w.step(click_on(g.w, kind_id::play_button));
     idle_run r;
@@ -34,7 +34,7 @@ idle_run run_idle(int number, std::uint64_t steps) {
          ++k) {
         g.run(1);
         const evilsphere& s = *g.w.first<evilsphere>();
-        if (r.started == 0 && s.attack_index == number && s.attack_running &&
+        if (r.started == 0 && s.current_attack() == &a && s.attack_running &&
             s.attack_position == 0)
             r.started = g.w.step_number();
         // The end of a run stops the clock.
@@ -51,12 +51,12 @@ TEST(idle_death, the_search_predicts_the_step_an_idle_marker_is_hit_in_a_real_ru
     shape_tables tables;
     std::ostringstream table;
     for (const attack& a : attack_catalogue()) {
-        if (a.name == title_heartbeat) continue;
+        if (&a == &title_heartbeat()) continue;
         const hazard_field f = attack_field(a);
         survival_search search(f, tables, 0, 90, 90);
         const int predicted = search.idle_death(90);
         // Up to the start of the next attack and a little on, when the search says never.
-        const idle_run real = run_idle(a.number, predicted > 0 ? predicted + 1 : 450);
+        const idle_run real = run_idle(a, predicted > 0 ? predicted + 1 : 450);
         EXPECT_NE(real.started, 0u) << a.name;
         const long long seen = real.ended ? static_cast<long long>(real.ended - real.started) : -1;
         table << a.name << " " << predicted << " " << seen << "\n";

@@ -39,7 +39,7 @@ TEST(planned_paths, a_planned_path_played_with_the_arrow_keys_keeps_its_clearanc
         g.run(1);
         player& marker = *g.w.first<player>();
         marker.angle_offset = r.start;
-        g.w.first<evilsphere>()->start_attack(a.number);
+        g.w.first<evilsphere>()->start_attack(a);
         double before = r.start;
         for (std::size_t k = 0; k < p.angles.size(); ++k) {
             const double want = p.angles[k];

@@ -35,7 +35,7 @@ TEST(search_shapes, a_flight_is_the_aimed_rings_own_projectile_age_by_age) {
     // The first ring of the aimed walls, fired at the marker at 90, and the table's flights
     // for the same polar angles: the same shape at every age near the orbit.
     attack_run run;
-    run.sphere().start_attack(attack_by_name("att_basic_wall_spam")->number);
+    run.sphere().start_attack(*attack_by_name("att_basic_wall_spam"));
     run.g.run(1); // fires in this step: age 0
     std::vector<projectile_basic*> shots;
     run.g.w.each_of<projectile_basic>([&](projectile_basic& b) { shots.push_back(&b); });

@@ -26,7 +26,7 @@ struct attack_run {
 
     /// Starts attack `name` and runs `steps` steps.
     void play(std::string_view name, int steps) {
-        sphere().start_attack(attack_by_name(name)->number);
+        sphere().start_attack(*attack_by_name(name));
         const attack* a = attack_by_name(name);
         for (int i = 0; i < steps; ++i) {
             const int position = sphere().attack_position;

@@ -53,7 +53,7 @@ struct game {
     world w;
 
     /// A launched game; with only_attack, practice mode.
-    explicit game(std::optional<int> only_attack = std::nullopt, bool launch = true)
+    explicit game(std::optional<std::string> only_attack = std::nullopt, bool launch = true)
         : w(services{sound, storage, seeds}, launch_field_builder(only_attack)) {
         if (launch) w.start();
     }

@@ -36,9 +36,7 @@ struct recorded_play {
     /// A game of the director's own attacks, or in practice mode of the attack named.
     explicit recorded_play(std::optional<std::string> practice = std::nullopt)
         : recorder("test", practice, storage, seeds),
-          w(services{sound, recorder.storage(), recorder.seeds()},
-            launch_field_builder(practice ? std::optional<int>(attack_by_name(*practice)->number)
-                                          : std::nullopt)) {
+          w(services{sound, recorder.storage(), recorder.seeds()}, launch_field_builder(practice)) {
         storage.values[std::string(settings_section) + "/" + hiscore_key] = 3;
         w.start();
         recorder.world_began(w);

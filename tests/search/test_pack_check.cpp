@@ -1,0 +1,89 @@
+// The sequence proof's parts: the director's sequences as long as its fields overlap, and
+// the overlay of fields started a cooldown apart.
+#include "attacks/pack_reader.h"
+#include "search/pack_check.h"
+#include <gtest/gtest.h>
+#include <set>
+
+namespace gyre {
+namespace {
+
+std::shared_ptr<const pack> two_phase_pack() {
+    const pack_reading r = read_pack(R"([pack]
+id = "seq"
+name = "Sequences"
+version = "1"
+author = "tests"
+format = 1
+[director]
+heartbeat = "beat"
+cooldown = 100
+[[director.phase]]
+from = 0
+attacks = ["a", "b"]
+[[director.phase]]
+from = 10
+attacks = ["c"]
+[[attack]]
+name = "beat"
+moments = [{ at = 0, do = ["particle"] }]
+[[attack]]
+name = "a"
+moments = [{ at = 0, do = [{ offset = 0 }, { ring = [0, 90], speed = 4 }] }]
+[[attack]]
+name = "b"
+moments = [{ at = 0, do = [{ offset = 0 }, { ring = [45, 90], speed = 4 }] }]
+[[attack]]
+name = "c"
+moments = [{ at = 0, do = [{ offset = 0 }, { ring = [0, 30], speed = 4 }] }]
+)",
+                                     "seq.gyre-pack");
+    EXPECT_TRUE(r.read);
+    return r.read;
+}
+
+TEST(pack_check, sequences_are_as_long_as_the_fields_reach_and_cross_each_phase_rise) {
+    const auto p = two_phase_pack();
+    ASSERT_TRUE(p);
+    const attack *a = p->by_name("a"), *b = p->by_name("b"), *c = p->by_name("c");
+    // Fields of a, b and c: a and b end within one cooldown, c reaches into the second.
+    const auto short_fields = director_sequences(*p, {90, 90, 150});
+    using seq = std::vector<const attack*>;
+    const std::set<seq> got(short_fields.begin(), short_fields.end());
+    // Phase 1 draws no overlaps; phase 2 draws c after c; across the rise a or b before c.
+    const std::set<seq> want{{c, c}, {a, c}, {b, c}};
+    EXPECT_EQ(got, want);
+    // Every field reaching two cooldowns on: triples of every phase and across.
+    const auto long_fields = director_sequences(*p, {250, 250, 250});
+    const std::set<seq> triples(long_fields.begin(), long_fields.end());
+    EXPECT_EQ(triples.size(), 8u + 1u + 2u * 1u + 4u * 1u) << "2^3 + 1 + (a|b)cc + (a|b)(a|b)c";
+    EXPECT_TRUE(triples.count({a, b, a}));
+    EXPECT_TRUE(triples.count({b, c, c}));
+    EXPECT_TRUE(triples.count({a, b, c}));
+    EXPECT_FALSE(triples.count({c, a, a})) << "phases never fall back";
+}
+
+TEST(pack_check, an_overlay_starts_each_field_a_spacing_after_the_one_before) {
+    hazard_field one, two;
+    one.steps.resize(5);
+    two.steps.resize(3);
+    hazard_shape h;
+    h.angle = 10;
+    one.steps[4].hazards.push_back(h);
+    h.angle = 20;
+    two.steps[0].hazards.push_back(h);
+    two.rings.push_back({2, {0, 90}, 4, 33.0});
+    const hazard_field both = overlay({&one, &two}, 4);
+    ASSERT_EQ(both.length(), 7);
+    // Step 5 of the first and step 1 of the second are the same step of the run.
+    ASSERT_EQ(both.steps[4].hazards.size(), 2u);
+    EXPECT_EQ(both.steps[4].hazards[0].angle, 10);
+    EXPECT_EQ(both.steps[4].hazards[1].angle, 20);
+    ASSERT_EQ(both.rings.size(), 1u);
+    EXPECT_EQ(both.rings[0].fire_step, 6);
+    EXPECT_FALSE(both.rings[0].aim)
+        << "the aim is the marker's in the overlay, not the recording's";
+}
+
+} // namespace
+} // namespace gyre
