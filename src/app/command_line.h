@@ -23,6 +23,8 @@ struct command_line {
     std::string export_dir;            ///< --export-sounds
     std::string replay_file;           ///< --replay
     std::string frame_log;             ///< --frame-log
+    std::string boards_url;            ///< --boards-url
+    std::string submit_file;           ///< --submit
     bool fullscreen = false;           ///< --fullscreen
     bool windowed = false;             ///< --windowed
     bool headless = false;             ///< --headless
