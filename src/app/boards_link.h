@@ -1,6 +1,7 @@
 #pragma once
 // The online boards as the program starts them: the client for a window run, and --submit.
 // The web build has no boards.
+#include "menus/boards_port.h"
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -9,11 +10,9 @@
 
 namespace gyre {
 
-/// The boards' client while the game runs; it joins its threads when it goes.
-class boards_link {
-  public:
-    virtual ~boards_link() = default;
-};
+/// The boards' client while the game runs, as the window sees it; it joins its threads when
+/// it goes.
+class boards_link : public boards_port {};
 
 /// The boards' client over the data folder, set as the settings file's [boards] say, or on with
 /// `url_given` (--boards-url) for this launch; nothing without a data folder or on the web.

@@ -258,6 +258,7 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
     // The boards' threads send what waits in the outbox while the game plays; they are joined
     // once the window has closed.
     const auto boards = gyre::open_boards(data.dir, c.given.boards_url, std::cerr);
+    w.boards = boards.get();
     const auto played = gyre::run_window(std::move(w));
     if (!played) return run_failure(played.error());
     if (frame_log)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace gyre {
@@ -31,6 +32,7 @@ struct tick_input {
     vec2 pointer;                       ///< the pointer in play-field coordinates
     std::optional<vec2> screen_pointer; ///< the pointer in overlay units, when a screen has one
     focus_change focus = focus_change::none; ///< what the window's focus did
+    std::string text;                        ///< what was typed at this tick, as UTF-8
 
     /// Whether key k is held.
     bool is_held(key_code k) const { return std::find(held.begin(), held.end(), k) != held.end(); }
@@ -53,6 +55,7 @@ struct tick_input {
         pointer = {};
         screen_pointer.reset();
         focus = focus_change::none;
+        text.clear();
     }
 };
 

@@ -32,6 +32,10 @@ std::vector<link_box> boxes(const title_links_view& v) {
             x += width + gap;
     };
     add(title_link::stats, "S   Stats", 250);
+    if (v.boards) {
+        add(title_link::daily, std::string(daily_key_label) + "   Daily", 300);
+        add(title_link::all_time, std::string(all_time_key_label) + "   All time", 380);
+    }
     if (v.best_score)
         add(title_link::watch, "W   Watch the record run, " + std::to_string(*v.best_score) + " s",
             820);

@@ -1,6 +1,7 @@
 #pragma once
 // The title screen's own links, in a corner of the overlay: watch the record run (when there is
-// a replay of it) and the Stats page. Each has a key, shown on it, and can be clicked.
+// a replay of it), the Stats page, and with the online boards on, a run for the Daily board or
+// the All time one. Each has a key, shown on it, and can be clicked.
 #include "core/frame.h"
 #include "presentation/view.h"
 #include <optional>
@@ -11,14 +12,20 @@ namespace gyre {
 class world;
 
 /// What a link of the title leads to.
-enum class title_link { watch, stats };
+enum class title_link { watch, stats, daily, all_time };
 
 /// What the links show.
 struct title_links_view {
     std::optional<int> best_score; ///< the record run's score, when its replay is there
     std::string note;              ///< a line over the links, when there is something to say
     bool stacked = false;          ///< one above the other, clear of the orbit in the fixed view
+    bool boards = false;           ///< the online boards are on: Daily and All time show
 };
+
+/// The key shown on the Daily link, and the one on the All time link.
+inline constexpr const char* daily_key_label = "1";
+/// The key shown on the All time link.
+inline constexpr const char* all_time_key_label = "2";
 
 /// Whether the title screen shows: a play button stands and no run's clock is running.
 bool title_showing(world& w);

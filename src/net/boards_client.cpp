@@ -188,6 +188,7 @@ boards_status boards_client::status() const {
     s.problem = problem_;
     s.name = identity_.name;
     s.registered = service_ && identity_.on(service_->text);
+    if (s.registered) s.player_id = identity_.on(service_->text)->id;
     const std::int64_t now = now_ms();
     const auto ready = [&](board_kind b) {
         const auto& h = tickets_[slot(b)];

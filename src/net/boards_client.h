@@ -55,6 +55,7 @@ struct boards_status {
     std::string problem;         ///< why it did not, in one line; empty when all is well
     std::string name;            ///< the player's name; empty when none is chosen yet
     bool registered = false;     ///< the service knows the player
+    std::string player_id;       ///< the player's id there, once it does
     bool daily_ready = false;    ///< a Daily ticket is held ready
     bool all_time_ready = false; ///< an All time ticket is held ready
     int pending = 0;             ///< runs waiting in the outbox for this service

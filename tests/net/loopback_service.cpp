@@ -117,6 +117,25 @@ void loopback_service::accept_loop(int listener) {
     ::close(listener);
 }
 
+void loopback_service::note_requests(const std::string& bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t end = std::min(bytes.find("\r\n", at), bytes.size());
+        const std::string line = bytes.substr(at, end - at);
+        for (const char* method : {"GET /", "POST /", "DELETE /"})
+            if (line.rfind(method, 0) == 0) {
+                std::lock_guard lock(mutex_);
+                requests_.push_back(line.substr(0, line.rfind(" HTTP/")));
+            }
+        at = end + 2;
+    }
+}
+
+std::vector<std::string> loopback_service::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
 void loopback_service::serve(int client) {
     behaviour b;
     int backend;
@@ -155,7 +174,9 @@ void loopback_service::serve(int client) {
                     open = false;
                     break;
                 }
-                send_all(i == 0 ? up : client, std::string(buf, static_cast<std::size_t>(n)));
+                const std::string bytes(buf, static_cast<std::size_t>(n));
+                if (i == 0) note_requests(bytes);
+                send_all(i == 0 ? up : client, bytes);
             }
         }
         {

@@ -43,11 +43,14 @@ class loopback_service {
     void open();
     /// Connections it has taken so far.
     int connections() const { return connections_.load(); }
+    /// The request lines it forwarded so far ("GET /v1/boards/daily?limit=20").
+    std::vector<std::string> requests() const;
 
   private:
     void accept_loop(int listener);
     void serve(int client);
     void stop_listening();
+    void note_requests(const std::string& bytes);
 
     int port_ = 0;
     std::atomic<int> connections_{0};
@@ -59,6 +62,7 @@ class loopback_service {
     std::thread acceptor_;
     std::vector<std::thread> served_;
     std::vector<int> sockets_; // every connection's socket still open, to end them at once
+    std::vector<std::string> requests_;
 };
 
 } // namespace gyre::net::testing
