@@ -6,12 +6,12 @@
 // is reported beside it.
 #include "core/sounds.h"
 #include "core/world.h"
+#include "director/launch_field.h"
+#include "director/play_button.h"
 #include "heap_count.h"
-#include "menus/session.h"
 #include "playfield/camera.h"
 #include "search/autopilot.h"
-#include "title/launch_field.h"
-#include "title/play_button.h"
+#include "session/session.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 // the longest tick is what a frame must fit, reported beside the mean.
 #include "core/sounds.h"
 #include "core/world.h"
-#include "menus/session.h"
-#include "title/launch_field.h"
+#include "director/launch_field.h"
+#include "session/session.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>

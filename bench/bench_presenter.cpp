@@ -5,11 +5,11 @@
 #include "core/sounds.h"
 #include "core/world.h"
 #include "director/evilsphere.h"
+#include "director/launch_field.h"
 #include "effects/presenter.h"
 #include "field_layouts.h"
 #include "playfield/camera.h"
 #include "projectiles/projectile_basic.h"
-#include "title/launch_field.h"
 #include <benchmark/benchmark.h>
 
 namespace gyre {

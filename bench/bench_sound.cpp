@@ -1,10 +1,10 @@
 // How long the sounds and the bed take to synthesise, next to how long the window takes to
 // open; what a step of the offline mix costs, and that a long mix takes no more memory.
-#include "platform/mix.h"
-#include "platform/offline_mix.h"
 #include "platform/sdl_handles.h"
-#include "platform/synth.h"
-#include "platform/synth_music.h"
+#include "sound/mix.h"
+#include "sound/offline_mix.h"
+#include "sound/synth.h"
+#include "sound/synth_music.h"
 #include <SDL.h>
 #include <array>
 #include <benchmark/benchmark.h>

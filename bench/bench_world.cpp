@@ -8,6 +8,8 @@
 #include "core/sounds.h"
 #include "core/world.h"
 #include "director/evilsphere.h"
+#include "director/launch_field.h"
+#include "director/play_button.h"
 #include "field_layouts.h"
 #include "heap_count.h"
 #include "playfield/camera.h"
@@ -15,8 +17,6 @@
 #include "projectiles/projectile_basic.h"
 #include "projectiles/projectile_generator.h"
 #include "projectiles/projectile_reverse.h"
-#include "title/launch_field.h"
-#include "title/play_button.h"
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <optional>

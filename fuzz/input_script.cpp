@@ -1,7 +1,7 @@
 // A fuzz target for input scripts: any bytes either parse into events in step order, each of a
 // kind the script has, or fail with one line naming the bad line; what parses plays as a
 // headless run plays it, without fault.
-#include "headless/input_script.h"
+#include "scripts/input_script.h"
 #include "core/keys.h"
 #include "headless/runner.h"
 #include <algorithm>

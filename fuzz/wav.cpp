@@ -1,6 +1,6 @@
 // Sound files from outside: any bytes either decode into a sound the game can play, finite and
 // no longer than it takes, or fail with a reason.
-#include "platform/wav.h"
+#include "platform/wav_reader.h"
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

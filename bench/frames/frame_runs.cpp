@@ -2,12 +2,12 @@
 #include "core/field.h"
 #include "core/sounds.h"
 #include "core/world.h"
-#include "headless/input_script.h"
-#include "menus/session.h"
+#include "director/launch_field.h"
 #include "pacing/frame_log.h"
 #include "presentation/view.h"
+#include "scripts/input_script.h"
 #include "search/autopilot.h"
-#include "title/launch_field.h"
+#include "session/session.h"
 #include <algorithm>
 #include <chrono>
 #include <cmath>

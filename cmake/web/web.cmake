@@ -17,9 +17,13 @@ target_link_libraries(gyre_web_libs INTERFACE
     "${deps}/lib/libSDL2_ttf.a" "${deps}/lib/libfreetype.a" "${deps}/lib/libSDL2_image.a"
     "${deps}/lib/libSDL2_mixer.a" "${deps}/lib/libSDL2.a" "${deps}/lib/libstk.a")
 
+file(GLOB GYRE_SOUND_SOURCES CONFIGURE_DEPENDS src/sound/*.cpp)
+add_library(gyre_sound STATIC ${GYRE_SOUND_SOURCES})
+target_link_libraries(gyre_sound PUBLIC gyre_sim gyre_web_libs)
+
 file(GLOB GYRE_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 add_library(gyre_platform STATIC ${GYRE_PLATFORM_SOURCES})
-target_link_libraries(gyre_platform PUBLIC gyre_sim gyre_web_libs)
+target_link_libraries(gyre_platform PUBLIC gyre_sound gyre_web_libs)
 # The page's files lie at /assets in its own file system.
 target_compile_definitions(gyre_platform PRIVATE GYRE_ASSETS_FROM_PROGRAM="assets")
 
@@ -60,7 +64,7 @@ target_link_options(gyre_node PRIVATE ${GYRE_WEB_LINK} -sENVIRONMENT=node -sNODE
 
 # The web worker beside the page: the simulation, for the demos' copies, and the synthesiser,
 # for the music bed.
-file(GLOB GYRE_SYNTH_SOURCES CONFIGURE_DEPENDS src/platform/synth*.cpp)
+file(GLOB GYRE_SYNTH_SOURCES CONFIGURE_DEPENDS src/sound/synth*.cpp)
 add_executable(gyre_lead src/platform/web_worker_entry.cpp ${GYRE_SYNTH_SOURCES})
 target_link_libraries(gyre_lead PRIVATE gyre_sim)
 target_include_directories(gyre_lead SYSTEM PRIVATE "${deps}/include" "${deps}/include/stk")

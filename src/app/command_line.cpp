@@ -1,10 +1,10 @@
 #include "app/command_line.h"
 #include "attacks/catalogue.h"
 #include "core/real_text.h"
-#include "platform/offline_mix.h"
 #include "platform/screenshot.h"
 #include "presentation/controls_card.h"
 #include "settings/board_settings.h"
+#include "sound/offline_mix.h"
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>

@@ -3,10 +3,10 @@
 #include "core/files.h"
 #include "effects/presenter.h"
 #include "headless/replay_run.h"
-#include "platform/offline_mix.h"
 #include "platform/screenshot.h"
-#include "platform/synth_music.h"
 #include "settings/settings_file.h"
+#include "sound/offline_mix.h"
+#include "sound/synth_music.h"
 #include <iostream>
 
 namespace gyre {

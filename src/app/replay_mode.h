@@ -1,8 +1,8 @@
 #pragma once
 // The command line's replays: reading the --replay file, and playing it without a window.
 #include "core/result.h"
-#include "platform/synth.h"
 #include "replay/replay.h"
+#include "sound/synth.h"
 #include <cstdint>
 #include <filesystem>
 #include <optional>

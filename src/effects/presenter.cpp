@@ -1,5 +1,6 @@
 #include "effects/presenter.h"
 #include "core/world.h"
+#include "director/play_button.h"
 #include "effects/run_effects.h"
 #include "playfield/camera.h"
 #include "presentation/contrast.h"
@@ -7,7 +8,6 @@
 #include "presentation/effect_art.h"
 #include "presentation/fixed_view.h"
 #include "presentation/view.h"
-#include "title/play_button.h"
 #include <algorithm>
 
 namespace gyre {

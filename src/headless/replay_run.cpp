@@ -1,9 +1,9 @@
 #include "headless/replay_run.h"
 #include "core/world.h"
+#include "director/launch_field.h"
 #include "headless/trace.h"
-#include "replay/frame_script.h"
 #include "replay/replay_storage.h"
-#include "title/launch_field.h"
+#include "scripts/frame_script.h"
 
 namespace gyre {
 

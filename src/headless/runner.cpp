@@ -1,11 +1,11 @@
 #include "headless/runner.h"
 #include "core/world.h"
-#include "headless/input_script.h"
+#include "director/launch_field.h"
 #include "headless/trace.h"
-#include "menus/session.h"
+#include "scripts/input_script.h"
 #include "search/autopilot.h"
+#include "session/session.h"
 #include "settings/settings_file.h"
-#include "title/launch_field.h"
 
 namespace gyre {
 

@@ -4,9 +4,9 @@
 #include "core/sounds.h"
 #include "core/world.h"
 #include "director/evilsphere.h"
-#include "menus/session.h"
 #include "playfield/camera.h"
 #include "playfield/player.h"
+#include "session/session.h"
 #include <charconv>
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 // An input script driving a window run: its events take effect at their ticks exactly as in
 // a headless run, while the player's own keyboard, mouse and pads still work alongside.
-#include "headless/input_script.h"
-#include "menus/tick_input.h"
+#include "core/tick_input.h"
+#include "scripts/input_script.h"
 #include <cstdint>
 #include <vector>
 

@@ -2,8 +2,8 @@
 // The menus as a small state machine of their own: the pause and options page, the controls
 // page with its rebinding, and the countdown back into a run. They read menu moves and change
 // the options and controls they are given; the session stores and applies what changed.
-#include "menus/moves.h"
 #include "settings/controls.h"
+#include "settings/moves.h"
 #include "settings/options.h"
 #include <array>
 #include <cstdint>

@@ -1,6 +1,8 @@
 #include "menus/view.h"
 #include "core/field.h"
 #include "core/world.h"
+#include "director/play_button.h"
+#include "director/sound_option.h"
 #include "menus/layout.h"
 #include "menus/style.h"
 #include "playfield/player.h"
@@ -9,8 +11,6 @@
 #include "presentation/sprites.h"
 #include "presentation/text_measure.h"
 #include "presentation/view.h"
-#include "title/play_button.h"
-#include "title/sound_option.h"
 #include <algorithm>
 #include <cmath>
 

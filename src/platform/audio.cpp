@@ -2,11 +2,11 @@
 // the master bus in SDL_mixer's post-mix, on the audio thread.
 #include "platform/audio.h"
 #include "platform/alsa_quiet.h"
-#include "platform/bed_follower.h"
-#include "platform/mix.h"
-#include "platform/offline_mix.h"
 #include "platform/sdl_handles.h"
-#include "platform/wav.h"
+#include "sound/bed_follower.h"
+#include "sound/mix.h"
+#include "sound/offline_mix.h"
+#include "sound/wav.h"
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>

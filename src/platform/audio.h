@@ -2,8 +2,8 @@
 // Live playback: the cues through SDL_mixer, the music bed locked to the steps, one mix.
 #include "core/ports.h"
 #include "core/result.h"
-#include "platform/synth.h"
-#include "platform/synth_music.h"
+#include "sound/synth.h"
+#include "sound/synth_music.h"
 #include <memory>
 #include <string_view>
 #include <vector>

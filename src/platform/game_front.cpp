@@ -2,9 +2,9 @@
 #include "core/field.h"
 #include "core/threads.h"
 #include "core/world.h"
+#include "director/sound_option.h"
 #include "playfield/camera.h"
 #include "settings/keys.h"
-#include "title/sound_option.h"
 #include <algorithm>
 #include <chrono>
 #include <ctime>

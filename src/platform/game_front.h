@@ -5,14 +5,14 @@
 #include "core/input.h"
 #include "core/ports.h"
 #include "menus/boards_port.h"
-#include "menus/moves.h"
 #include "menus/stats_page.h"
-#include "menus/tick_input.h"
+#include "core/tick_input.h"
 #include "menus/title_links.h"
 #include "replay/archive.h"
 #include "replay/play_recorder.h"
 #include "replay/replay_viewer.h"
 #include "settings/controls.h"
+#include "settings/moves.h"
 #include <SDL.h>
 #include <filesystem>
 #include <future>

@@ -2,8 +2,8 @@
 #include "attacks/catalogue.h"
 #include "core/field.h"
 #include "core/world.h"
+#include "director/launch_field.h"
 #include "headless/window_script.h"
-#include "menus/session.h"
 #include "music/music_director.h"
 #include "pacing/frame_log.h"
 #include "pacing/frame_pacer.h"
@@ -23,9 +23,9 @@
 #include "presentation/blend.h"
 #include "replay/replay_check.h"
 #include "search/autopilot.h"
+#include "session/session.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
-#include "title/launch_field.h"
 #include <algorithm>
 #include <chrono>
 #include <iostream>

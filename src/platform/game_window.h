@@ -2,11 +2,11 @@
 // The windowed game: the fixed-step loop, input from SDL, and the picture.
 #include "core/ports.h"
 #include "core/result.h"
-#include "headless/input_script.h"
 #include "menus/boards_port.h"
-#include "platform/synth.h"
-#include "platform/synth_music.h"
 #include "replay/replay.h"
+#include "scripts/input_script.h"
+#include "sound/synth.h"
+#include "sound/synth_music.h"
 #include <cstdint>
 #include <filesystem>
 #include <future>

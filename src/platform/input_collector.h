@@ -1,7 +1,7 @@
 #pragma once
 // Gathers SDL's keyboard, mouse, gamepad and window events into one tick of input at a time.
 #include "core/frame.h"
-#include "menus/tick_input.h"
+#include "core/tick_input.h"
 #include "platform/sdl_handles.h"
 #include "presentation/view.h"
 #include <SDL.h>

@@ -1,7 +1,7 @@
 // Reading WAV files from outside: the header checked against the file by our own walk of its
 // chunks, then SDL's decoder and converter on what was found sound.
+#include "platform/wav_reader.h"
 #include "core/files.h"
-#include "platform/wav.h"
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>

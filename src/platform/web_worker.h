@@ -3,8 +3,8 @@
 // a synthesiser of its own, for what the desktop does on threads and the page cannot do on
 // its one thread without holding its frames: the demos' steered copies, whose autopilot plans
 // a few hundred milliseconds at a time, and the music bed. The desktop needs none of this.
-#include "menus/demo.h"
-#include "platform/synth_music.h"
+#include "session/demo.h"
+#include "sound/synth_music.h"
 #include <future>
 #include <memory>
 

@@ -3,9 +3,9 @@
 // on a desktop thread does and answering with the input of every step as it goes; and makes
 // the music bed.
 #if defined(__EMSCRIPTEN__) && defined(GYRE_WEB_WORKER)
-#include "menus/demo.h"
+#include "director/launch_field.h"
 #include "platform/web_worker.h"
-#include "title/launch_field.h"
+#include "session/demo.h"
 #include <cstring>
 #include <emscripten.h>
 #include <vector>

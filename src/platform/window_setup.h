@@ -8,8 +8,8 @@
 #include "platform/drawing_kit.h"
 #include "platform/renderer.h"
 #include "platform/sdl_handles.h"
-#include "platform/synth.h"
 #include "settings/window_place.h"
+#include "sound/synth.h"
 #include <future>
 #include <memory>
 #include <optional>

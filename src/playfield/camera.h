@@ -10,28 +10,21 @@
 namespace gyre {
 
 /// One for the whole life of the program.
-class camera final : public entity {
+class camera final : public field_palette {
   public:
     static constexpr kind_id kind_of = kind_id::camera; ///< its kind
 
-    int seconds = 0;         ///< whole seconds of the running or last run
-    double hiscore = 0;      ///< the record
-    int cheatmode = 0;       ///< 1: contacts end nothing
-    palette_table palette{}; ///< the five palettes
-    int max_palette = 3;     ///< highest palette the draw can give
-    int current_palette = 0; ///< the palette in use
-    double cam_dist = 0.2;   ///< share of the way from the marker to the sphere of the camera point
-    double view_angle = 0;   ///< the view's turn, unreduced
+    int seconds = 0;       ///< whole seconds of the running or last run
+    double hiscore = 0;    ///< the record
+    int cheatmode = 0;     ///< 1: contacts end nothing
+    double cam_dist = 0.2; ///< share of the way from the marker to the sphere of the camera point
+    double view_angle = 0; ///< the view's turn, unreduced
     colour background = white; ///< the field's colour this step
 
     /// What the end of a run does beyond the play field, given by whoever builds the
     /// field: the title screen comes back.
     std::function<void(world&)> on_run_end;
 
-    /// The colour of a slot of the current palette.
-    colour slot(int s) const {
-        return palette[static_cast<std::size_t>(current_palette)][static_cast<std::size_t>(s)];
-    }
     /// Starts the one-second clock from 0.
     void start_clock();
     /// Draws a new palette at random.

@@ -1,6 +1,7 @@
 #pragma once
 // The five palettes of five slots, and the flash fade every coloured entity shares.
 #include "core/colour.h"
+#include "core/entity.h"
 #include "core/numbers.h"
 #include <array>
 
@@ -22,6 +23,23 @@ enum slot : int {
 
 /// The game's fixed palette table.
 palette_table make_palette_table();
+
+/// The palettes of the field and the one in use, as every coloured kind reads them. The camera
+/// keeps them (it is the one entity of this kind); the kinds that do not stand on the camera
+/// find them as `w.first<field_palette>()`.
+class field_palette : public entity {
+  public:
+    static constexpr kind_id kind_of = kind_id::camera; ///< the kind that keeps them
+
+    palette_table palette{}; ///< the five palettes
+    int max_palette = 3;     ///< highest palette the draw can give
+    int current_palette = 0; ///< the palette in use
+
+    /// The colour of a slot of the current palette.
+    colour slot(int s) const {
+        return palette[static_cast<std::size_t>(current_palette)][static_cast<std::size_t>(s)];
+    }
+};
 
 /// What `fill` climbs back by each step.
 inline constexpr double flash_recovery = 0.05;

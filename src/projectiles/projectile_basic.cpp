@@ -1,13 +1,12 @@
 #include "projectiles/projectile_basic.h"
 #include "core/field.h"
 #include "core/world.h"
-#include "playfield/camera.h"
 
 namespace gyre {
 
 projectile_tint::projectile_tint(world& w) {
-    if (const camera* cam = w.first<camera>()) {
-        colour_ = cam->slot(slot_projectile);
+    if (const field_palette* colours = w.first<field_palette>()) {
+        colour_ = colours->slot(slot_projectile);
         found_ = true;
     }
 }

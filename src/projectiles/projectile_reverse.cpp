@@ -2,7 +2,6 @@
 #include "core/field.h"
 #include "core/numbers.h"
 #include "core/world.h"
-#include "playfield/camera.h"
 #include "projectiles/projectile_basic.h"
 #include <algorithm>
 
@@ -21,8 +20,8 @@ void projectile_reverse::step(world& w) {
     if (projectile_marker* m = marker.get(w)) {
         m->place(gyre::polar(sphere_position, marker_radius, polar.angle_offset));
         m->display_angle = display_angle + 45;
-        if (const camera* cam = w.first<camera>())
-            m->tint = flash_tint(cam->slot(slot_projectile), fill);
+        if (const field_palette* colours = w.first<field_palette>())
+            m->tint = flash_tint(colours->slot(slot_projectile), fill);
         const double growth = (2500 - polar.central_distance) / 2000;
         m->scale_x = m->scale_y = std::max(0.1, growth);
         m->alpha = std::max(0.3, growth);

@@ -1,7 +1,7 @@
 #pragma once
 // Input frames written as the events of a world's input that give the same frames back.
 #include "core/input.h"
-#include "replay/frame_script.h"
+#include "scripts/frame_script.h"
 #include <cstdint>
 #include <vector>
 

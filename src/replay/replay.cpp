@@ -1,7 +1,7 @@
 #include "replay/replay.h"
 #include "attacks/catalogue.h"
 #include "core/real_text.h"
-#include <charconv>
+#include "scripts/line_reader.h"
 #include <cmath>
 #include <sstream>
 
@@ -76,19 +76,14 @@ bool blank(const std::string& line) {
 }
 
 // Steps and entity numbers as far as a script's steps go, so that no count runs over.
-constexpr std::uint64_t largest_count = 999'999'999'999'999'999;
+constexpr std::uint64_t largest_count = largest_step;
 
 bool whole_number(const std::string& word, std::uint64_t& out) {
-    if (word.empty() || word.size() > 20) return false;
-    for (char ch : word)
-        if (ch < '0' || ch > '9') return false;
-    const auto r = std::from_chars(word.data(), word.data() + word.size(), out);
-    return r.ec == std::errc{} && r.ptr == word.data() + word.size();
+    return read_whole(word, out);
 }
 
 bool real_number(const std::string& word, double& out) {
-    const auto r = real_from_chars(word.data(), word.data() + word.size(), out);
-    return r.ec == std::errc{} && r.ptr == word.data() + word.size() && std::isfinite(out);
+    return read_real(word, out);
 }
 
 // Reads the header's lines into r, line by line; the header's required fields are checked

@@ -20,7 +20,7 @@
 // A world begun by a restart counts its steps on from the steps before it, so the events'
 // steps and the run's are the game's own, and a replay's trace reads as the game's did.
 #include "core/result.h"
-#include "replay/frame_script.h"
+#include "scripts/frame_script.h"
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "replay/replay_viewer.h"
 #include "core/field.h"
+#include "director/launch_field.h"
 #include "presentation/labels.h"
-#include "title/launch_field.h"
 #include <algorithm>
 #include <limits>
 

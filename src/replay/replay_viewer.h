@@ -4,10 +4,10 @@
 #include "core/frame.h"
 #include "core/ports.h"
 #include "core/world.h"
-#include "replay/frame_script.h"
 #include "replay/replay.h"
 #include "replay/replay_check.h"
 #include "replay/replay_storage.h"
+#include "scripts/frame_script.h"
 
 namespace gyre {
 

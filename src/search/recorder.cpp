@@ -2,9 +2,9 @@
 #include "attacks/catalogue.h"
 #include "core/world.h"
 #include "director/evilsphere.h"
+#include "director/launch_field.h"
 #include "playfield/camera.h"
 #include "playfield/player.h"
-#include "title/launch_field.h"
 #include <algorithm>
 #include <variant>
 

@@ -2,6 +2,7 @@
 // game plays exactly the same under it.
 #include "attacks/catalogue.h"
 #include "director/evilsphere.h"
+#include "director/play_button.h"
 #include "effects/presenter.h"
 #include "headless/trace.h"
 #include "playfield/camera.h"
@@ -15,7 +16,6 @@
 #include "projectiles/projectile_reverse.h"
 #include "support/clicks.h"
 #include "support/fixture.h"
-#include "title/play_button.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <set>

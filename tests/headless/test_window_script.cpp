@@ -1,6 +1,6 @@
 // A script driving a window run, with the player's own input alongside.
 #include "headless/window_script.h"
-#include "menus/session.h"
+#include "session/session.h"
 #include "support/fixture.h"
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // options and keys the menus change, and the controls card.
 #include "core/field.h"
 #include "director/evilsphere.h"
+#include "director/play_button.h"
 #include "headless/trace.h"
 #include "menus/layout.h"
 #include "playfield/camera.h"
@@ -9,7 +10,6 @@
 #include "settings/keys.h"
 #include "support/clicks.h"
 #include "support/session.h"
-#include "title/play_button.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>

@@ -4,13 +4,13 @@
 // and B, Escape or a pause key leaves it. Under the Stats page the ticks go on and the world
 // stands still.
 #include "attacks/catalogue.h"
-#include "menus/session.h"
+#include "director/launch_field.h"
 #include "pad_fixture.h"
 #include "platform/game_front.h"
 #include "platform/sdl_key_names.h"
-#include "replay/frame_script.h"
+#include "scripts/frame_script.h"
+#include "session/session.h"
 #include "settings/settings_file.h"
-#include "title/launch_field.h"
 #include <filesystem>
 #include <fstream>
 #include <functional>

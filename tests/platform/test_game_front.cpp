@@ -1,13 +1,13 @@
 // The window's front around a play: three scripted runs leave three history lines and their
 // replays; the title's keys open the Stats page and the record run, which hold the world.
 #include "attacks/catalogue.h"
+#include "director/launch_field.h"
 #include "platform/game_front.h"
-#include "replay/frame_script.h"
 #include "replay/history.h"
+#include "scripts/frame_script.h"
 #include "settings/controls.h"
 #include "settings/keys.h"
 #include "settings/settings_file.h"
-#include "title/launch_field.h"
 #include <algorithm>
 #include <filesystem>
 #include <fstream>

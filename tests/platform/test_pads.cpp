@@ -2,11 +2,11 @@
 // while the game runs, its buttons and stick reaching the ticks, steering as the arrows do, and
 // a rumble where the pad has a motor. Run again under Xvfb with a window of the game's kind.
 #include "core/field.h"
-#include "menus/session.h"
 #include "pad_fixture.h"
 #include "platform/input_collector.h"
 #include "playfield/player.h"
 #include "presentation/view.h"
+#include "session/session.h"
 #include "support/fixture.h"
 #include <SDL.h>
 #include <cstdlib>

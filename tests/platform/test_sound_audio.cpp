@@ -1,10 +1,10 @@
 // Live playback through SDL_mixer, on SDL's dummy audio driver, and the bed through the
 // real audio thread on its disk driver.
 #include "platform/audio.h"
-#include "platform/mix.h"
-#include "platform/synth.h"
-#include "platform/synth_music.h"
-#include "test_sound_analysis.h"
+#include "sound/mix.h"
+#include "sound/synth.h"
+#include "sound/synth_music.h"
+#include "sound/test_sound_analysis.h"
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>

@@ -1,12 +1,13 @@
 // The offline mix of a run: where cues land, how volumes reach sounds already playing, the
 // ceiling over piles of cues, the bed and the death sound in the mix.
-#include "platform/mix.h"
-#include "platform/offline_mix.h"
-#include "platform/synth.h"
-#include "platform/synth_music.h"
+#include "platform/sound_read_back.h"
+#include "sound/mix.h"
+#include "sound/offline_mix.h"
+#include "sound/synth.h"
+#include "sound/synth_music.h"
+#include "sound/test_sound_analysis.h"
+#include "sound/test_sound_support.h"
 #include "support/loudness.h"
-#include "test_sound_analysis.h"
-#include "test_sound_support.h"
 #include <gtest/gtest.h>
 
 namespace gyre {

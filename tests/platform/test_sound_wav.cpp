@@ -1,8 +1,10 @@
 // WAV files: writing and reading back, streaming, and replacements from the data folder.
-#include "platform/synth.h"
-#include "platform/wav.h"
-#include "test_sound_analysis.h"
-#include "test_sound_support.h"
+#include "platform/sound_read_back.h"
+#include "platform/wav_reader.h"
+#include "sound/synth.h"
+#include "sound/test_sound_analysis.h"
+#include "sound/test_sound_support.h"
+#include "sound/wav.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>

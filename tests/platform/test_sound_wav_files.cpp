@@ -1,8 +1,8 @@
 // Sound files from outside: headers that claim more than the file holds, files too large or
 // too long, and samples that are not numbers.
-#include "platform/synth.h"
-#include "platform/wav.h"
-#include "test_sound_analysis.h"
+#include "platform/wav_reader.h"
+#include "sound/synth.h"
+#include "sound/test_sound_analysis.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,11 +1,11 @@
 // The keys that act at any time: R restarts the whole game, Backspace quits at once, C toggles
 // invulnerability; a run left by R or Backspace keeps the record it showed.
 #include "core/field.h"
+#include "director/play_button.h"
+#include "director/sound_option.h"
 #include "projectiles/projectile_basic.h"
 #include "runs_fixture.h"
 #include "settings/keys.h"
-#include "title/play_button.h"
-#include "title/sound_option.h"
 #include <gtest/gtest.h>
 
 namespace gyre {

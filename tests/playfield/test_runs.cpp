@@ -1,6 +1,8 @@
 #include "attacks/catalogue.h"
 #include "core/field.h"
 #include "director/evilsphere.h"
+#include "director/play_button.h"
+#include "director/sound_option.h"
 #include "playfield/camera.h"
 #include "playfield/player.h"
 #include "playfield/run_end.h"
@@ -11,8 +13,6 @@
 #include "settings/keys.h"
 #include "support/clicks.h"
 #include "support/fixture.h"
-#include "title/play_button.h"
-#include "title/sound_option.h"
 #include <gtest/gtest.h>
 #include <set>
 

@@ -1,9 +1,9 @@
 #include "core/field.h"
 #include "director/evilsphere.h"
+#include "director/play_button.h"
 #include "playfield/camera.h"
 #include "playfield/player.h"
 #include "support/fixture.h"
-#include "title/play_button.h"
 #include <gtest/gtest.h>
 
 namespace gyre {

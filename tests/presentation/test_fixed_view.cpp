@@ -2,6 +2,7 @@
 // upright where the world has it, the title and the hint in the margin beside the orbit, the
 // marker as large as on the turning view.
 #include "core/field.h"
+#include "director/play_button.h"
 #include "playfield/player.h"
 #include "presentation/effect_art.h"
 #include "presentation/fixed_view.h"
@@ -9,7 +10,6 @@
 #include "presentation/sprites.h"
 #include "presentation/view.h"
 #include "support/fixture.h"
-#include "title/play_button.h"
 #include <cmath>
 #include <gtest/gtest.h>
 

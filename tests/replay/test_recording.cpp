@@ -2,6 +2,7 @@
 // through restarts, drags, C mode and the runs before the one that ended.
 #include "core/rules.h"
 #include "core/world.h"
+#include "director/launch_field.h"
 #include "headless/replay_run.h"
 #include "headless/trace.h"
 #include "playfield/camera.h"
@@ -10,7 +11,6 @@
 #include "settings/keys.h"
 #include "support/fixture.h"
 #include "support/recorded_play.h"
-#include "title/launch_field.h"
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // this fails until the rules version is raised and its fingerprint written here, so a
 // leaderboard never re-plays a run under rules other than the ones it was recorded under.
 #include "core/rules.h"
-#include "headless/input_script.h"
 #include "headless/replay_run.h"
 #include "headless/runner.h"
+#include "scripts/input_script.h"
 #include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>

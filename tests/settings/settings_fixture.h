@@ -3,9 +3,9 @@
 #include "core/sounds.h"
 #include "core/world.h"
 #include "director/evilsphere.h"
+#include "director/launch_field.h"
 #include "settings/settings_file.h"
 #include "support/clicks.h"
-#include "title/launch_field.h"
 #include <algorithm>
 #include <filesystem>
 #include <fstream>

@@ -1,12 +1,12 @@
 #include "core/sounds.h"
 #include "core/world.h"
 #include "director/evilsphere.h"
+#include "director/launch_field.h"
+#include "director/sound_option.h"
 #include "playfield/camera.h"
 #include "settings/keys.h"
 #include "settings/settings_file.h"
 #include "settings/settings_fixture.h"
-#include "title/launch_field.h"
-#include "title/sound_option.h"
 #include <algorithm>
 #include <filesystem>
 #include <fstream>

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <sstream>
 
 namespace gyre::source {
 
@@ -95,6 +96,53 @@ std::string describe_cycle(const folder_graph& g, const std::vector<std::string>
         lines += (i ? "; " : "") + l.file + ":" + std::to_string(l.line) + " includes " + l.target;
     }
     return names + " (" + lines + ")";
+}
+
+std::vector<std::string> documented_layers(const std::string& markdown) {
+    std::istringstream in(markdown);
+    std::vector<std::string> layers;
+    bool section = false, block = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("## ", 0) == 0) {
+            if (section) break;
+            section = line == "## Layout";
+            continue;
+        }
+        if (!section) continue;
+        if (line.rfind("```", 0) == 0) {
+            if (block) break;
+            block = true;
+            continue;
+        }
+        if (!block || line.rfind("src/", 0) != 0) continue;
+        const std::size_t end = line.find_first_of("/ \t", 4);
+        layers.push_back(line.substr(4, end == std::string::npos ? end : end - 4));
+    }
+    return layers;
+}
+
+std::vector<std::string> layer_breaches(const folder_graph& g,
+                                        const std::vector<std::string>& layers) {
+    const auto layer_of = [&](const std::string& folder) {
+        return std::find(layers.begin(), layers.end(), folder) - layers.begin();
+    };
+    const auto none = static_cast<std::ptrdiff_t>(layers.size());
+    std::vector<std::string> out;
+    for (const auto& [from, edges] : g) {
+        const auto own = layer_of(from);
+        if (own == none) {
+            out.push_back(from + " is in no layer");
+            continue;
+        }
+        for (const auto& [to, l] : edges) {
+            const auto theirs = layer_of(to);
+            if (theirs != none && theirs < own) continue;
+            out.push_back(from + " includes " + to +
+                          (theirs == none ? ", in no layer" : " above it") + " (" + l.file + ":" +
+                          std::to_string(l.line) + " includes " + l.target + ")");
+        }
+    }
+    return out;
 }
 
 bool names_sdl(const std::string& target) {

@@ -1,6 +1,7 @@
 #pragma once
 // The include lines of a source tree, the graph of its folders that they make, and where
-// that graph runs in a circle or a file reaches SDL from outside the folders allowed to.
+// that graph runs in a circle, breaks the documented layer order, or a file reaches SDL from
+// outside the folders allowed to.
 #include <filesystem>
 #include <map>
 #include <set>
@@ -37,6 +38,17 @@ std::vector<std::string> find_cycle(const folder_graph& g);
 
 /// A circle written out with the include line behind each of its steps.
 std::string describe_cycle(const folder_graph& g, const std::vector<std::string>& cycle);
+
+/// The folders of src/ in their layers, the lowest first, as the layout section of a
+/// CONTRIBUTING.md lists them: the names of the lines of the code block under "## Layout"
+/// that start with "src/".
+std::vector<std::string> documented_layers(const std::string& markdown);
+
+/// Each include of a folder at or above its own in the layers (listed lowest first), as
+/// "FROM includes TO above it (FILE:LINE includes TARGET)", and each folder of the graph the
+/// layers do not list, as "FROM is in no layer".
+std::vector<std::string> layer_breaches(const folder_graph& g,
+                                        const std::vector<std::string>& layers);
 
 /// Whether an include names an SDL header (SDL.h, SDL_mixer.h, SDL2/SDL.h and the like).
 bool names_sdl(const std::string& target);

@@ -1,9 +1,11 @@
-// The folders of src/ include each other in layers, never in a circle, and SDL is
-// reached only from the platform and the program's entry; first the check itself on
-// small trees, then the real one.
+// The folders of src/ include each other in layers, never in a circle, only downwards in
+// the order CONTRIBUTING.md lists them, and SDL is reached only from the platform and the
+// program's entry; first the check itself on small trees, then the real one.
 #include "source/include_graph.h"
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <set>
 #include <unistd.h>
 
 namespace gyre::source {
@@ -135,6 +137,52 @@ TEST(include_graph, finds_sdl_reached_from_outside_the_allowed_folders_through_a
     }
 }
 
+TEST(include_graph, takes_the_layers_from_the_layout_section_alone) {
+    const std::string markdown = "# Title\n\nsrc/early is prose, not a layer\n"
+                                 "## Layout\n\nListed from the bottom up.\n\n```\n"
+                                 "src/core          the engine\n"
+                                 "                  src/wrapped is no line of its own\n"
+                                 "src/menus/        the pages\n"
+                                 "assets/art        artwork\n"
+                                 "src/app           main()\n```\n\n"
+                                 "## Later\n\n```\nsrc/other\n```\n";
+    EXPECT_EQ(documented_layers(markdown), (std::vector<std::string>{"core", "menus", "app"}));
+}
+
+TEST(include_graph, finds_each_include_that_goes_up_the_layers_or_out_of_them) {
+    const std::vector<std::string> layers{"core", "sim", "view", "app"};
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> files;
+        std::vector<std::string> breaches;
+    } cases[] = {
+        {"downwards only",
+         {{"app/m.cpp", "#include \"view/v.h\"\n#include \"core/c.h\"\n"},
+          {"view/v.h", "#include \"sim/s.h\"\n"},
+          {"sim/s.h", "#include \"core/c.h\"\n"},
+          {"core/c.h", "#include \"core/d.h\"\n"},
+          {"core/d.h", ""}},
+         {}},
+        {"a planted include of a higher folder, with no circle",
+         {{"sim/s.cpp", "#include <vector>\n#include \"view/v.h\"\n"},
+          {"view/v.h", ""},
+          {"sim/s.h", ""}},
+         {"sim includes view above it (sim/s.cpp:2 includes view/v.h)"}},
+        {"the engine reaching the top",
+         {{"core/c.cpp", "#include \"app/m.h\"\n"}, {"app/m.h", ""}},
+         {"core includes app above it (core/c.cpp:1 includes app/m.h)"}},
+        {"a folder the layers do not list, and an include of it",
+         {{"sim/s.cpp", "#include \"extra/e.h\"\n"}, {"extra/e.h", ""}},
+         {"extra is in no layer",
+          "sim includes extra, in no layer (sim/s.cpp:1 includes extra/e.h)"}},
+    };
+    for (const auto& c : cases) {
+        const tree t(c.files);
+        EXPECT_EQ(layer_breaches(folders(t.root(), include_lines(t.root())), layers), c.breaches)
+            << c.what;
+    }
+}
+
 const fs::path sources = GYRE_SOURCE_DIR;
 
 TEST(source_tree, the_folders_of_src_include_each_other_without_a_circle) {
@@ -152,6 +200,23 @@ TEST(source_tree, the_folders_of_src_include_each_other_without_a_circle) {
                                << describe_cycle(g, cycle) << "\nthe folder graph:" << layout;
     // The engine stands on nothing of the game's.
     EXPECT_TRUE(g.at("core").empty()) << "core includes another folder:" << layout;
+}
+
+TEST(source_tree, each_folder_includes_only_the_folders_below_it_in_the_documented_layers) {
+    std::ifstream in(sources.parent_path() / "CONTRIBUTING.md");
+    ASSERT_TRUE(in) << "no CONTRIBUTING.md beside " << sources;
+    const std::string markdown((std::istreambuf_iterator<char>(in)), {});
+    const auto layers = documented_layers(markdown);
+    // The layout lists every folder of the tree once, and no folder the tree does not hold.
+    std::set<std::string> tree_folders;
+    for (const auto& entry : fs::directory_iterator(sources))
+        if (entry.is_directory()) tree_folders.insert(entry.path().filename().string());
+    EXPECT_EQ(std::set<std::string>(layers.begin(), layers.end()), tree_folders)
+        << "the layout section of CONTRIBUTING.md lists: " << joined(layers, ", ");
+    EXPECT_EQ(std::set<std::string>(layers.begin(), layers.end()).size(), layers.size())
+        << "a folder listed twice: " << joined(layers, ", ");
+    const auto breaches = layer_breaches(folders(sources, include_lines(sources)), layers);
+    EXPECT_EQ(breaches, std::vector<std::string>{}) << joined(breaches, "\n");
 }
 
 TEST(source_tree, only_the_platform_and_the_entry_reach_sdl) {

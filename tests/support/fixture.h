@@ -2,7 +2,7 @@
 // A small world for tests: the real launch field with recorded sound and storage in memory.
 #include "core/sounds.h"
 #include "core/world.h"
-#include "title/launch_field.h"
+#include "director/launch_field.h"
 #include <map>
 #include <optional>
 #include <string>

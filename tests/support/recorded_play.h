@@ -2,12 +2,12 @@
 // A game played from a script and recorded as it goes, with a trace line for every step.
 #include "attacks/catalogue.h"
 #include "core/world.h"
+#include "director/launch_field.h"
 #include "headless/trace.h"
-#include "replay/frame_script.h"
 #include "replay/play_recorder.h"
+#include "scripts/frame_script.h"
 #include "settings/keys.h"
 #include "support/fixture.h"
-#include "title/launch_field.h"
 #include <gtest/gtest.h>
 #include <sstream>
 

@@ -1,9 +1,9 @@
 #pragma once
 // A game run tick by tick through a session, as the window and headless runs do, with a
 // player's hands on the keys, a pad and the mouse.
-#include "menus/session.h"
 #include "playfield/camera.h"
 #include "playfield/player.h"
+#include "session/session.h"
 #include "support/fixture.h"
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "boards/kit/board_run.h"
 #include "core/sounds.h"
 #include "core/world.h"
-#include "replay/frame_script.h"
+#include "director/launch_field.h"
 #include "replay/play_recorder.h"
+#include "scripts/frame_script.h"
 #include "search/autopilot.h"
-#include "title/launch_field.h"
 #include <optional>
 
 namespace gyre::boards::kit {
