@@ -16,6 +16,8 @@ namespace gyre {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
+
 // The boards as this launch has them: the settings file's, or on with the address given.
 board_settings launch_boards(const std::filesystem::path& data_dir, const std::string& url_given,
                              std::ostream* lines) {
@@ -28,7 +30,6 @@ board_settings launch_boards(const std::filesystem::path& data_dir, const std::s
     return b;
 }
 
-#ifndef __EMSCRIPTEN__
 net::board_kind kind_of(board_for b) {
     return b == board_for::daily ? net::board_kind::daily : net::board_kind::all_time;
 }
@@ -93,6 +94,15 @@ class client_link final : public boards_link {
     }
 
     std::optional<watch_came> take_watch() override { return std::exchange(watched_, {}); }
+
+    std::string last_refusal() const override {
+        for (const net::outbox_entry& e : client.runs()) // newest first
+            if (e.state == net::entry_state::rejected)
+                return "The " + std::string(net::board_title(e.board)) +
+                       " board refused your run of " + std::to_string(e.score) +
+                       " s: " + (e.answer.message.empty() ? e.answer.reason : e.answer.message);
+        return {};
+    }
 
     boards_glance glance() const override {
         const net::boards_status s = client.status();

@@ -111,6 +111,9 @@ class boards_port {
     virtual void ask_watch(const std::string& run) = 0;
     /// The replay asked for, once it came or could not.
     virtual std::optional<watch_came> take_watch() = 0;
+    /// The latest refusal of a run of this player's, in one line for the Stats page; empty
+    /// when none was refused.
+    virtual std::string last_refusal() const = 0;
 };
 
 /// A board of the World view as the player reads it: "All time", "Weekly", "Daily".

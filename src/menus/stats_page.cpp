@@ -36,7 +36,7 @@ overlay_text on_bar(std::string text, vec2 at, double size, text_align align = t
     return t;
 }
 
-constexpr double tab_w = 340, tab_h = 64, tab_gap = 18, tab_y = 318;
+constexpr double tab_w = 340, tab_h = 58, tab_gap = 18, tab_y = 286;
 constexpr double line_h = 40, lines_top = 470, column_w = 940;
 constexpr double column_x[2] = {330, view_width - 330 - column_w};
 
@@ -159,7 +159,8 @@ void draw_stats_page(const stats_view& v, frame& f) {
     const double cx = view_width / 2;
     f.add(panel_rect(0, 0, view_width, view_height, black, 0.72));
     f.add(panel_rect(200, 110, view_width - 400, view_height - 220, panel, 0.92, 36));
-    f.add(label("Stats", {cx, 250}, 110));
+    // The views' tabs stand between the heading and the figures.
+    f.add(label("Stats", {cx, v.world.available ? 195.0 : 250.0}, 110));
     draw_tabs(v, f);
     if (v.world.tab > 0) {
         draw_world(v, f);
@@ -210,6 +211,8 @@ void draw_stats_page(const stats_view& v, frame& f) {
                              slot - gap, h, best ? best_bar : bar_colour));
         }
     }
+    if (!v.refusal.empty())
+        f.add(label(v.refusal, {cx, view_height - 205}, 34, colour{255, 190, 160}));
     if (v.unreadable > 0)
         f.add(label(std::to_string(v.unreadable) +
                         (v.unreadable == 1 ? " line of history.csv could not be read"

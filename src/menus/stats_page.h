@@ -35,6 +35,7 @@ struct stats_view {
     std::size_t unreadable = 0; ///< lines of the history that could not be read
     std::string problem;        ///< why the history could not be read at all, if it could not
     stats_world world;          ///< the World views
+    std::string refusal;        ///< the boards' latest refusal of a run, if any
 };
 
 /// How many views the page has: the player's own and one a board.

@@ -236,6 +236,7 @@ void game_front::open_stats(world& w) {
     v.record = sanitise_record(settings_.read(settings_section, hiscore_key));
     if (const camera* cam = w.first<camera>()) v.record = std::max(v.record, cam->hiscore);
     v.world.available = boards_ && !practice_ && boards_->glance().enabled;
+    if (boards_) v.refusal = boards_->last_refusal();
     stats_ = std::move(v);
 }
 

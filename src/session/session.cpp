@@ -4,8 +4,8 @@
 #include "menus/view.h"
 #include "playfield/camera.h"
 #include "presentation/controls_card.h"
-#include "settings/board_settings.h"
 #include "session/demo_label.h"
+#include "settings/board_settings.h"
 
 namespace gyre {
 
