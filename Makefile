@@ -10,7 +10,7 @@ BUILD_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl
 TOOL_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev \
                  xvfb xauth xdotool sox clang-format desktop-file-utils appstream appstream-util \
                  groff-base dpkg-dev file lintian clang libclang-rt-14-dev \
-                 libsqlite3-dev libpqxx-dev libssl-dev libunistring-dev \
+                 zlib1g-dev libsqlite3-dev libpqxx-dev libssl-dev libunistring-dev \
                  postgresql redis-server libhiredis-dev chromium chromium-driver emscripten nodejs
 # Every Debian package the project uses: a new one goes into one of the two lists above.
 PACKAGES := $(BUILD_PACKAGES) $(TOOL_PACKAGES)

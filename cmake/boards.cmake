@@ -6,6 +6,7 @@ pkg_check_modules(GYRE_CRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(GYRE_HTTP REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(GYRE_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(GYRE_PQXX REQUIRED IMPORTED_TARGET libpqxx)
+pkg_check_modules(GYRE_ZLIB REQUIRED IMPORTED_TARGET zlib)
 find_library(GYRE_UNISTRING NAMES unistring REQUIRED)
 find_path(GYRE_UNISTRING_INCLUDE NAMES uninorm.h REQUIRED)
 
@@ -23,8 +24,17 @@ list(FILTER GYRE_BOARDS_SOURCES EXCLUDE REGEX
      "/(ids|names|periods|requests|verify|main)\\.cpp$")
 add_library(gyre_boards_lib STATIC ${GYRE_BOARDS_SOURCES})
 target_link_libraries(gyre_boards_lib PUBLIC gyre_boards_core PkgConfig::GYRE_HTTP
-                      PkgConfig::GYRE_SQLITE PkgConfig::GYRE_PQXX CLI11::CLI11)
+                      PkgConfig::GYRE_SQLITE PkgConfig::GYRE_PQXX PkgConfig::GYRE_ZLIB
+                      CLI11::CLI11)
 target_compile_definitions(gyre_boards_lib PRIVATE GYRE_VERSION="${PROJECT_VERSION}")
+# The board page's icon is the game's own, built into the program.
+set(GYRE_BOARDS_ICON_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/assets/icon/gyre.svg)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${GYRE_BOARDS_ICON_SOURCE})
+file(READ ${GYRE_BOARDS_ICON_SOURCE} GYRE_BOARDS_ICON)
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/boards_generated/boards/icon.h
+     CONTENT "#pragma once\n// The game's icon (assets/icon/gyre.svg), as the board page's.\nnamespace gyre::boards {\n/// The icon's SVG text.\ninline constexpr const char* board_icon_svg = R\"svg(@GYRE_BOARDS_ICON@)svg\";\n} // namespace gyre::boards\n"
+     @ONLY)
+target_include_directories(gyre_boards_lib PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/boards_generated)
 
 add_executable(gyre-boards src/boards/main.cpp)
 target_link_libraries(gyre-boards PRIVATE gyre_boards_lib)

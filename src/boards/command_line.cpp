@@ -69,6 +69,9 @@ std::variant<boards_command_line, int> parse_boards_command_line(int argc, char*
         ->check(CLI::Range(1, 600));
     app.add_option("--trusted-proxy", c.http.trusted_proxies,
                    "A load balancer's address, whose X-Forwarded-For names the client");
+    app.add_option("--web-root", c.http.web_root,
+                   "The game's web build (build/web, as make web writes it) to serve at /play, "
+                   "with a Watch link for each run on the board page");
 
     CLI::App* admin = app.add_subcommand("admin", "The operator's commands on the database");
     admin->require_subcommand(1);

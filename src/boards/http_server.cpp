@@ -1,7 +1,11 @@
 #include "boards/http_server.h"
 #include "boards/page.h"
+#include "boards/web_root.h"
+#include <algorithm>
+#include <cctype>
 #include <httplib.h>
 #include <mutex>
+#include <optional>
 
 namespace gyre::boards {
 
@@ -17,6 +21,7 @@ struct http_server::impl {
     std::mutex log_mutex;
     rate_limit per_address;
     rate_limit players;
+    std::optional<web_root> web;
     httplib::Server server;
     int port = 0;
 
@@ -60,12 +65,144 @@ std::string authorization(const httplib::Request& req) {
     return req.get_header_value("Authorization");
 }
 
+// A path beneath /play, each byte but a letter, a digit, "-._~" and "/" written as %XX.
+std::string encoded_path(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char ch : path) {
+        if (std::isalnum(ch) || ch == '-' || ch == '.' || ch == '_' || ch == '~' || ch == '/') {
+            out.push_back(static_cast<char>(ch));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[ch >> 4]);
+            out.push_back(hex[ch & 15]);
+        }
+    }
+    return out;
+}
+
+// The request's query as it came, with its "?"; empty when it had none.
+std::string query_of(const httplib::Request& req) {
+    const auto mark = req.target.find('?');
+    return mark == std::string::npos ? std::string() : req.target.substr(mark);
+}
+
+void redirect(httplib::Response& res, const std::string& to) {
+    res.status = 301;
+    res.set_header("Location", to);
+    res.set_content("", "text/plain");
+}
+
+// Whether an If-None-Match header names the tag (or any).
+bool names_tag(const std::string& header, const std::string& tag) {
+    // Compared weakly, as a GET's are: W/"x" and "x" are the same.
+    const auto strong = [](std::string t) {
+        while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.erase(0, 1);
+        while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+        return t.rfind("W/", 0) == 0 ? t.substr(2) : t;
+    };
+    const std::string want = strong(tag);
+    std::size_t from = 0;
+    while (from <= header.size()) {
+        const auto comma = header.find(',', from);
+        const std::string one = strong(header.substr(from, comma - from));
+        if (one == "*" || one == want) return true;
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    return false;
+}
+
+// What is sent gzipped to a client that takes it: the page's text, the WebAssembly and the
+// data; not pictures and fonts, which are compressed already.
+bool packable(const std::string& type) {
+    return type.rfind("text/", 0) == 0 || type == "application/json" || type == "image/svg+xml" ||
+           type == "application/wasm" || type == "application/octet-stream";
+}
+
+// Whether the client's Accept-Encoding takes gzip (not refused with q=0).
+bool takes_gzip(const httplib::Request& req) {
+    const std::string header = req.get_header_value("Accept-Encoding");
+    std::size_t from = 0;
+    while (from < header.size()) {
+        const auto comma = std::min(header.find(',', from), header.size());
+        std::string one = header.substr(from, comma - from);
+        from = comma + 1;
+        one.erase(std::remove_if(one.begin(), one.end(), [](char ch) { return ch == ' '; }),
+                  one.end());
+        for (char& ch : one) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        const auto semi = one.find(';');
+        const std::string name = one.substr(0, semi);
+        if (name != "gzip" && name != "*") continue;
+        const std::string q = semi == std::string::npos ? "" : one.substr(semi + 1);
+        if (q.rfind("q=", 0) == 0 && q.find_first_not_of("0.", 2) == std::string::npos)
+            return false;
+        return true;
+    }
+    return false;
+}
+
+// Sends shared bytes without copying them for each answer.
+void send_bytes(httplib::Response& res, std::shared_ptr<const std::string> bytes,
+                const std::string& type) {
+    res.set_content_provider(
+        bytes->size(), type,
+        [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            return sink.write(bytes->data() + offset, std::min<std::size_t>(length, 64 * 1024));
+        });
+}
+
+// A file of the web build. Every one is asked for again on each load (the page's names stay
+// the same from one build to the next), and answered 304 when the client has it already.
+void send_web_file(const web_root& root, const web_lookup& found, const httplib::Request& req,
+                   httplib::Response& res) {
+    if (!found.redirect.empty()) {
+        redirect(res, "/play/" + encoded_path(found.redirect) + query_of(req));
+        return;
+    }
+    if (!found.file) {
+        refuse(res, {404, "not_found", "there is nothing at this path"});
+        return;
+    }
+    const std::shared_ptr<web_file> file = found.file;
+    res.headers.erase("Cache-Control");
+    res.set_header("Cache-Control", "no-cache");
+    res.set_header("ETag", file->etag());
+    if (names_tag(req.get_header_value("If-None-Match"), file->etag())) {
+        res.status = 304;
+        return;
+    }
+    // Compressed once for each version of the file, and kept; anything larger than a web
+    // build would hold is streamed from the file as it is.
+    constexpr std::uint64_t packed_at_most = 64 << 20;
+    if (packable(file->type()) && file->size() <= packed_at_most) {
+        res.set_header("Vary", "Accept-Encoding");
+        if (takes_gzip(req)) {
+            if (auto packed = root.gzipped(*file)) {
+                res.set_header("Content-Encoding", "gzip");
+                send_bytes(res, std::move(packed), file->type());
+                return;
+            }
+        }
+    }
+    res.set_content_provider(
+        static_cast<std::size_t>(file->size()), file->type(),
+        [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            char buffer[64 * 1024];
+            const std::size_t n = file->read(offset, buffer, std::min(length, sizeof buffer));
+            // A file cut short while it was sent: the connection ends rather than lie.
+            if (n == 0) return false;
+            return sink.write(buffer, n);
+        });
+}
+
 } // namespace
 
 http_server::http_server(board_service& service, const http_options& o, std::ostream& log)
     : impl_(std::make_unique<impl>(service, o, log)) {
     auto& svr = impl_->server;
     impl& self = *impl_;
+    if (!o.web_root.empty()) impl_->web.emplace(o.web_root);
     const std::size_t threads = o.threads;
     svr.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     svr.set_read_timeout(o.read_timeout, 0);
@@ -135,8 +272,8 @@ http_server::http_server(board_service& service, const http_options& o, std::ost
             res.set_header("Retry-After", "5");
         });
 
-    svr.Get("/", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(board_page_html(), "text/html; charset=utf-8");
+    svr.Get("/", [&self](const httplib::Request&, httplib::Response& res) {
+        res.set_content(board_page_html(self.web.has_value()), "text/html; charset=utf-8");
         res.set_header("Content-Security-Policy", page_security_policy());
     });
     svr.Get("/board.js", [](const httplib::Request&, httplib::Response& res) {
@@ -144,6 +281,9 @@ http_server::http_server(board_service& service, const http_options& o, std::ost
     });
     svr.Get("/board.css", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(board_page_style(), "text/css; charset=utf-8");
+    });
+    svr.Get("/favicon.svg", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(board_page_icon(), "image/svg+xml");
     });
     svr.Get("/v1/health", [&self](const httplib::Request&, httplib::Response& res) {
         send(res, self.service.health());
@@ -187,6 +327,15 @@ http_server::http_server(board_service& service, const http_options& o, std::ost
             [&self](const httplib::Request& req, httplib::Response& res) {
                 send(res, self.service.replay(req.matches[1].str()));
             });
+    // The game's web build, when there is one: /play/ is its page, its files beneath.
+    if (impl_->web) {
+        svr.Get("/play", [](const httplib::Request& req, httplib::Response& res) {
+            redirect(res, "/play/" + query_of(req));
+        });
+        svr.Get(R"(/play/(.*))", [&self](const httplib::Request& req, httplib::Response& res) {
+            send_web_file(*self.web, self.web->find(req.matches[1].str()), req, res);
+        });
+    }
 
     if (o.port == 0) {
         impl_->port = svr.bind_to_any_port(o.host);

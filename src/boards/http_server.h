@@ -1,7 +1,7 @@
 #pragma once
-// The service over HTTP: the routes of the API and the board page, with the guards every
-// request passes first: a cap on the body, read before nothing else; timeouts on slow
-// clients; a rate limit per address; a JSON error for every refusal.
+// The service over HTTP: the routes of the API, the board page and the game's web build, with
+// the guards every request passes first: a cap on the body, read before nothing else;
+// timeouts on slow clients; a rate limit per address; a JSON error for every refusal.
 #include "boards/service.h"
 #include <atomic>
 #include <memory>
@@ -21,12 +21,14 @@ struct http_options {
     double requests_per_minute = 600;         ///< an address's requests a minute (0: any)
     double players_per_hour = 20;             ///< new players an address may make an hour
     std::vector<std::string> trusted_proxies; ///< whose X-Forwarded-For names the client
+    std::string web_root; ///< the game's web build, served at /play (empty: no /play)
 };
 
 /// A running HTTP server of the service.
 class http_server {
   public:
-    /// Binds the address; throws with the reason when it cannot.
+    /// Binds the address; throws with the reason when it cannot, or when the web root is no
+    /// web build.
     http_server(board_service& service, const http_options& o, std::ostream& log);
     ~http_server();
     http_server(const http_server&) = delete;

@@ -1,18 +1,22 @@
 #include "boards/page.h"
+#include "boards/icon.h"
 
 namespace gyre::boards {
 
-const std::string& board_page_html() {
-    static const std::string html = R"(<!doctype html>
+namespace {
+
+// The page, with `<body>` to be filled in.
+const char* const page_text = R"(<!doctype html>
 <html lang="en">
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>Gyre boards</title>
+<link rel="icon" href="/favicon.svg" type="image/svg+xml">
 <link rel="stylesheet" href="/board.css">
 <script src="/board.js" defer></script>
 </head>
-<body>
+<body%s>
 <header>
   <h1>Gyre boards</h1>
   <p class="lede">Every run here was re-played by the boards themselves before it was put up.</p>
@@ -42,7 +46,21 @@ const std::string& board_page_html() {
 </body>
 </html>
 )";
+
+std::string page_with_body(const std::string& attributes) {
+    std::string html = page_text;
+    html.replace(html.find("<body%s>"), 8, "<body" + attributes + ">");
     return html;
+}
+
+} // namespace
+
+const std::string& board_page_html(bool watch) {
+    // The script learns from the page whether the game is served here, so a service without
+    // it links to nothing that is not there.
+    static const std::string plain = page_with_body("");
+    static const std::string watching = page_with_body(" data-play=\"/play/\"");
+    return watch ? watching : plain;
 }
 
 const std::string& board_page_script() {
@@ -50,6 +68,8 @@ const std::string& board_page_script() {
 (function () {
   var titles = { 'all-time': 'All time', 'weekly': 'This week', 'daily': 'Today' };
   var state = { board: 'all-time' };
+  // Where the game's web build is served, when it is.
+  var play = '';
 
   function cell(row, text, className) {
     var td = document.createElement('td');
@@ -74,11 +94,22 @@ const std::string& board_page_script() {
       cell(tr, String(e.score) + ' s', 'score');
       cell(tr, String(e.phase), 'wide');
       cell(tr, e.date.slice(0, 10), 'wide');
+      var replay = '/v1/runs/' + encodeURIComponent(e.run) + '/replay';
+      var links = cell(tr, '', 'replay');
+      if (play) {
+        // The game in the page, watching this run's replay from here.
+        var watch = document.createElement('a');
+        watch.href = play + '?replay=' + replay;
+        watch.className = 'watch';
+        watch.textContent = 'Watch';
+        links.appendChild(watch);
+        links.appendChild(document.createTextNode(' '));
+      }
       var link = document.createElement('a');
-      link.href = '/v1/runs/' + encodeURIComponent(e.run) + '/replay';
-      link.textContent = 'replay';
+      link.href = replay;
+      link.textContent = 'Download';
       link.setAttribute('download', 'gyre-run-' + e.run + '.gyre-replay');
-      cell(tr, '', 'replay').appendChild(link);
+      links.appendChild(link);
       tbody.appendChild(tr);
     });
   }
@@ -141,6 +172,7 @@ const std::string& board_page_script() {
   }
 
   document.addEventListener('DOMContentLoaded', function () {
+    play = document.body.getAttribute('data-play') || '';
     var params = new URLSearchParams(window.location.search);
     var board = params.get('board');
     if (board && titles[board]) state.board = board;
@@ -185,6 +217,8 @@ td.name { overflow-wrap: anywhere; }
 .short { color: var(--dim); font-size: 0.85em; }
 tr.marked td { background: #3a1d17; }
 a { color: #ffb199; }
+td.replay { white-space: nowrap; }
+a.watch { font-weight: 600; }
 @media (max-width: 36rem) {
   body { padding: 0.6rem; font-size: 15px; }
   .wide { display: none; }
@@ -192,6 +226,11 @@ a { color: #ffb199; }
 }
 )css";
     return style;
+}
+
+const std::string& board_page_icon() {
+    static const std::string icon = board_icon_svg;
+    return icon;
 }
 
 const std::string& page_security_policy() {

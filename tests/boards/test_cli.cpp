@@ -70,6 +70,12 @@ TEST(boards_command_line, mistakes_and_an_unreachable_database_say_why) {
          "gyre-boards: SQLite: cannot open"},
         {"an unknown admin command", "admin --db sqlite:/tmp/x.db shrink", 2,
          "A subcommand is required"},
+        {"a web root that is no folder",
+         "--db sqlite:/tmp/x.db --listen 127.0.0.1:0 --web-root /proc/none", 1,
+         "gyre-boards: --web-root /proc/none is not a folder"},
+        {"a web root without the page",
+         "--db sqlite:/tmp/x.db --listen 127.0.0.1:0 --web-root /proc", 1,
+         "gyre-boards: --web-root /proc holds no index.html"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);

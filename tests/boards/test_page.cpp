@@ -79,6 +79,8 @@ TEST_P(page_test, the_page_shows_the_board_with_names_as_text_and_each_replay) {
             << dom;
     EXPECT_NE(dom.find("&lt;img src=x id=injected&gt;"), std::string::npos) << dom;
     EXPECT_EQ(dom.find("id=\"injected\""), std::string::npos) << dom;
+    // No game is served here, so nothing links to one.
+    EXPECT_EQ(dom.find("class=\"watch\""), std::string::npos) << dom;
 }
 
 TEST_P(page_test, a_search_by_name_finds_every_player_of_it) {
@@ -108,7 +110,39 @@ TEST_P(page_test, pictures_at_a_desktops_and_a_phones_size) {
     }
 }
 
+// The same board with a web build of the game served beside it.
+class watch_page_test : public page_test {
+  protected:
+    watch_page_test() {
+        std::ofstream(web.path() / "index.html") << "<!doctype html><title>Gyre</title>\n";
+    }
+    std::vector<std::string> options() const override {
+        return {"--web-root", web.path().string()};
+    }
+    temp_folder web;
+};
+
+TEST_P(watch_page_test, each_run_has_a_watch_link_that_plays_its_replay_in_the_game) {
+    const std::string dom = chromium(profile, url(), "--dump-dom");
+    const json board = json::parse(c->get("/v1/boards/all-time").text);
+    ASSERT_EQ(board["entries"].size(), players.size());
+    for (const auto& e : board["entries"]) {
+        const std::string run = e["run"];
+        const std::string link = "href=\"/play/?replay=/v1/runs/" + run + "/replay\"";
+        const auto at = dom.find(link);
+        ASSERT_NE(at, std::string::npos) << run << dom;
+        // In the run's own row, beside its download.
+        const auto row = dom.rfind("<tr", at);
+        const auto row_end = dom.find("</tr>", at);
+        const std::string tr = dom.substr(row, row_end - row);
+        EXPECT_NE(tr.find("class=\"watch\""), std::string::npos) << tr;
+        EXPECT_NE(tr.find("href=\"/v1/runs/" + run + "/replay\""), std::string::npos) << tr;
+        EXPECT_NE(tr.find(std::to_string(e["score"].get<int>()) + " s"), std::string::npos) << tr;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(on, page_test, ::testing::Values(backend::sqlite), backend_name);
+INSTANTIATE_TEST_SUITE_P(on, watch_page_test, ::testing::Values(backend::sqlite), backend_name);
 
 } // namespace
 } // namespace gyre::boards::kit

@@ -129,6 +129,19 @@ export class browser {
     return this.session('POST', '/url', { url });
   }
 
+  // Clicks the first element `css` finds, as the mouse would: WebDriver scrolls it into view
+  // and clicks its middle.
+  async click(css) {
+    const found = await this.session('POST', '/element', { using: 'css selector', value: css });
+    const id = found['element-6066-11e4-a52e-4f735466cecf'];
+    await this.session('POST', `/element/${id}/click`, {});
+  }
+
+  // The address the browser is at.
+  url() {
+    return this.session('GET', '/url');
+  }
+
   // Runs `fn` (a function's source, or a function) in the page with `args`; its result.
   js(fn, ...args) {
     const body = typeof fn === 'function' ? `return (${fn}).apply(null, arguments);` : fn;
@@ -139,6 +152,19 @@ export class browser {
   state() {
     return this.js(() => (window.Module && Module.gyreState && Module.gyreState.frames > 0
       ? Object.assign({}, Module.gyreState) : null));
+  }
+
+  // Waits for the replay the page watches to end: how it played, and what the page then said.
+  async replay_end() {
+    const done = await until('the replay to end', async () => {
+      const s = await this.state();
+      return s.watched && s;
+    }, 150000, 250);
+    const said = await until('the page to say so', () => this.js(() => {
+      const n = document.getElementById('notice');
+      return !n.classList.contains('hidden') && n.textContent;
+    }), 5000);
+    return { watched: done.watched, said };
   }
 
   // Everything the page wrote to its console since the last call.

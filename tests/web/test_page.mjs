@@ -250,15 +250,8 @@ test('a replay the desktop recorded plays in the page to the same score', async 
   const score = Number(/^# score (\d+)$/m.exec(text)[1]);
   const first = await load('?replay=desktop.gyre-replay');
   assert.equal(first.watching, true);
-  const done = await until('the replay to end', async () => {
-    const s = await b.state();
-    return s.watched && s;
-  }, 150000, 250);
-  assert.deepEqual(done.watched, { score, asRecorded: true });
-  const said = await until('the page to say so', () => b.js(() => {
-    const n = document.getElementById('notice');
-    return !n.classList.contains('hidden') && n.textContent;
-  }), 5000);
-  assert.match(said, new RegExp(`played out as recorded: ${score} seconds`));
+  const end = await b.replay_end();
+  assert.deepEqual(end.watched, { score, asRecorded: true });
+  assert.match(end.said, new RegExp(`played out as recorded: ${score} seconds`));
   assert.deepEqual(await errors(), []);
 });
