@@ -335,6 +335,7 @@ void boards_client::send() {
 void boards_client::send_entry(outbox_entry& e, const service_player& p, http_transport& t,
                                std::uint64_t generation) {
     auto c = submit_run(t, p.token, e.board, e.ticket, e.replay);
+    std::optional<answer_came> decided;
     {
         std::lock_guard lock(m_);
         // Cut off by the boards turned off or another service: it waits as it was.
@@ -359,7 +360,7 @@ void boards_client::send_entry(outbox_entry& e, const service_player& p, http_tr
                 *o_.lines << "gyre: the " + std::string(board_title(e.board)) +
                                  " board refused the run of " + std::to_string(e.score) +
                                  " seconds: " + e.answer.message + "\n";
-            event(answer_came{e.ticket, e.answer});
+            decided = answer_came{e.ticket, e.answer};
         } else {
             ++e.attempts;
             e.problem = c.line;
@@ -369,8 +370,14 @@ void boards_client::send_entry(outbox_entry& e, const service_player& p, http_tr
             went_wrong(c.line);
         }
     }
+    // The decision is on disk before the game hears of it: a game that ends at once finds it
+    // there next time rather than sending the run again.
     keep_entry(e);
     publish_runs();
+    if (decided) {
+        std::lock_guard lock(m_);
+        event(std::move(*decided));
+    }
 }
 
 void boards_client::keep_entry(const outbox_entry& e) {
