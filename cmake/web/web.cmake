@@ -31,7 +31,8 @@ file(GLOB GYRE_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 list(FILTER GYRE_APP_SOURCES EXCLUDE REGEX "sanitizer_options\\.cpp$")
 add_library(gyre_app OBJECT ${GYRE_APP_SOURCES})
 target_link_libraries(gyre_app PUBLIC gyre_platform)
-target_compile_definitions(gyre_app PRIVATE GYRE_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(gyre_app PRIVATE GYRE_VERSION="${PROJECT_VERSION}"
+                                            GYRE_COPYRIGHT="${GYRE_COPYRIGHT}")
 
 set(GYRE_WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
     -fexceptions -sEXPORTED_RUNTIME_METHODS=FS,callMain)

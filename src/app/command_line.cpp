@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/help_format.h"
 #include "attacks/catalogue.h"
 #include "core/real_text.h"
 #include "platform/screenshot.h"
@@ -60,6 +61,17 @@ bool practisable(const attack& a) {
     return !a.moments.empty() && a.name != title_heartbeat;
 }
 
+// What is wrong with the first argument the command line does not take; past "--" every
+// argument is one, however it begins.
+std::string stray_argument(const std::vector<std::string>& extras) {
+    const bool after_dashes = !extras.empty() && extras.front() == "--";
+    const auto first = extras.begin() + (after_dashes ? 1 : 0);
+    if (first == extras.end()) return "an argument was not expected";
+    if (!after_dashes && first->size() > 1 && first->front() == '-')
+        return "unknown option '" + *first + "'";
+    return "unexpected argument '" + *first + "': gyre takes options only";
+}
+
 bool parse_size(const std::string& text, int& w, int& h) {
     char x = 0;
     std::istringstream in(text);
@@ -92,26 +104,40 @@ std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t
 }
 
 std::variant<command_line, int> parse_command_line(int argc, char** argv) {
-    // The controls as the F1 card, the README and the manual page list them.
     CLI::App app{"gyre " GYRE_VERSION ": survive the sphere's attacks on your orbit for as long as "
-                 "you can.\n\nControls (the keys that steer, start and pause can be changed on the "
-                 "menu's Controls page):\n" +
-                     control_lines_text(default_control_lines()),
+                 "you can. Without --headless, --screenshot or --export-sounds it opens a window "
+                 "and plays.",
                  "gyre"};
-    app.set_version_flag("--version", "gyre " GYRE_VERSION, "Print the version and exit");
+    // The controls as the F1 card, the README and the manual page list them.
+    app.footer(wrapped("Controls (the keys that steer, start and pause can be changed on the "
+                       "menu's Controls page):",
+                       0) +
+               "\n" + control_lines_text(default_control_lines()) +
+               "\nThe manual page gyre(6) tells more.");
+    app.formatter(std::make_shared<help_format>());
+    // --help and --version are read as any other option, so that a stray argument beside
+    // them is the error it is anywhere else.
+    app.set_help_flag();
+    bool help = false, version = false;
+    app.add_flag("-h,--help", help, "Print this help and exit");
+    app.add_flag("--version", version,
+                 "Print the version, the copyright and the licence, and exit");
     command_line c;
     app.add_option("--seed", c.seed, "The random seed instead of the clock")
-        ->transform(whole_number_option(0));
+        ->transform(whole_number_option(0))
+        ->option_text("N");
     app.add_option("--data-dir", c.data_dir,
                    "Folder of gamedata.ini, the replays, the history and sound files (default: "
                    "~/.local/share/gyre, the history in ~/.local/state/gyre; headless runs and "
-                   "screenshots keep nothing without it)");
+                   "screenshots keep nothing without it)")
+        ->option_text("DIR");
     auto* fullscreen = app.add_flag("--fullscreen", c.fullscreen, "Start in fullscreen");
     app.add_flag("--windowed", c.windowed,
                  "Start in a window, whatever the Fullscreen option says (this time only)")
         ->excludes(fullscreen);
     app.add_option("--only-attack", c.only_attack,
-                   "Practice mode: every attack of a run is this one (e.g. att_flower_1)");
+                   "Practice mode: every attack of a run is this one (e.g. att_flower_1)")
+        ->option_text("NAME");
     app.add_flag("--autopilot", c.autopilot,
                  "The survival search steers the marker, headless or in a window; runs are "
                  "still started by the player or the input script");
@@ -126,53 +152,69 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
     app.add_flag("--headless", c.headless, "Run without window or audio for --steps N ticks");
     app.add_option("--steps", c.steps,
                    "Ticks to run headless or before a --screenshot (a paused tick runs no step)")
-        ->transform(whole_number_option(1));
+        ->transform(whole_number_option(1))
+        ->option_text("N");
     app.add_option("--input", c.input_file,
                    "Input script for a headless run, a screenshot or a window run (where the "
-                   "keyboard and mouse still work alongside, and the play is kept as any other)");
+                   "keyboard and mouse still work alongside, and the play is kept as any other)")
+        ->option_text("FILE");
     app.add_option("--replay", c.replay_file,
                    "Watch a replay (replays/last.gyre-replay and best.gyre-replay in the data "
-                   "folder); with --headless, run it and check that it scores as recorded");
+                   "folder); with --headless, run it and check that it scores as recorded")
+        ->option_text("FILE");
     app.add_option("--trace", c.trace_file,
-                   "Write a JSON-lines trace of a headless run to this file");
+                   "Write a JSON-lines trace of a headless run to this file")
+        ->option_text("FILE");
     app.add_flag("--trace-entities", c.trace_entities,
                  "Add every entity and its fields to each trace line");
     app.add_option("--screenshot", c.screenshot,
-                   "Run --steps N headless and write the last frame as a PNG");
-    app.add_option("--size", c.size, "Screenshot size WxH (default 1920x1080)");
+                   "Run --steps N headless and write the last frame as a PNG")
+        ->option_text("FILE");
+    app.add_option("--size", c.size, "Screenshot size (default 1920x1080)")->option_text("WxH");
     app.add_option("--audio-out", c.audio_out,
-                   "Mix the sound of a headless run, music included, into this WAV file");
+                   "Mix the sound of a headless run, music included, into this WAV file")
+        ->option_text("FILE");
     app.add_option("--export-sounds", c.export_dir,
                    "Write the twelve sounds and the death sound as DIR/NAME.wav (sound files in "
-                   "the data folder included) and exit");
+                   "the data folder included) and exit")
+        ->option_text("DIR");
     app.add_option("--fps-cap", c.fps_cap,
                    "Frames a second at most where presents do not wait for the display "
                    "(default: its refresh, 60 when it cannot be told; 0: no cap)")
-        ->check(frame_rate_option());
+        ->check(frame_rate_option())
+        ->option_text("N");
     app.add_option("--frame-log", c.frame_log,
                    "Write one line per presented frame of a window run: milliseconds since "
-                   "the first, steps run before it, and where between two steps it was drawn");
+                   "the first, steps run before it, and where between two steps it was drawn")
+        ->option_text("FILE");
     app.add_option("--boards-url", c.boards_url,
                    "The online boards' service for this launch, http://HOST[:PORT][/PATH] or "
                    "https://...: the boards are on with it this time only, whatever the "
-                   "settings file says");
+                   "settings file says")
+        ->option_text("URL");
     app.add_option("--submit", c.submit_file,
                    "Send a board run's replay (replays/last.gyre-replay, or a file of "
                    "boards-outbox/) to the online boards and exit: 0 accepted, 1 refused (the "
-                   "reason on stderr), 2 unreadable, 3 not sent (the service cannot be reached)");
+                   "reason on stderr), 2 unreadable, 3 not sent (the service cannot be reached)")
+        ->option_text("REPLAY");
     app.add_option("--exit-after-steps", c.exit_after,
                    "Testing aid: close the window after N ticks, paused ones included")
-        ->transform(whole_number_option(1));
+        ->transform(whole_number_option(1))
+        ->option_text("N");
     app.add_option("--window-shot", c.window_shot,
-                   "Testing aid: with --exit-after-steps, save the window's picture");
+                   "Testing aid: with --exit-after-steps, save the window's picture")
+        ->option_text("FILE");
     try {
         app.parse(argc, argv);
-    } catch (const CLI::Success& e) { // --help or --version
-        return app.exit(e);
+    } catch (const CLI::ExtrasError&) {
+        std::cerr << usage_text(stray_argument(app.remaining())) << "\n";
+        return 2;
     } catch (const CLI::ParseError& e) {
         std::cerr << usage_text(e.what()) << "\n";
         return 2;
     }
+    if (help) return print_to_stdout(app.help());
+    if (version) return print_to_stdout(version_text());
     for (const CLI::Option* o : app.get_options()) {
         if (o->count() == 0 || o->get_lnames().empty()) continue;
         const std::string name = "--" + o->get_lnames().front();

@@ -1,6 +1,7 @@
 // Gyre: the wiring of the simulation to the platform, one job a run.
 #include "app/boards_link.h"
 #include "app/command_line.h"
+#include "app/help_format.h"
 #include "app/replay_mode.h"
 #include "core/files.h"
 #include "core/result.h"
@@ -275,10 +276,7 @@ int run_program(int argc, char** argv) {
     const auto checked = gyre::check_command_line(std::get<command_line>(std::move(parsed)));
     if (!checked) return usage_failure(checked.error());
     const command_line& given = checked->given;
-    if (given.list_attacks) {
-        std::cout << gyre::practice_list();
-        return 0;
-    }
+    if (given.list_attacks) return gyre::print_to_stdout(gyre::practice_list());
     const gyre::sdl_key_names names;
     auto events = load_input_script(given.input_file, names);
     if (!events) return usage_failure(events.error());

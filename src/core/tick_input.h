@@ -4,6 +4,7 @@
 #include "core/angles.h"
 #include "core/keys.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,12 @@ enum class focus_change : std::uint8_t {
     none,  ///< no change
     lost,  ///< another window took the keyboard, or the window was minimised
     gained ///< the window has the keyboard again
+};
+
+/// The device the prompts speak of: the one the player touched last.
+enum class prompt_device : std::uint8_t {
+    keys, ///< the keyboard and the mouse
+    pad   ///< a gamepad
 };
 
 /// One tick's input from every device.
@@ -33,6 +40,8 @@ struct tick_input {
     std::optional<vec2> screen_pointer; ///< the pointer in overlay units, when a screen has one
     focus_change focus = focus_change::none; ///< what the window's focus did
     std::string text;                        ///< what was typed at this tick, as UTF-8
+    bool pointer_moved = false;              ///< the player moved the mouse since the last tick
+    bool pad_lost = false; ///< a pad the player had used was unplugged since the last tick
 
     /// Whether key k is held.
     bool is_held(key_code k) const { return std::find(held.begin(), held.end(), k) != held.end(); }
@@ -56,7 +65,23 @@ struct tick_input {
         screen_pointer.reset();
         focus = focus_change::none;
         text.clear();
+        pointer_moved = pad_lost = false;
     }
 };
+
+/// Whether the left stick is pushed past its dead zone.
+inline bool stick_pushed(const tick_input& in) {
+    return std::abs(in.pad_leftx) >= stick_dead_zone || std::abs(in.pad_lefty) >= stick_dead_zone;
+}
+
+/// The device the player touched in a tick, if any: a pad's button or its stick pushed (when
+/// `stick_was_pushed` says it was not in the tick before: a stick left leaning is no touch),
+/// or a key, the mouse's button or the mouse moved.
+inline std::optional<prompt_device> device_touched(const tick_input& in, bool stick_was_pushed) {
+    if (!in.pressed.empty() || in.button || in.released || in.pointer_moved)
+        return prompt_device::keys;
+    if (in.pad_pressed || (stick_pushed(in) && !stick_was_pushed)) return prompt_device::pad;
+    return std::nullopt;
+}
 
 } // namespace gyre

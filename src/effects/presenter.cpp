@@ -97,8 +97,9 @@ void presenter::toggle_controls_card() {
     build_screen();
 }
 
-void presenter::set_controls_lines(std::vector<control_line> lines) {
+void presenter::set_controls_lines(std::vector<control_line> lines, bool glyphs) {
     card_lines_ = std::move(lines);
+    card_glyphs_ = glyphs;
     build_screen();
 }
 
@@ -108,7 +109,7 @@ void presenter::build_screen() {
     if (card_lines_.empty())
         add_controls_card(screen_);
     else
-        add_controls_card(screen_, card_lines_);
+        add_controls_card(screen_, card_lines_, card_glyphs_);
 }
 
 void presenter::draw_items(world& w, const frame& in) {

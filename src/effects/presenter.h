@@ -54,8 +54,9 @@ class presenter {
 
     /// Shows the card of the controls, or hides it.
     void toggle_controls_card();
-    /// The lines the card shows, for the player's own keys (the defaults until told).
-    void set_controls_lines(std::vector<control_line> lines);
+    /// The lines the card shows, for the player's own keys (the defaults until told); with
+    /// `glyphs`, a pad's lines show its buttons as drawn.
+    void set_controls_lines(std::vector<control_line> lines, bool glyphs = false);
     /// Whether the card of the controls is up; a run that starts puts it away.
     bool controls_card_shown() const { return card_; }
     /// Pictures over everything, drawn whether or not the world steps: the controls card.
@@ -83,6 +84,7 @@ class presenter {
     std::size_t hud_from_ = 0; // where the texts over the play begin in out_'s overlay
     bool card_ = false;
     std::vector<control_line> card_lines_;
+    bool card_glyphs_ = false;
     std::vector<overlay_item> screen_;
 };
 

@@ -3,6 +3,7 @@
 #include "core/world.h"
 #include "playfield/camera.h"
 #include "presentation/labels.h"
+#include "presentation/pad_glyphs.h"
 #include "presentation/text_measure.h"
 #include <algorithm>
 
@@ -15,6 +16,8 @@ constexpr double height = 92, gap = 24, left = 56, bottom = 56, text_size = 42;
 struct link_box {
     title_link link;
     overlay_rect r;
+    std::string key;                 // the keyboard's key
+    std::optional<pad_glyph> button; // the pad's, or a bumper named in words
     std::string text;
 };
 
@@ -24,21 +27,23 @@ std::vector<link_box> boxes(const title_links_view& v) {
     std::vector<link_box> out;
     double y = view_height - bottom - height;
     double x = left;
-    auto add = [&](title_link l, std::string text, double width) {
-        out.push_back({l, overlay_rect{x, y, width, height, black, 0.5, 20}, std::move(text)});
+    auto add = [&](title_link l, std::string key, std::optional<pad_glyph> button, std::string text,
+                   double width) {
+        out.push_back({l, overlay_rect{x, y, width, height, black, 0.5, 20}, std::move(key), button,
+                       std::move(text)});
         if (v.stacked)
             y -= height + gap;
         else
             x += width + gap;
     };
-    add(title_link::stats, "S   Stats", 250);
+    add(title_link::stats, "S", pad_glyph::x, "Stats", 250);
     if (v.boards) {
-        add(title_link::daily, std::string(daily_key_label) + "   Daily", 300);
-        add(title_link::all_time, std::string(all_time_key_label) + "   All time", 380);
+        add(title_link::daily, daily_key_label, std::nullopt, "Daily", 300);
+        add(title_link::all_time, all_time_key_label, std::nullopt, "All time", 380);
     }
     if (v.best_score)
-        add(title_link::watch, "W   Watch the record run, " + std::to_string(*v.best_score) + " s",
-            820);
+        add(title_link::watch, "W", pad_glyph::y,
+            "Watch the record run, " + std::to_string(*v.best_score) + " s", 820);
     return out;
 }
 
@@ -60,10 +65,26 @@ void draw_title_links(const title_links_view& v, frame& f) {
         f.add(outlined_text(v.note, {left, top - gap}, size, colour{255, 190, 160},
                             text_align::left));
     }
+    constexpr colour ink{245, 245, 240};
     for (const link_box& b : links) {
         f.add(b.r);
-        f.add(outlined_text(b.text, {b.r.x + 34, b.r.y + b.r.height / 2}, text_size,
-                            colour{245, 245, 240}, text_align::left, text_valign::middle));
+        const vec2 at{b.r.x + 34, b.r.y + b.r.height / 2};
+        if (v.pad) {
+            // The button on the box's dark ground, then the words where the keys' stand.
+            if (b.button)
+                f.add(glyph_sprite(*b.button, {at.x + text_size * 0.55, at.y}, text_size * 1.45,
+                                   ink));
+            else // the bumpers, which have no glyph of their own
+                f.add(outlined_text(b.link == title_link::daily ? daily_pad_label
+                                                                : all_time_pad_label,
+                                    {at.x + text_size * 0.55, at.y}, text_size * 0.8, ink,
+                                    text_align::centre, text_valign::middle));
+            f.add(outlined_text(b.text, {at.x + text_size * 1.6, at.y}, text_size, ink,
+                                text_align::left, text_valign::middle));
+        } else {
+            f.add(outlined_text(b.key + "   " + b.text, at, text_size, ink, text_align::left,
+                                text_valign::middle));
+        }
     }
 }
 

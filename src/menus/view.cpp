@@ -138,11 +138,18 @@ void main_page(const menu_scene& s, frame& f) {
                        tone, text_align::centre));
         }
     }
-    const std::string hint =
-        paused ? "\u2191 \u2193  choose     \u2190 \u2192  change     Enter  select"
-               : "\u2191 \u2193  choose     \u2190 \u2192  change     Enter  "
-                 "select     Esc  back";
-    f.add(text(hint, l.footer, hint_size, dim_ink, text_align::centre));
+    if (s.device == prompt_device::pad) {
+        const pad_prompt prompts[] = {{{pad_glyph::dpad}, "choose and change"},
+                                      {{pad_glyph::a}, "select"},
+                                      {{pad_glyph::b}, "back"}};
+        add_prompt_line(f, std::span(prompts).first(paused ? 2 : 3), l.footer, hint_size, dim_ink);
+    } else {
+        const std::string hint =
+            paused ? "\u2191 \u2193  choose     \u2190 \u2192  change     Enter  select"
+                   : "\u2191 \u2193  choose     \u2190 \u2192  change     Enter  "
+                     "select     Esc  back";
+        f.add(text(hint, l.footer, hint_size, dim_ink, text_align::centre));
+    }
     if (paused)
         f.add(text("The run waits until you choose Resume.",
                    {l.footer.x, l.footer.y + l.footer_step}, footer_size, dim_ink,
@@ -186,16 +193,33 @@ void controls_page(const menu_scene& s, frame& f) {
             f.add(text(label, {row.x + 36, row.centre().y}, row_text_size, tone, text_align::left));
         }
     }
-    const std::string hint = waiting ? "Press the new key     Esc  keep the old one     "
-                                       "Delete  clear this place"
-                                     : "Enter  change a key     \u2190 \u2192  first or second "
-                                       "key     Esc  back";
-    f.add(text(hint, l.footer, hint_size, dim_ink, text_align::centre));
+    const bool pad = s.device == prompt_device::pad;
+    // The keys are the keyboard's: while one is awaited the footer speaks of the keyboard.
+    if (pad && !waiting) {
+        const pad_prompt prompts[] = {{{pad_glyph::a}, "change a key"},
+                                      {{pad_glyph::dpad}, "first or second key"},
+                                      {{pad_glyph::b}, "back"}};
+        add_prompt_line(f, prompts, l.footer, hint_size, dim_ink);
+    } else {
+        const std::string hint = waiting ? "Press the new key     Esc  keep the old one     "
+                                           "Delete  clear this place"
+                                         : "Enter  change a key     \u2190 \u2192  first or "
+                                           "second key     Esc  back";
+        f.add(text(hint, l.footer, hint_size, dim_ink, text_align::centre));
+    }
     f.add(text("Always:  R (held) restart   Backspace quit   C invulnerability   F11 fullscreen",
                {l.footer.x, l.footer.y + l.footer_step}, hint_size, dim_ink, text_align::centre));
-    f.add(text("Pad:  d-pad or stick steer   A start   Start pause   B back",
-               {l.footer.x, l.footer.y + 2 * l.footer_step}, hint_size, dim_ink,
-               text_align::centre));
+    const vec2 pad_line{l.footer.x, l.footer.y + 2 * l.footer_step};
+    if (pad) {
+        const pad_prompt prompts[] = {{{pad_glyph::dpad, pad_glyph::stick}, "steer"},
+                                      {{pad_glyph::a}, "start"},
+                                      {{pad_glyph::start}, "pause"},
+                                      {{pad_glyph::back}, "controls"}};
+        add_prompt_line(f, prompts, pad_line, hint_size, dim_ink);
+    } else {
+        f.add(text("Pad:  d-pad or stick steer   A start   Start pause   B back", pad_line,
+                   hint_size, dim_ink, text_align::centre));
+    }
     if (!s.state.note().empty())
         f.add(text(s.state.note(), l.note, footer_size, note_colour, text_align::centre));
 }
@@ -284,8 +308,9 @@ void countdown(const menu_scene& s, frame& f) {
 void start_key(const menu_scene& s, frame& f) {
     const play_button* button = first_seen<play_button>(s.game);
     if (!button || button->state != 0) return;
+    const bool pad = s.device == prompt_device::pad;
     const key_code k = s.keys.of(action::start)[0];
-    if (k == keys::none) return;
+    if (k == keys::none && !pad) return;
     const std::optional<hint_on_screen> hint = find_hint(f);
     if (!hint) return;
     // The hint hangs upright below the marker: its arrows' caps stand 45 to 155 of its 200
@@ -303,6 +328,28 @@ void start_key(const menu_scene& s, frame& f) {
     // round that the outline that makes the hint stand out from the field.
     const colour edge = rim_colour(f.background);
     const double r = 4 * k_units;
+    // A stroke between starting and steering, like the hint's between keys and mouse.
+    const overlay_rect stroke{origin.x - 350 * k_units,
+                              centre.y - 30 * k_units,
+                              6 * k_units,
+                              60 * k_units,
+                              tint,
+                              0.45 * alpha,
+                              3 * k_units};
+    if (pad) {
+        // The pad's A drawn as the hint's caps are: its ring in the hint's colour round an
+        // 18% fill of it, and round that the outline that makes it stand out from the field.
+        const double d = h * 1.1;
+        const auto disc = [&](double radius, colour c) {
+            f.add(rect(area{centre.x - radius, centre.y - radius, 2 * radius, 2 * radius}, c, alpha,
+                       radius));
+        };
+        disc(d * 0.48 + r, edge);
+        disc(d * 0.45, blend(f.background, tint, 0.18));
+        f.add(glyph_sprite(pad_glyph::a, centre, d, tint, alpha));
+        f.add(stroke);
+        return;
+    }
     f.add(rect(area{outer.x - r, outer.y - r, outer.width + 2 * r, outer.height + 2 * r}, edge,
                alpha, 28 * k_units));
     f.add(rect(outer, tint, alpha, 24 * k_units));
@@ -313,9 +360,7 @@ void start_key(const menu_scene& s, frame& f) {
     label.outline = edge;
     label.outline_width = 3 * k_units;
     f.add(label);
-    // A stroke between starting and steering, like the hint's between keys and mouse.
-    f.add(overlay_rect{origin.x - 350 * k_units, centre.y - 30 * k_units, 6 * k_units, 60 * k_units,
-                       tint, 0.45 * alpha, 3 * k_units});
+    f.add(stroke);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/frame.h"
 #include "core/keys.h"
 #include "menus/menu.h"
+#include "presentation/pad_glyphs.h"
 #include "settings/controls.h"
 #include "settings/options.h"
 #include <string>
@@ -19,6 +20,7 @@ struct menu_scene {
     const controls& keys;        ///< the keys of each action
     const key_names& names;      ///< the keys' names
     const world& game;           ///< the field under the menus: the marker, the sound toggle
+    prompt_device device = prompt_device::keys; ///< whose prompts the footers and marks show
 };
 
 /// Adds the marks that belong with the scene to its overlay: the start key beside the hint,

@@ -122,7 +122,7 @@ void game_front::look_for_best() {
 }
 
 title_links_view game_front::links() const {
-    title_links_view v{best_score_, note_, fixed_view_};
+    title_links_view v{best_score_, note_, fixed_view_, device_ == prompt_device::pad};
     if (!boards_ || practice_) return v;
     const boards_glance g = boards_->glance();
     v.boards = g.enabled;
@@ -167,10 +167,11 @@ void game_front::answer_title(const tick_input& in, world& w, bool title_free,
     if (in.was_pressed('s') && !keys.action_of('s')) open_stats(w);
     if (!links().boards) return;
     // The boards' runs: keys 1 and 2 (unless the player gave them to an action), or the pad's
-    // X and Y; an input script's keys come this way too.
+    // left and right bumpers; an input script's keys come this way too.
     const auto own = [&](key_code k) { return in.was_pressed(k) && !keys.action_of(k); };
-    if (own('1') || in.pad_was_pressed(pad_button::x)) board_asked_ = board_for::daily;
-    if (own('2') || in.pad_was_pressed(pad_button::y)) board_asked_ = board_for::all_time;
+    if (own('1') || in.pad_was_pressed(pad_button::leftshoulder)) board_asked_ = board_for::daily;
+    if (own('2') || in.pad_was_pressed(pad_button::rightshoulder))
+        board_asked_ = board_for::all_time;
 }
 
 void game_front::board_run_began(const board_ticket& t) {
@@ -313,11 +314,11 @@ bool game_front::take_event(const SDL_Event& e, world& w, vec2 px, const fit_rec
     }
     // The player's own keys come first: a key bound to an action is that action's.
     const auto own = [&](SDL_Keycode k) { return key_down(e, k) && !keys.action_of(k); };
-    if (own(SDLK_s)) {
+    if (own(SDLK_s) || pad_down(e, SDL_CONTROLLER_BUTTON_X)) {
         open_stats(w);
         return true;
     }
-    if (own(SDLK_w) && best_score_) {
+    if ((own(SDLK_w) || pad_down(e, SDL_CONTROLLER_BUTTON_Y)) && best_score_) {
         watch_best();
         return true;
     }

@@ -8,6 +8,7 @@
 #include "menus/boards_port.h"
 #include "menus/stats_page.h"
 #include "menus/title_links.h"
+#include "presentation/pad_glyphs.h"
 #include "replay/archive.h"
 #include "replay/play_recorder.h"
 #include "replay/replay_viewer.h"
@@ -73,7 +74,8 @@ class game_front {
     /// Takes an event before the game's input does; true when it was the front's own. `px` is
     /// a mouse event's place in display pixels; `fit` is where the view shows; `title_free`
     /// whether no menu stands over the title; a key that `keys` binds to an action is the
-    /// action's, not the front's. While a replay plays, F or a pad's A speeds it up and
+    /// action's, not the front's. On the free title S or a pad's X opens the Stats page, and
+    /// W or a pad's Y watches the record run. While a replay plays, F or a pad's A speeds it up and
     /// Escape, a pause key or a pad's B leaves it; under the Stats page every event goes on
     /// to the ticks, which answer_stats() reads.
     bool take_event(const SDL_Event& e, world& w, vec2 px, const fit_rect& fit, bool title_free,
@@ -83,6 +85,8 @@ class game_front {
     void open_stats(world& w);
     /// Places the title's links for the fixed view, or for the turning one.
     void set_fixed_view(bool on) { fixed_view_ = on; }
+    /// Shows the links' keys as the pad's buttons, or as the keyboard's.
+    void set_device(prompt_device d) { device_ = d; }
 
     /// Adds the front's pictures over the game's: the Stats page, or the title's links when
     /// the title is free.
@@ -92,8 +96,8 @@ class game_front {
     void set_boards(boards_port* boards) { boards_ = boards; }
     /// Takes in what the boards said since the last frame.
     void follow_boards();
-    /// Reads the title's keys for the boards in a tick's input: 1 or the pad's X for Daily, 2
-    /// or the pad's Y for All time.
+    /// Reads the title's keys for the boards in a tick's input: 1 or the pad's left bumper for
+    /// Daily, 2 or its right bumper for All time.
     void answer_title(const tick_input& in, world& w, bool title_free, const controls& keys);
     /// The board the player chose on the title since the last call, if one: the window begins
     /// its run.
@@ -137,6 +141,7 @@ class game_front {
     std::string standing_ticket_;           // the ticket of the board run that ended last
     std::string board_note_;                // the boards' line on the title
     bool stats_changed_ = false;            // an answer changed the Stats page
+    prompt_device device_ = prompt_device::keys;
 };
 
 } // namespace gyre

@@ -454,6 +454,7 @@ class window_game {
             session_.draw_menus(shown_);
             // The title's links stand where the view leaves room; clicks find them there too.
             front_.set_fixed_view(session_.options().on(option::fixed_view));
+            front_.set_device(session_.device());
             front_.draw(world_, shown_, title_free());
         }
         desk_.draw_note(shown_);

@@ -36,9 +36,13 @@ bool pad_hub::handle(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEADDED:
         open(e.cdevice.which);
         return true;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        pads_.erase(e.cdevice.which);
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        // The pad that played going away pauses a run; one nobody touched does not.
+        const auto it = pads_.find(e.cdevice.which);
+        if (it != pads_.end() && it->second.used) lost_ = true;
+        if (it != pads_.end()) pads_.erase(it);
         return true;
+    }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         const auto it = pads_.find(e.cbutton.which);
@@ -46,6 +50,7 @@ bool pad_hub::handle(const SDL_Event& e) {
             return true;
         const std::uint32_t bit = pad_bit(static_cast<pad_button>(e.cbutton.button));
         if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+            it->second.used = true;
             if (!(it->second.held & bit)) pressed_ |= bit;
             it->second.held |= bit;
         } else {
@@ -58,6 +63,9 @@ bool pad_hub::handle(const SDL_Event& e) {
         if (it == pads_.end()) return true;
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) it->second.leftx = axis_share(e.caxis.value);
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) it->second.lefty = axis_share(e.caxis.value);
+        if (std::fabs(it->second.leftx) >= stick_dead_zone ||
+            std::fabs(it->second.lefty) >= stick_dead_zone)
+            it->second.used = true;
         return true;
     }
     default:
@@ -77,6 +85,8 @@ void pad_hub::take(tick_input& in) {
         if (std::fabs(p.lefty) > std::fabs(in.pad_lefty)) in.pad_lefty = p.lefty;
     }
     pressed_ = 0;
+    in.pad_lost = lost_;
+    lost_ = false;
 }
 
 void pad_hub::rumble() {
@@ -194,6 +204,7 @@ const tick_input& input_collector::take(const view_spec& view, const fit_rect& f
                                   (pointer_px.y - fit.y) * (view_height / fit.height)};
     in_.focus = focus_;
     focus_ = focus_change::none;
+    in_.pointer_moved = moved_;
     moved_before_take_ = moved_;
     moved_ = false;
     return in_;

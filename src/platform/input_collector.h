@@ -18,7 +18,8 @@ class pad_hub {
     void open_all();
     /// Takes a pad event; true if it was one.
     bool handle(const SDL_Event& e);
-    /// The buttons held on any pad, and those that went down since the last take.
+    /// The buttons held on any pad, those that went down since the last take, and whether a
+    /// pad the player had used was unplugged since then.
     void take(tick_input& in);
     /// A short rumble on every pad that can.
     void rumble();
@@ -31,10 +32,12 @@ class pad_hub {
         std::uint32_t held = 0;
         double leftx = 0;
         double lefty = 0;
+        bool used = false; // a button pressed or the stick pushed since it was plugged in
     };
     void open(int device_index);
     std::map<SDL_JoystickID, pad> pads_;
     std::uint32_t pressed_ = 0;
+    bool lost_ = false;
 };
 
 /// Turns events between ticks into the input of the next tick.

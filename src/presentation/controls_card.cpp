@@ -56,14 +56,26 @@ std::vector<control_line> control_lines(const controls& keys, const key_names& n
         {title_key(keys, 'w', "W", "Watch"), "watch the record run, from the title"},
         {"F", "replay speed: twice, four times, normal"},
         {"Escape", "leave a replay or the Stats page"},
-        {"Pad d-pad, stick", "steer, as the arrows do"},
-        {"Pad A, Start, B", "start a run, pause, go back in the menus"},
+        {"Pad d-pad, stick", "steer, as the arrows do", {pad_glyph::dpad, pad_glyph::stick}},
+        {"Pad A", "start a run; choose in the menus", {pad_glyph::a}},
+        {"Pad Start", "pause a run; on the title, the menu", {pad_glyph::start}},
+        {"Pad B", "go back in the menus; leave a replay", {pad_glyph::b}},
+        {"Pad Back", "the card of controls, shown or hidden", {pad_glyph::back}},
+        {"Pad X", "the Stats page, from the title", {pad_glyph::x}},
+        {"Pad Y", "watch the record run, from the title", {pad_glyph::y}},
     };
 }
 
 std::vector<control_line> default_control_lines() {
     const game_key_names names;
     return control_lines(default_controls(), names);
+}
+
+std::vector<control_line> lines_of_device(std::span<const control_line> lines, prompt_device d) {
+    std::vector<control_line> out;
+    for (const control_line& l : lines)
+        if (l.glyphs.empty() == (d == prompt_device::keys)) out.push_back(l);
+    return out;
 }
 
 std::string control_lines_text(std::span<const control_line> lines) {
@@ -96,7 +108,8 @@ void add_controls_card(std::vector<overlay_item>& overlay) {
     add_controls_card(overlay, default_control_lines());
 }
 
-void add_controls_card(std::vector<overlay_item>& overlay, std::span<const control_line> lines) {
+void add_controls_card(std::vector<overlay_item>& overlay, std::span<const control_line> lines,
+                       bool glyphs) {
     const card_area a = controls_card_area(lines);
     // The keys' column is as wide as its longest entry needs, and what they do gets the rest;
     // a line too long for its column is drawn smaller rather than past the paper's edge.
@@ -117,14 +130,27 @@ void add_controls_card(std::vector<overlay_item>& overlay, std::span<const contr
                                 std::max<double>(1, static_cast<double>(lines.size())));
     double y = a.top + margin + title_size + 26 + step * 0.72;
     for (const control_line& l : lines) {
+        if (glyphs && !l.glyphs.empty()) {
+            // The buttons end at the column, side by side, centred on the words' middle.
+            const double h = line_size * 1.5;
+            double right = key_column;
+            for (auto g = l.glyphs.rbegin(); g != l.glyphs.rend(); ++g) {
+                const sprite_info& art = glyph_art(*g);
+                const double w = art.width * h / art.height;
+                add_overlay(overlay,
+                            glyph_sprite(*g, {right - w / 2, y - line_size * 0.36}, h, key_ink));
+                right -= w + line_size * 0.25;
+            }
+        }
         // The keys end at the column and what they do begins just after it, on one baseline.
-        add_overlay(overlay, overlay_text{.text = l.keys,
-                                          .pos = {key_column, y},
-                                          .size = line_size,
-                                          .tint = key_ink,
-                                          .align = text_align::right,
-                                          .valign = text_valign::baseline,
-                                          .max_width = keys_width});
+        if (!glyphs || l.glyphs.empty())
+            add_overlay(overlay, overlay_text{.text = l.keys,
+                                              .pos = {key_column, y},
+                                              .size = line_size,
+                                              .tint = key_ink,
+                                              .align = text_align::right,
+                                              .valign = text_valign::baseline,
+                                              .max_width = keys_width});
         add_overlay(overlay, overlay_text{.text = l.does,
                                           .pos = {key_column + gap, y},
                                           .size = line_size,

@@ -34,6 +34,9 @@ constexpr std::array<rimmed, 7> rims{{
     {kind_id::hint, effect_sprite::hint_rim},
 }};
 
+// The pad's steering hint hangs where the keys' does, in the same box.
+constexpr sprite_info pad_hint{"spr_hint_pad", 760, 200, 380, -70, 1, {}, 1};
+
 const std::array<sprite_info, static_cast<std::size_t>(effect_sprite::count)>& table() {
     static const std::array<sprite_info, static_cast<std::size_t>(effect_sprite::count)> t{{
         rim("spr_projectile_basic_rim", *art_of(kind_id::projectile_basic)),
@@ -50,6 +53,17 @@ const std::array<sprite_info, static_cast<std::size_t>(effect_sprite::count)>& t
         {"spr_fx_shield", 64, 72, 32, 36, 1, {}, 1},
         {"spr_fx_target", 160, 160, 80, 80, 1, {}, 1.6},
         {"spr_fx_target_rim", 160, 160, 80, 80, 1, {}, 1.6},
+        // The glyphs stand at most twice their size: beside the hint, A is drawn larger.
+        {"spr_pad_a", 96, 96, 48, 48, 1, {}, 2},
+        {"spr_pad_b", 96, 96, 48, 48, 1, {}, 2},
+        {"spr_pad_x", 96, 96, 48, 48, 1, {}, 2},
+        {"spr_pad_y", 96, 96, 48, 48, 1, {}, 2},
+        {"spr_pad_start", 96, 96, 48, 48, 1, {}, 2},
+        {"spr_pad_back", 96, 96, 48, 48, 1, {}, 2},
+        {"spr_pad_dpad", 96, 96, 48, 48, 1, {}, 2},
+        {"spr_pad_stick", 96, 96, 48, 48, 1, {}, 2},
+        pad_hint,
+        rim("spr_hint_pad_rim", pad_hint),
     }};
     return t;
 }
@@ -61,6 +75,7 @@ const sprite_info& sprite_of(effect_sprite id) {
 }
 
 const sprite_info* rim_of(const sprite_info* body) {
+    if (body == &sprite_of(effect_sprite::hint_pad)) return &sprite_of(effect_sprite::hint_pad_rim);
     for (const rimmed& r : rims)
         if (art_of(r.body) == body) return &sprite_of(r.rim);
     return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // Artwork that only the presentation draws: the rims around threats, the pieces of a hit,
-// the invulnerability badge. Like the entities' artwork it is white on transparent under
-// assets/art and tinted when drawn.
+// the invulnerability badge, the pad's glyphs. Like the entities' artwork it is white on
+// transparent under assets/art and tinted when drawn.
 #include "core/boxes.h"
 #include <span>
 #include <vector>
@@ -23,6 +23,16 @@ enum class effect_sprite : int {
     shield,
     target,
     target_rim,
+    pad_a, ///< the pad's glyphs, in the order of pad_glyph
+    pad_b,
+    pad_x,
+    pad_y,
+    pad_start,
+    pad_back,
+    pad_dpad,
+    pad_stick,
+    hint_pad,     ///< the steering hint for the pad, in the keys' hint's place
+    hint_pad_rim, ///< its rim
     count
 };
 

@@ -7,10 +7,6 @@ namespace gyre {
 
 namespace {
 
-bool stick_pushed(const tick_input& in) {
-    return std::fabs(in.pad_leftx) >= stick_dead_zone || std::fabs(in.pad_lefty) >= stick_dead_zone;
-}
-
 // The pointer as the player moves it: on the screen where there is one, else in the field.
 vec2 pointer_of(const tick_input& in) {
     return in.screen_pointer ? *in.screen_pointer : in.pointer;

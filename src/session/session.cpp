@@ -68,7 +68,7 @@ game_session::game_session(session_services s)
     : s_(s), options_(read_options(s.storage, s.warnings)),
       keys_(read_controls(s.storage, s.names, s.warnings)) {
     apply_volumes();
-    view_.pass().set_controls_lines(control_lines(keys_, s_.names));
+    show_controls();
     // The picture of the launch, before the first step.
     view_.present(s_.game, s_.sound, options_);
     view_.compose(options_);
@@ -123,8 +123,21 @@ void game_session::store(const menu_outcome& out, const controls& before) {
         for (std::size_t a = 0; a < action_count; ++a)
             if (keys_.keys[a] != before.keys[a])
                 write_action_keys(s_.storage, s_.names, keys_, static_cast<action>(a));
-        view_.pass().set_controls_lines(control_lines(keys_, s_.names));
+        show_controls();
     }
+}
+
+void game_session::show_controls() {
+    view_.pass().set_controls_lines(lines_of_device(control_lines(keys_, s_.names), device_),
+                                    device_ == prompt_device::pad);
+}
+
+void game_session::note_device(const tick_input& in) {
+    const auto touched = device_touched(in, stick_was_pushed_);
+    stick_was_pushed_ = stick_pushed(in);
+    if (!touched || *touched == device_) return;
+    device_ = *touched;
+    show_controls();
 }
 
 bool game_session::show_demo(const tick_input& in) {
@@ -152,6 +165,7 @@ bool game_session::show_demo(const tick_input& in) {
 
 bool game_session::tick(const tick_input& raw) {
     ++ticks_;
+    note_device(raw);
     run_ended_ = false;
     stats_asked_ = false;
     boards_asked_ = menu_outcome{};
@@ -170,15 +184,17 @@ bool game_session::tick(const tick_input& raw) {
     input_frame step_input = full;
     bool step = true;
 
-    // F1 shows or hides the card of the controls, anywhere but while a key is awaited.
-    if (in.was_pressed(keys::f1) && menu_.page() != menu_page::capture &&
-        menu_.page() != menu_page::boards_name)
+    // F1 or the pad's Back shows or hides the card of the controls, anywhere but while a key
+    // or a name is awaited.
+    if ((in.was_pressed(keys::f1) || in.pad_was_pressed(pad_button::back)) &&
+        menu_.page() != menu_page::capture && menu_.page() != menu_page::boards_name)
         view_.pass().toggle_controls_card();
     const bool menu_was_open = menu_.open();
     // Keys typed into a name are letters, never the world's R, C or Backspace.
     const bool typing = menu_.page() == menu_page::boards_name;
     if (!menu_.open()) {
-        if (running && (pause_key || in.focus == focus_change::lost)) {
+        // A run pauses when the window loses the focus or the pad that played it is unplugged.
+        if (running && (pause_key || in.focus == focus_change::lost || in.pad_lost)) {
             menu_.open_main(true);
             step = false;
         } else if (!running && pause_key) {
@@ -192,8 +208,9 @@ bool game_session::tick(const tick_input& raw) {
             in.was_pressed(keys::backspace))
             quit_ = true;
         menu_outcome out;
-        if (in.focus == focus_change::lost) {
-            // Away from the window, a countdown waits on the pause's page again.
+        if (in.focus == focus_change::lost || in.pad_lost) {
+            // Away from the window or without its pad, a countdown waits on the pause's page
+            // again.
             menu_.hold();
         } else {
             const controls before = keys_;
@@ -255,6 +272,7 @@ bool game_session::tick(const tick_input& raw) {
 
 menu_moves game_session::hold_tick(const tick_input& in) {
     ++ticks_;
+    note_device(in);
     run_ended_ = false;
     stats_asked_ = false;
     boards_asked_ = menu_outcome{};
@@ -272,7 +290,8 @@ void game_session::draw_menus(frame& f) const {
         draw_demo_label(f, options_.on(option::fixed_view));
         return;
     }
-    const menu_scene seen{menu_, options_, keys_, s_.names, s_.game};
+    const menu_scene seen{menu_, options_, keys_, s_.names, s_.game, device_};
+    if (device_ == prompt_device::pad) show_pad_hint(f);
     draw_scene_marks(seen, f);
     for (const overlay_item& it : view_.pass().screen_overlay()) f.add(it);
     gyre::draw_menus(seen, f);

@@ -92,6 +92,9 @@ class game_session {
     /// the menus and any steering, exactly what reached the world (what a replay keeps).
     const input_frame& last_input() const { return last_input_; }
 
+    /// The device the prompts speak of: the one the player touched last, the keyboard and
+    /// mouse until a pad is.
+    prompt_device device() const { return device_; }
     /// The menus.
     const class menu& menus() const { return menu_; }
     /// The options as they stand.
@@ -128,6 +131,8 @@ class game_session {
     void store(const menu_outcome& out, const controls& before);
     void apply_volumes();
     bool show_demo(const tick_input& in);
+    void note_device(const tick_input& in);
+    void show_controls();
 
     session_services s_;
     std::function<input_frame(world&, const input_frame&)> steer_;
@@ -139,6 +144,8 @@ class game_session {
     std::optional<attract_mode> attract_;
     std::optional<world_view> demo_view_; // the picture of the demo that shows
     std::uint64_t demo_viewed_ = 0;       // which demo it shows, by the count of demos
+    prompt_device device_ = prompt_device::keys;
+    bool stick_was_pushed_ = false; // in the tick before
     bool paused_ = false;
     bool demo_shown_ = false;
     bool quit_ = false;

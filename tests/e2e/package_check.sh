@@ -54,7 +54,7 @@ root="$scratch/root"
 dpkg -x "$deb" "$root"
 game="$root/usr/games/gyre"
 cd "$scratch"
-test "$("$game" --version)" = "gyre $version"
+test "$("$game" --version | head -n 1)" = "gyre $version"
 printf '2 click play_button\n60 key left down\n90 key left up\n' >in.txt
 "$game" --headless --steps 300 --seed 3 --input in.txt --trace trace.jsonl --data-dir data
 test "$(wc -l <trace.jsonl)" -eq 300

@@ -73,11 +73,32 @@ run_result run_command(const std::string& command) {
     return r;
 }
 
+namespace {
+
+// The folders a test process made, removed when it exits (a run of the suite makes thousands,
+// each with traces and pictures in it); GYRE_KEEP_TEST_FILES keeps them to look at.
+class made_folders {
+  public:
+    void add(const std::filesystem::path& p) { folders_.push_back(p); }
+    ~made_folders() {
+        if (std::getenv("GYRE_KEEP_TEST_FILES")) return;
+        std::error_code ec;
+        for (const auto& p : folders_) std::filesystem::remove_all(p, ec);
+    }
+
+  private:
+    std::vector<std::filesystem::path> folders_;
+};
+
+} // namespace
+
 std::filesystem::path temp_dir(const std::string& name) {
+    static made_folders made;
     const auto p = std::filesystem::temp_directory_path() /
                    ("gyre-e2e-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
+    made.add(p);
     return p;
 }
 

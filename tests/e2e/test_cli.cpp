@@ -18,14 +18,60 @@ TEST(command_line, help_documents_every_mode) {
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
-TEST(command_line, version_and_help_name_the_project_version) {
+// The lines of a text.
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(command_line, version_names_the_version_the_copyright_of_the_licence_and_the_licence) {
     const auto version = run_gyre("--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, "gyre " GYRE_VERSION "\n");
+    const auto lines = lines_of(version.output);
+    ASSERT_GE(lines.size(), 3u) << version.output;
+    EXPECT_EQ(lines[0], "gyre " GYRE_VERSION);
+    // The licence's own copyright line, and the same holder and years as the package says.
+    const auto licence = lines_of(read_file(GYRE_LICENCE));
+    ASSERT_FALSE(licence.empty());
+    EXPECT_EQ(lines[1], licence.front());
+    const std::string holder = lines[1].substr(std::string("Copyright (C) ").size());
+    EXPECT_NE(read_file(GYRE_DEBIAN_COPYRIGHT).find("Copyright: " + holder), std::string::npos)
+        << holder;
+    EXPECT_NE(lines[2].find("zlib"), std::string::npos) << version.output;
     const auto help = run_gyre("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("gyre " GYRE_VERSION), std::string::npos) << help.output;
     EXPECT_NE(help.output.find("--version"), std::string::npos) << help.output;
+}
+
+TEST(command_line, help_fits_80_columns_and_names_each_value_by_what_it_is) {
+    const auto help = run_gyre("--help");
+    ASSERT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind("Usage: gyre [OPTION]...\n", 0), 0u) << help.output;
+    for (const std::string& line : lines_of(help.output)) EXPECT_LE(line.size(), 80u) << line;
+    // Each option that takes a value, with the placeholder of what it takes.
+    for (const char* option :
+         {"--seed N ", "--data-dir DIR ", "--only-attack NAME ", "--steps N ", "--input FILE ",
+          "--replay FILE ", "--trace FILE ", "--screenshot FILE ", "--size WxH ",
+          "--audio-out FILE ", "--export-sounds DIR ", "--fps-cap N ", "--frame-log FILE ",
+          "--exit-after-steps N", "--window-shot FILE "})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option << "\n" << help.output;
+    EXPECT_NE(help.output.find("  -h, --help "), std::string::npos) << help.output;
+    // No type names of the parser's own.
+    for (const char* parser_s : {"TEXT", "UINT", "FLOAT", "INT:", "[OPTIONS]"})
+        EXPECT_EQ(help.output.find(parser_s), std::string::npos) << parser_s;
+}
+
+TEST(command_line, help_and_version_that_cannot_be_written_exit_with_1_and_say_why) {
+    for (const char* option : {"--help", "--version", "--list-attacks"}) {
+        // The error goes where stderr goes, which the full device is not.
+        const auto r =
+            run_command("sh -c '\"$0\" " + std::string(option) + " > /dev/full' " + program());
+        EXPECT_EQ(r.status, 1) << option << ": " << r.output;
+        EXPECT_EQ(r.output, "gyre: write error: No space left on device\n") << option;
+    }
 }
 
 // Every --long-option a text names.
@@ -100,6 +146,13 @@ TEST(command_line, bad_options_and_values_exit_with_2_and_say_why) {
         {"--headless --steps 3 --boards-url http://boards.lan",
          "--boards-url needs a window run or --submit"},
         {"--submit r.gyre-replay --seed 5", "--submit takes --data-dir and --boards-url alone"},
+        // Arguments no option takes, beside any option.
+        {"extra", "unexpected argument 'extra'"},
+        {"--headless --steps 3 extra", "unexpected argument 'extra'"},
+        {"--version extra", "unexpected argument 'extra'"},
+        {"--help extra", "unexpected argument 'extra'"},
+        {"-- extra", "unexpected argument 'extra'"},
+        {"-x", "unknown option '-x'"},
     };
     for (const auto& r : rows) {
         const auto out = run_gyre(r.args + " --data-dir " + dir.string());
@@ -112,14 +165,6 @@ TEST(command_line, bad_options_and_values_exit_with_2_and_say_why) {
                 << r.args << ": " << out.output;
         }
     }
-}
-
-// The lines of a text.
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
 }
 
 TEST(command_line, list_attacks_names_every_attack_of_the_tables_and_only_attack_takes_each) {

@@ -469,7 +469,7 @@ TEST_F(presented, the_controls_card_comes_and_goes_with_f1_and_a_run_puts_it_awa
     for (const overlay_item& it : shown.screen_overlay())
         if (const auto* t = std::get_if<overlay_text>(&it)) card += t->text + "\n";
     for (const char* line : {"Left, A", "Right, D", "start a run", "R (held)", "Backspace", "C",
-                             "F11, Alt+Enter", "F12", "F1", "S", "W", "F", "Pad A, Start, B"})
+                             "F11, Alt+Enter", "F12", "F1", "S", "W", "F", "Pad A", "Pad Back"})
         EXPECT_NE(card.find(line), std::string::npos) << line;
     run(30);
     EXPECT_FALSE(shown.screen_overlay().empty()) << "it stays while nothing starts";

@@ -4,10 +4,12 @@
 // and B, Escape or a pause key leaves it. Under the Stats page the ticks go on and the world
 // stands still.
 #include "attacks/catalogue.h"
+#include "core/kinds.h"
 #include "director/launch_field.h"
 #include "pad_fixture.h"
 #include "platform/game_front.h"
 #include "platform/sdl_key_names.h"
+#include "presentation/pad_glyphs.h"
 #include "scripts/frame_script.h"
 #include "session/session.h"
 #include "settings/settings_file.h"
@@ -87,7 +89,131 @@ struct front_pads : testing::virtual_pads {
     std::function<void(bool)> keyboard(SDL_Keycode k) {
         return [this, k](bool down) { key(k, down); };
     }
+    // The mouse moved by the player, as the window hears it.
+    void mouse_moves() {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = 300;
+        e.motion.y = 200;
+        SDL_PushEvent(&e);
+        tick();
+    }
+    // How many pictures of the title and the front show this artwork.
+    int shown(const sprite_info& art) {
+        frame f = session->picture();
+        front->set_device(session->device());
+        front->draw(*w, f, true);
+        int n = 0;
+        for (const world_item& it : f.items) n += it.sprite == &art;
+        for (const overlay_item& it : f.overlay)
+            if (const auto* s = std::get_if<overlay_sprite>(&it)) n += s->sprite == &art;
+        return n;
+    }
+    // How many of the card's pictures show this artwork.
+    int on_card(const sprite_info& art) {
+        int n = 0;
+        for (const overlay_item& it : session->presentation().screen_overlay())
+            if (const auto* s = std::get_if<overlay_sprite>(&it)) n += s->sprite == &art;
+        return n;
+    }
 };
+
+TEST_F(front_pads, prompts_show_the_pad_after_its_button_and_the_keys_after_a_key_or_the_mouse) {
+    const sprite_info& keys_hint = *art_of(kind_id::hint);
+    const sprite_info& a = glyph_art(pad_glyph::a);
+    const sprite_info& x = glyph_art(pad_glyph::x);
+    tick();
+    EXPECT_EQ(session->device(), prompt_device::keys);
+    EXPECT_EQ(shown(keys_hint), 1);
+    EXPECT_EQ(shown(pad_hint_art()), 0);
+    EXPECT_EQ(shown(a) + shown(x), 0);
+    struct way {
+        const char* what;
+        std::function<void(front_pads&)> touch;
+    };
+    const way back_to_keys[] = {
+        {"a key", [](front_pads& f) { f.tap(f.keyboard(SDLK_LSHIFT)); }},
+        {"the mouse", [](front_pads& f) { f.mouse_moves(); }},
+    };
+    for (const way& by : back_to_keys) {
+        SCOPED_TRACE(by.what);
+        // A d-pad press on the title: the hint, the start key beside it and the links turn
+        // to the pad's.
+        tap(pad(pad_button::dpdown));
+        EXPECT_EQ(session->device(), prompt_device::pad);
+        EXPECT_EQ(shown(keys_hint), 0);
+        EXPECT_EQ(shown(pad_hint_art()), 1);
+        EXPECT_EQ(shown(a), 1) << "A starts, beside the hint";
+        EXPECT_EQ(shown(x), 1) << "X opens the Stats page, on its link";
+        // Ticks without a touch change nothing.
+        for (int i = 0; i < 10; ++i) tick();
+        EXPECT_EQ(session->device(), prompt_device::pad);
+        by.touch(*this);
+        EXPECT_EQ(session->device(), prompt_device::keys);
+        EXPECT_EQ(shown(keys_hint), 1);
+        EXPECT_EQ(shown(pad_hint_art()), 0);
+        EXPECT_EQ(shown(a) + shown(x), 0);
+    }
+}
+
+TEST_F(front_pads, the_stick_pushed_is_a_touch_of_the_pad_and_a_stick_left_leaning_is_not) {
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    tick();
+    EXPECT_EQ(session->device(), prompt_device::pad);
+    // A key while the stick still leans: the keys stay until the stick is pushed again.
+    tap(keyboard(SDLK_LSHIFT));
+    for (int i = 0; i < 20; ++i) tick();
+    EXPECT_EQ(session->device(), prompt_device::keys);
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    tick();
+    EXPECT_EQ(session->device(), prompt_device::keys) << "letting go is no touch";
+    axis(SDL_CONTROLLER_AXIS_LEFTY, -30000);
+    tick();
+    EXPECT_EQ(session->device(), prompt_device::pad);
+}
+
+TEST_F(front_pads, back_shows_the_pad_s_card_of_controls_and_x_opens_the_stats_page) {
+    tap(pad(pad_button::back));
+    ASSERT_TRUE(session->presentation().controls_card_shown());
+    // The card of the pad's own lines, its buttons drawn.
+    for (const pad_glyph g : {pad_glyph::dpad, pad_glyph::stick, pad_glyph::a, pad_glyph::b,
+                              pad_glyph::start, pad_glyph::back, pad_glyph::x, pad_glyph::y})
+        EXPECT_EQ(on_card(glyph_art(g)), 1) << static_cast<int>(g);
+    tap(pad(pad_button::back));
+    EXPECT_FALSE(session->presentation().controls_card_shown());
+    // After a key the card lists the keys, and no pad's button.
+    tap(keyboard(SDLK_F1));
+    ASSERT_TRUE(session->presentation().controls_card_shown());
+    EXPECT_EQ(on_card(glyph_art(pad_glyph::a)), 0);
+    tap(keyboard(SDLK_F1));
+    tap(pad(pad_button::x));
+    EXPECT_TRUE(front->stats_shown());
+    tap(pad(pad_button::b));
+    EXPECT_FALSE(front->stats_shown());
+}
+
+TEST_F(front_pads, unplugging_the_pad_that_played_pauses_the_run_and_an_untouched_one_does_not) {
+    // A run started from the keyboard, the pad never touched: it goes on without it.
+    tap(keyboard(SDLK_RETURN));
+    for (int i = 0; i < 30; ++i) tick();
+    ASSERT_TRUE(session->in_run());
+    unplug();
+    tick();
+    EXPECT_FALSE(session->paused());
+    EXPECT_FALSE(session->menus().open());
+    // Plugged in again and steered with: unplugged, the run waits on the pause's page.
+    plug();
+    tap(pad(pad_button::dpleft));
+    ASSERT_TRUE(session->in_run());
+    const std::uint64_t step = w->step_number();
+    unplug();
+    tick();
+    EXPECT_TRUE(session->paused());
+    EXPECT_TRUE(session->menus().open());
+    EXPECT_TRUE(session->menus().over_pause());
+    for (int i = 0; i < 30; ++i) tick();
+    EXPECT_EQ(w->step_number(), step) << "the world stands still from the tick it went";
+}
 
 TEST_F(front_pads, the_stats_page_closes_on_b_escape_a_pause_key_or_a_and_the_ticks_go_on) {
     struct way {
@@ -131,6 +257,9 @@ TEST_F(front_pads, a_replay_speeds_up_on_a_and_is_left_on_b_escape_or_a_pause_ke
         EXPECT_EQ(front->viewer()->state(), viewing::done);
         front->stop_watching(*w);
     }
+    // The pad's Y watches it too.
+    tap(pad(pad_button::y));
+    ASSERT_TRUE(front->viewer());
 }
 
 } // namespace
