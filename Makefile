@@ -46,13 +46,15 @@ play: build
 	./build/release/gyre $(ARGS)
 
 # The suite runs its unit, platform and end-to-end tests once more on a build under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded start-up on one under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded start-up with the unit,
+# sound and platform tests (the demo's look-ahead thread, the archive writer) on one under
 # ThreadSanitizer: each is a build of its own, made first.
 test: setup web
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	cmake --preset tsan
-	cmake --build --preset tsan -j $(JOBS)
+	cmake --build --preset tsan -j $(JOBS) --target gyre gyre_unit_tests gyre_sound_tests \
+	  gyre_platform_tests
 	cmake --preset test -DGYRE_SANITIZED_BUILD=$(CURDIR)/build/sanitize \
 	  -DGYRE_TSAN_PROGRAM=$(CURDIR)/build/tsan/gyre \
 	  -DGYRE_WEB_BUILD=$(CURDIR)/build/web -DGYRE_WEB_NODE_RUNNER=$(CURDIR)/build/web-build/gyre-node.js

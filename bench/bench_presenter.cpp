@@ -31,7 +31,7 @@ void presentation_pass(benchmark::State& state) {
     w.start();
     w.remove_all(kind_id::play_button);
     w.first<evilsphere>()->can_attack = 1 << 30;
-    w.first<camera>()->cheatmode = 1;
+    w.first<camera>()->keys.cheatmode = 1;
     for (int k = 0; k < n; ++k) {
         const spot s = spread(k, n, 200, 1300);
         fire_basic(w, polar(sphere_position, s.distance, s.angle), -s.angle, drift);

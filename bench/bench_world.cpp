@@ -60,7 +60,7 @@ struct bench_field {
         click.released = true;
         click.pointer = w.first<play_button>()->pos();
         step(click);
-        cam().cheatmode = 1;
+        cam().keys.cheatmode = 1;
         return sphere().phase == 1;
     }
 };
@@ -70,7 +70,7 @@ struct bench_field {
 void quieten(bench_field& f) {
     f.w.remove_all(kind_id::play_button);
     f.sphere().can_attack = 1 << 30;
-    f.cam().cheatmode = 1;
+    f.cam().keys.cheatmode = 1;
     f.step();
 }
 

@@ -2,6 +2,7 @@
 #include "app/help_format.h"
 #include "attacks/catalogue.h"
 #include "core/real_text.h"
+#include "core/sounds.h"
 #include "platform/screenshot.h"
 #include "presentation/controls_card.h"
 #include "settings/board_settings.h"
@@ -175,8 +176,9 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
                    "Mix the sound of a headless run, music included, into this WAV file")
         ->option_text("FILE");
     app.add_option("--export-sounds", c.export_dir,
-                   "Write the twelve sounds and the death sound as DIR/NAME.wav (sound files in "
-                   "the data folder included) and exit")
+                   "Write the " + std::to_string(sound_rows.size()) +
+                       " sounds and the death sound as DIR/NAME.wav (sound files in the data "
+                       "folder included) and exit")
         ->option_text("DIR");
     app.add_option("--fps-cap", c.fps_cap,
                    "Frames a second at most where presents do not wait for the display "

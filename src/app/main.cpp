@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/result.h"
 #include "core/threads.h"
+#include "core/warning.h"
 #include "core/world.h"
 #include "headless/runner.h"
 #include "platform/game_window.h"
@@ -51,7 +52,7 @@ int usage_failure(const std::string& text) {
 // Says why the game could not go on, on one line; the exit status of such a failure.
 int run_failure(std::string reason) {
     std::replace(reason.begin(), reason.end(), '\n', ' ');
-    std::cerr << "gyre: " << reason << "\n";
+    gyre::warn(reason);
     return 1;
 }
 
@@ -86,7 +87,7 @@ data_folder per_user_folders() {
         return {std::nullopt, std::nullopt, "no per-user folder (" + made.error() + ")"};
     for (const std::string& line :
          gyre::move_old_folder(folders->old, folders->data, folders->state).lines)
-        std::cerr << "gyre: " << line << "\n";
+        gyre::warn(line);
     return {folders->data, folders->state, {}};
 }
 

@@ -1,6 +1,7 @@
 #include "app/replay_mode.h"
 #include "app/command_line.h"
 #include "core/files.h"
+#include "core/warning.h"
 #include "effects/presenter.h"
 #include "headless/replay_run.h"
 #include "platform/screenshot.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr std::size_t largest_replay = 64u << 20;
 
 int failed(const std::string& why, int status) {
-    std::cerr << "gyre: " << why << "\n";
+    warn(why);
     return status;
 }
 

@@ -60,7 +60,7 @@ class run_watch final : public step_observer {
 
     bool after_step(world& w, const recording_sound&) override {
         const camera* cam = w.first<camera>();
-        if (cam && cam->cheatmode != 0) {
+        if (cam && cam->keys.cheatmode != 0) {
             invulnerable_at_ = w.step_number();
             return false;
         }

@@ -76,35 +76,27 @@ result<std::filesystem::path> link_target(const std::filesystem::path& p) {
     return failure{std::strerror(ELOOP)};
 }
 
-bool atomic_write(const std::filesystem::path& file, const std::string& data, std::string& why) {
+result<void> atomic_write(const std::filesystem::path& file, const std::string& data) {
     const auto target = link_target(file);
-    if (!target) {
-        why = target.error();
-        return false;
-    }
+    if (!target) return failure{target.error()};
     const std::filesystem::path tmp = temporary_for(*target, ::getpid());
     // The new file keeps the old one's permissions: a player who made it private keeps it so.
     // A first file takes the usual ones, under the player's umask.
     struct stat old {};
     const bool replaces = ::stat(target->c_str(), &old) == 0;
     // A device or a pipe renamed over would be gone, a folder cannot be.
-    if (replaces && !S_ISREG(old.st_mode)) {
-        why = S_ISDIR(old.st_mode) || S_ISBLK(old.st_mode) || S_ISSOCK(old.st_mode)
-                  ? not_writable(old.st_mode)
-                  : "is a device or a pipe, not a file";
-        return false;
-    }
+    if (replaces && !S_ISREG(old.st_mode))
+        return failure{S_ISDIR(old.st_mode) || S_ISBLK(old.st_mode) || S_ISSOCK(old.st_mode)
+                           ? not_writable(old.st_mode)
+                           : "is a device or a pipe, not a file"};
     const auto made = create_temporary(tmp, 0644);
-    if (!made) {
-        why = made.error();
-        return false;
-    }
+    if (!made) return failure{made.error()};
     const int fd = *made;
-    const auto fail = [&](int error) {
-        why = std::strerror(error);
+    const auto fail = [&](int error) -> result<void> {
+        const std::string why = std::strerror(error);
         ::close(fd);
         ::unlink(tmp.c_str());
-        return false;
+        return failure{why};
     };
     std::size_t done = 0;
     while (done < data.size()) {
@@ -118,14 +110,14 @@ bool atomic_write(const std::filesystem::path& file, const std::string& data, st
     if ((replaces && ::fchmod(fd, old.st_mode & 07777) != 0) || ::fsync(fd) != 0)
         return fail(errno);
     if (::close(fd) != 0) {
-        why = std::strerror(errno);
+        const std::string why = std::strerror(errno);
         ::unlink(tmp.c_str());
-        return false;
+        return failure{why};
     }
     if (::rename(tmp.c_str(), target->c_str()) != 0) {
-        why = std::strerror(errno);
+        const std::string why = std::strerror(errno);
         ::unlink(tmp.c_str());
-        return false;
+        return failure{why};
     }
     // Make the rename itself durable.
     const std::filesystem::path dir = target->has_parent_path() ? target->parent_path() : ".";
@@ -134,7 +126,7 @@ bool atomic_write(const std::filesystem::path& file, const std::string& data, st
         ::fsync(dfd);
         ::close(dfd);
     }
-    return true;
+    return {};
 }
 
 void remove_leftovers(const std::filesystem::path& target) {

@@ -8,11 +8,11 @@
 namespace gyre {
 
 /// Writes data beside the file a path leads to (through any symbolic links, so a link stays a
-/// link), flushes it to disk and renames it over that file, which keeps its permissions; false,
-/// with the reason in `why`, when any of it failed (the file is then as it was, and nothing
-/// is left beside it). What the path leads to must be a regular file or nothing yet: a device,
-/// a pipe or a folder is never replaced.
-bool atomic_write(const std::filesystem::path& file, const std::string& data, std::string& why);
+/// link), flushes it to disk and renames it over that file, which keeps its permissions; the
+/// reason when any of it failed (the file is then as it was, and nothing is left beside it).
+/// What the path leads to must be a regular file or nothing yet: a device, a pipe or a folder
+/// is never replaced.
+result<void> atomic_write(const std::filesystem::path& file, const std::string& data);
 
 /// How a file that the player names for the game to write is written.
 enum class output_way : unsigned char {

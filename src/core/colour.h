@@ -12,6 +12,15 @@ struct colour {
     bool operator==(const colour&) const = default;
 };
 
+/// Palette slots by role: every palette has one colour of each.
+enum slot : int {
+    slot_background = 0,
+    slot_marker = 1,
+    slot_sphere = 2,
+    slot_hexagon = 3,
+    slot_projectile = 4
+};
+
 /// Pure white, the colour of a full flash.
 inline constexpr colour white{255, 255, 255};
 /// Pure black.

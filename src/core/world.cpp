@@ -24,7 +24,8 @@ world::world(services s, std::function<void(world&)> launch, const world& other)
       created_(other.created_), slots_(other.slots_), free_slots_(other.free_slots_),
       frame_(other.frame_), input_(other.input_), rng_(other.rng_), next_id_(other.next_id_),
       step_number_(other.step_number_), any_dead_(other.any_dead_),
-      restart_requested_(other.restart_requested_), quit_requested_(other.quit_requested_) {
+      restart_requested_(other.restart_requested_), quit_requested_(other.quit_requested_),
+      run_(other.run_) {
     // Every entity into a slot of the same number, so handles and every list keep their
     // places; the lists then name the copies in the same order.
     for (slot_entry& s : slots_) s.e = nullptr;
@@ -44,6 +45,7 @@ world::~world() {
 
 void world::start() {
     destroy_all();
+    run_.relaunch();
     if (launch_) launch_(*this);
 }
 
@@ -117,6 +119,7 @@ void world::step(const input_frame& in) {
     ++step_number_;
     input_ = in;
     created_.fill(0);
+    run_.next_step();
     frame_.clear();
 
     phase(on_begin_step, [this](entity& e) { e.begin_step(*this); });

@@ -8,6 +8,7 @@
 #include "core/pool.h"
 #include "core/ports.h"
 #include "core/random.h"
+#include "core/run_events.h"
 #include <array>
 #include <functional>
 #include <new>
@@ -128,6 +129,10 @@ class world {
     void request_quit() { quit_requested_ = true; }
     /// Whether the game has asked to end.
     bool quit_requested() const { return quit_requested_; }
+    /// Whether a run is on and what happened to it in the last step.
+    const run_log& run() const { return run_; }
+    /// The same, for the kinds that start, end and raise a run.
+    run_log& run() { return run_; }
 
     /// Entities created during the last step, per kind (removed ones included).
     const std::array<int, kind_count>& created_in_step() const { return created_; }
@@ -189,6 +194,7 @@ class world {
     bool any_dead_ = false;
     bool restart_requested_ = false;
     bool quit_requested_ = false;
+    run_log run_;
 };
 
 } // namespace gyre

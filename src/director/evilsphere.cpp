@@ -56,13 +56,17 @@ void evilsphere::step(world& w) {
             else
                 start_by_name(choose_attack(w.rng(), phase));
             can_attack = run_cooldown;
+            if (const attack* a = current_attack())
+                w.run().attack_started(w.step_number(), a->name);
         }
     }
 
     const int seconds = cam ? cam->seconds : 0;
+    const int phase_before = phase;
     if (seconds > 3 && phase == 1) phase = 2;
     if (seconds > 14 && phase == 2) phase = 3;
     if (seconds > 33 && phase == 3) phase = 4;
+    if (phase != phase_before) w.run().phase_rose(w.step_number(), phase);
 }
 
 void evilsphere::fields(field_sink& out) const {

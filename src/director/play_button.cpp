@@ -65,7 +65,7 @@ void play_button::click(world& w) {
     camera* cam = w.first<camera>();
     if (state == 0) {
         state = 1;
-        if (cam) cam->start_clock();
+        if (cam) cam->start_clock(w);
         if (evilsphere* s = w.first<evilsphere>()) s->phase = 1;
     } else if (cam) {
         // A second click while the button fades clears the count again, not the clock.
@@ -107,7 +107,7 @@ void hint::create(world&) {
 void hint::step(world& w) {
     title_place(w, *this, cam_dist);
     tint_title(w, *this);
-    if (const camera* cam = w.first<camera>(); cam && gt(cam->hiscore, 15)) w.remove(*this);
+    if (const camera* cam = w.first<camera>(); cam && gt(cam->record.best, 15)) w.remove(*this);
 }
 
 } // namespace gyre

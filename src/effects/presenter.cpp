@@ -78,12 +78,12 @@ void presenter::read_hud(world& w, const camera& cam, const frame& in) {
     hud_.notice_phase = watch_.notice_phase;
     hud_.notice_alpha = notice_alpha(watch_);
     if (const play_button* button = w.first<play_button>(); button && watch_.hit) {
-        hud_.summary =
-            run_summary{watch_.run_seconds, watch_.run_phase, watch_.record_before, cam.hiscore};
+        hud_.summary = run_summary{watch_.run_seconds, watch_.run_phase, watch_.record_before,
+                                   cam.record.best};
         hud_.summary_alpha = summary_alpha(watch_, button->alpha);
         hud_.standing = standing_;
     }
-    hud_.badge = cam.cheatmode == 1;
+    hud_.badge = cam.keys.cheatmode == 1;
 }
 
 void presenter::compose(frame& f, hud_view view, bool with_record) const {

@@ -1,4 +1,5 @@
 #include "effects/run_watch.h"
+#include "core/sounds.h"
 #include "core/world.h"
 #include "director/evilsphere.h"
 #include "playfield/camera.h"
@@ -12,8 +13,16 @@ namespace {
 
 // The swell a cue gives the sphere, 0 for a cue that gives none.
 double swell_of(const std::string& cue) {
-    if (cue == "kick" || cue == "muffled_bass_1") return run_watch::beat_pulse;
-    if (cue == "drop_stab_1" || cue == "drop_stab_2") return run_watch::stab_pulse;
+    const sound_row* r = sound_row_of(cue);
+    if (!r) return 0;
+    switch (r->swell) {
+    case sound_swell::beat:
+        return run_watch::beat_pulse;
+    case sound_swell::stab:
+        return run_watch::stab_pulse;
+    case sound_swell::none:
+        break;
+    }
     return 0;
 }
 
@@ -46,16 +55,14 @@ void run_watch::observe(world& w, const recording_sound& cues) {
         step = w.step_number();
         camera_id = cam->id;
     }
-    const bool running = cam->timer0 >= 0;
+    const bool running = w.run().on();
     run_started = running && !clock_running;
     clock_running = running;
     if (run_started) {
         // The record as it stood when the clock started, before the run could lift it.
-        record_before = cam->hiscore;
+        record_before = cam->record.best;
     }
-    // Only the hit that ends a run sets the camera's own flash to full white, and it does so
-    // after the camera's step has faded it: at the end of that step it is exactly 0.
-    if (cam->fill == 0) {
+    if (w.run().ended_by(run_end::hit)) {
         hit = true;
         hit_step = step;
         hit_by.clear();

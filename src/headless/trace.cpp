@@ -136,9 +136,9 @@ void trace_writer::write_step(world& w, const recording_sound& sound) {
     key_number(o, "step", static_cast<double>(w.step_number()), false);
     const camera* cam = w.first<camera>();
     key_number(o, "seconds", cam ? cam->seconds : 0);
-    key_number(o, "hiscore", cam ? cam->hiscore : 0);
+    key_number(o, "hiscore", cam ? cam->record.best : 0);
     key_number(o, "timer0", cam ? cam->timer0 : -1);
-    key_number(o, "cheatmode", cam ? cam->cheatmode : 0);
+    key_number(o, "cheatmode", cam ? cam->keys.cheatmode : 0);
     key_number(o, "current_palette", cam ? cam->current_palette : 0);
     if (const player* p = w.first<player>()) {
         o += ",\"player\":{";

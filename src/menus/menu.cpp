@@ -30,22 +30,9 @@ const char* action_label(action a) {
 }
 
 std::optional<option> option_of(main_row r) {
-    switch (r) {
-    case main_row::volume:
-        return option::volume;
-    case main_row::music_volume:
-        return option::music_volume;
-    case main_row::effects_volume:
-        return option::effects_volume;
-    case main_row::reduced_flashing:
-        return option::reduced_flashing;
-    case main_row::fixed_view:
-        return option::fixed_view;
-    case main_row::fullscreen:
-        return option::fullscreen;
-    default:
-        return std::nullopt;
-    }
+    const int i = static_cast<int>(r) - static_cast<int>(main_row::first_option);
+    if (i < 0 || i >= static_cast<int>(option_count)) return std::nullopt;
+    return static_cast<option>(i);
 }
 
 void menu::open_main(bool over_pause) {

@@ -25,16 +25,12 @@ enum class menu_page : std::uint8_t {
     boards_delete, ///< "Delete my runs" waiting to be confirmed
 };
 
-/// The rows of the main page, top to bottom.
+/// The rows of the main page, top to bottom: Resume, one row for each option in the order of
+/// their rows, then Controls, Online boards, Stats and Quit.
 enum class main_row : std::uint8_t {
     resume,
-    volume,
-    music_volume,
-    effects_volume,
-    reduced_flashing,
-    fixed_view,
-    fullscreen,
-    controls,
+    first_option,
+    controls = first_option + option_count,
     boards,
     stats,
     quit,
@@ -54,6 +50,11 @@ struct boards_page_info {
     std::string name;       ///< the player's name, empty when none is chosen yet
     std::string status;     ///< how they stand, in one line
 };
+
+/// The row of the main page that sets an option.
+constexpr main_row row_of(option o) {
+    return static_cast<main_row>(static_cast<int>(main_row::first_option) + static_cast<int>(o));
+}
 
 /// The rows of the controls page, top to bottom: one per action, then two more.
 enum class controls_row : std::uint8_t { left, right, pause, start, reset, back, count };

@@ -50,8 +50,7 @@ std::vector<link_box> boxes(const title_links_view& v) {
 } // namespace
 
 bool title_showing(world& w) {
-    const camera* cam = w.first<camera>();
-    return w.exists(kind_id::play_button) && (!cam || cam->timer0 < 0);
+    return w.exists(kind_id::play_button) && !w.run().on();
 }
 
 void draw_title_links(const title_links_view& v, frame& f) {

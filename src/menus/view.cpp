@@ -37,22 +37,11 @@ overlay_rect rect(const area& b, colour fill, double alpha, double corner) {
     return overlay_rect{b.x, b.y, b.width, b.height, fill, alpha, corner};
 }
 
-const char* row_label(main_row r) {
+std::string row_label(main_row r) {
+    if (const auto o = option_of(r)) return std::string(info(*o).label);
     switch (r) {
     case main_row::resume:
         return "Resume";
-    case main_row::volume:
-        return "Volume";
-    case main_row::music_volume:
-        return "Music";
-    case main_row::effects_volume:
-        return "Effects";
-    case main_row::reduced_flashing:
-        return "Reduced flashing";
-    case main_row::fixed_view:
-        return "Fixed view";
-    case main_row::fullscreen:
-        return "Fullscreen";
     case main_row::controls:
         return "Controls";
     case main_row::boards:
@@ -61,6 +50,7 @@ const char* row_label(main_row r) {
         return "Stats";
     case main_row::quit:
         return "Quit";
+    case main_row::first_option:
     case main_row::count:
         break;
     }
@@ -126,7 +116,7 @@ void main_page(const menu_scene& s, frame& f) {
         const area& row = l.rows[static_cast<std::size_t>(i)];
         const colour tone = row_back(f, row, s.state.focus() == i);
         std::string label = r == main_row::resume ? first_row_label(paused) : row_label(r);
-        if (r == main_row::volume && sound_muted(s.game)) label += "  (sound off)";
+        if (r == row_of(option::volume) && sound_muted(s.game)) label += "  (sound off)";
         f.add(text(label, {row.x + 36, row.centre().y}, row_text_size, tone, text_align::left));
         if (const auto o = option_of(r)) {
             if (info(*o).level)
@@ -366,7 +356,7 @@ void start_key(const menu_scene& s, frame& f) {
 } // namespace
 
 const char* first_row_label(bool paused) {
-    return paused ? row_label(main_row::resume) : "Back";
+    return paused ? "Resume" : "Back";
 }
 
 void draw_scene_marks(const menu_scene& s, frame& f) {

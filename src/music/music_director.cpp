@@ -45,7 +45,7 @@ music_frame music_director::observe(world& w) {
     // was playing stops, and the title waits for the new field's first bar line.
     const bool rebuilt = cam->id != camera_id_;
     camera_id_ = cam->id;
-    const bool running = cam->timer0 >= 0;
+    const bool running = w.run().on();
     f.death = was_running_ && !running && !rebuilt;
     was_running_ = running;
     if (rebuilt) section_ = music_section::silent;

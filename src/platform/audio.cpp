@@ -1,6 +1,7 @@
 // Live playback: the synthesised sounds as SDL_mixer chunks on 64 channels, and the bed and
 // the master bus in SDL_mixer's post-mix, on the audio thread.
 #include "platform/audio.h"
+#include "core/warning.h"
 #include "platform/alsa_quiet.h"
 #include "platform/sdl_handles.h"
 #include "sound/bed_follower.h"
@@ -139,7 +140,7 @@ result<std::unique_ptr<sdl_audio>> sdl_audio::open(const std::vector<sound_buffe
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         chunk_ptr chunk(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);
         if (!chunk) {
-            std::cerr << "gyre: cannot load sound " << s.name << " (" << SDL_GetError() << ")\n";
+            warn("cannot load sound " + s.name + " (" + SDL_GetError() + ")");
             continue;
         }
         if (mixed) Mix_VolumeChunk(chunk.get(), voice_level);

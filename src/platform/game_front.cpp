@@ -1,6 +1,7 @@
 #include "platform/game_front.h"
 #include "core/field.h"
 #include "core/threads.h"
+#include "core/warning.h"
 #include "core/world.h"
 #include "director/sound_option.h"
 #include "playfield/camera.h"
@@ -203,7 +204,7 @@ void game_front::watch_best() {
     if (!r) {
         // Say it once, on the title and on the terminal; the link goes until a new record.
         note_ = "The record run's replay cannot be played: " + r.error();
-        std::cerr << "gyre: " << p.string() << ": " << r.error() << "\n";
+        warn(p.string() + ": " + r.error());
         best_score_.reset();
         return;
     }
@@ -235,7 +236,7 @@ void game_front::open_stats(world& w) {
         v.problem = h.error();
     }
     v.record = sanitise_record(settings_.read(settings_section, hiscore_key));
-    if (const camera* cam = w.first<camera>()) v.record = std::max(v.record, cam->hiscore);
+    if (const camera* cam = w.first<camera>()) v.record = std::max(v.record, cam->record.best);
     v.world.available = boards_ && !practice_ && boards_->glance().enabled;
     if (boards_) v.refusal = boards_->last_refusal();
     stats_ = std::move(v);

@@ -137,9 +137,9 @@ class window_game {
         p.demo = session_.demo_shown();
         p.watching = front_.watching();
         if (const camera* c = world_.first<camera>()) {
-            p.running = c->timer0 >= 0;
+            p.running = world_.run().on();
             p.seconds = c->seconds;
-            p.record = c->hiscore;
+            p.record = c->record.best;
         }
         if (const player* m = world_.first<player>()) p.marker = m->angle_offset;
         if (watched_) {
@@ -163,7 +163,13 @@ class window_game {
         follow_boards();
         if (auto fitted = fit_display(); !fitted) return failure{fitted.error()};
         bring_in_bed();
+        // The frame log counts the ticks that ran, which the exit after a number of steps
+        // can cut short of the plan; the clock it counts by is the replay's while one plays.
+        const replay_viewer* watching = front_.viewer();
+        const std::uint64_t ticks_before = ticks_shown();
         if (!run_ticks(plan.steps)) return false;
+        const int ran = front_.viewer() == watching ? static_cast<int>(ticks_shown() - ticks_before)
+                                                    : plan.steps;
         if (!front_.viewer() && o_.watch) return false; // the replay asked for is over
         const bool last = o_.exit_after_steps && ticks_shown() >= o_.exit_after_steps;
         // The Stats page stands still over a game that does: drawn again only when something
@@ -173,7 +179,7 @@ class window_game {
         stats_drawn_ = front_.stats_shown();
         idle_until_ = still ? now_ns() + 1'000'000'000 / steps_per_second : 0;
         if (still) {
-            unshown_steps_ += plan.steps; // the frame log counts them with the next frame
+            unshown_steps_ += ran; // the frame log counts them with the next frame
             return true;
         }
         follow_desktop();
@@ -189,7 +195,7 @@ class window_game {
         const std::int64_t presented = now_ns();
         pacer_.presented(presented);
         ++frames_shown_;
-        if (log_) log_->frame(presented, plan.steps + unshown_steps_, plan.fraction);
+        if (log_) log_->frame(presented, ran + unshown_steps_, plan.fraction);
         unshown_steps_ = 0;
         return !last;
     }

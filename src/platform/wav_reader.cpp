@@ -2,6 +2,7 @@
 // chunks, then SDL's decoder and converter on what was found sound.
 #include "platform/wav_reader.h"
 #include "core/files.h"
+#include "core/warning.h"
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
@@ -180,8 +181,7 @@ void apply_sound_overrides(std::vector<sound_buffer>& sounds,
         if (auto replacement = read_wav(file, s.name))
             s = std::move(*replacement);
         else
-            std::cerr << "gyre: ignoring sounds/" << s.name << ".wav: " << replacement.error()
-                      << '\n';
+            warn("ignoring sounds/" + s.name + ".wav: " + replacement.error());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/window_desk.h"
+#include "core/warning.h"
 #include "menus/window_note.h"
 #include "platform/frame_wait.h"
 #include "platform/window_setup.h"
@@ -56,7 +57,7 @@ void window_desk::take_shot(SDL_Renderer* r, int w, int h) {
         }
         why = saved.error();
     }
-    std::cerr << "gyre: cannot save a screenshot: " << why << "\n";
+    warn("cannot save a screenshot: " + why);
     note_ = "Cannot save a screenshot: " + why;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/window_setup.h"
+#include "core/warning.h"
 #include "platform/art.h"
 #include "settings/keys.h"
 #include "settings/options.h"
@@ -185,12 +186,12 @@ std::unique_ptr<sdl_audio> open_audio(std::future<std::vector<sound_buffer>>& so
     auto audio = sdl_audio::open(sounds.valid() ? sounds.get() : std::vector<sound_buffer>{},
                                  std::move(no_bed));
     if (audio) return std::move(*audio);
-    std::cerr << "gyre: " << audio.error() << "; playing silently\n";
+    warn(audio.error() + "; playing silently");
     return nullptr;
 }
 
 bool stored_fullscreen(storage_port& storage) {
-    const auto text = storage.read_text(options_section, fullscreen_key);
+    const auto text = storage.read_text(options_section, info(option::fullscreen).key);
     return text && parse_option(option::fullscreen, *text).value_or(0) == 1;
 }
 

@@ -3,25 +3,9 @@
 #include "core/numbers.h"
 #include "core/world.h"
 #include "playfield/player.h"
-#include "settings/keys.h"
-#include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace gyre {
-
-double sanitise_record(std::optional<double> stored) {
-    // <= rather than <: a stored -0 would otherwise show as "-0".
-    if (!stored || !std::isfinite(*stored) || *stored <= 0) return 0;
-    return *stored;
-}
-
-std::string whole_number_text(double v) {
-    // Room for every digit of the largest finite double, so a huge record is never cut short.
-    char buf[320];
-    std::snprintf(buf, sizeof buf, "%.0f", std::floor(v));
-    return buf;
-}
 
 void camera::create(world& w) {
     w.rng().seed(w.ports().seeds.seed());
@@ -31,17 +15,19 @@ void camera::create(world& w) {
     y = sphere_position.y + orbit_radius * (1 - cam_dist);
     seconds = 0;
     fill = 1;
-    cheatmode = 0;
+    keys.cheatmode = 0;
     max_palette = 3;
     current_palette = w.rng().irandom(max_palette);
     palette = make_palette_table();
-    hiscore = sanitise_record(w.ports().storage.read(settings_section, hiscore_key));
+    record.load(w);
     background = slot(slot_background);
 }
 
-void camera::start_clock() {
+void camera::start_clock(world& w) {
     seconds = 0;
     timer0 = steps_per_second;
+    beaten_ = false;
+    w.run().started(w.step_number());
 }
 
 void camera::draw_palette(world& w) {
@@ -53,38 +39,24 @@ void camera::timer(world&) {
     seconds += 1;
 }
 
-namespace {
-
-// Writes the record if it beats the stored one, read afresh: another copy of the game may
-// have raised it.
-void save_record(world& w, double hiscore) {
-    const double stored = sanitise_record(w.ports().storage.read(settings_section, hiscore_key));
-    if (gt(hiscore, stored)) w.ports().storage.write(settings_section, hiscore_key, hiscore);
-}
-
-} // namespace
-
-void keep_record(world& w) {
-    if (const camera* cam = w.first<camera>()) save_record(w, cam->hiscore);
-}
-
 void camera::step(world& w) {
     background = flash_tint(slot(slot_background), fill);
     fade(fill);
-    if (gt(seconds, hiscore)) hiscore = seconds;
-    if (timer0 < 0) save_record(w, hiscore);
+    const double before = record.best;
+    // The first second past the record tells it, with the record the run beat.
+    if (record.lift(seconds) && !beaten_) {
+        w.run().record_beaten(w.step_number(), before);
+        beaten_ = true;
+    }
+    if (timer0 < 0) record.keep(w);
 }
 
 void camera::keys_held(world& w, const input_frame& in) {
-    const bool restart = in.is_held(key::r), quit = in.is_held(key::backspace);
-    // A run left by R or Backspace keeps the record it set, as a run that ends at a hit does.
-    if ((restart || quit) && timer0 >= 0) save_record(w, hiscore);
-    if (restart) w.request_restart();
-    if (quit) w.request_quit();
+    keys.held(w, in, record);
 }
 
 void camera::keys_pressed(world&, const input_frame& in) {
-    if (in.is_pressed(key::c)) cheatmode = cheatmode == 0 ? 1 : 0;
+    keys.pressed(in);
 }
 
 void camera::mouse_held(world& w) {
@@ -113,13 +85,13 @@ void camera::draw(world& w, gyre::frame& f) {
     f.texts.push_back(
         text_item{font_id::counter, std::to_string(seconds), along(0.67), upright, ink, 1});
     f.texts.push_back(
-        text_item{font_id::record, whole_number_text(hiscore), along(0.7), upright, ink, 1});
+        text_item{font_id::record, whole_number_text(record.best), along(0.7), upright, ink, 1});
 }
 
 void camera::fields(field_sink& out) const {
     out.field("seconds", seconds);
-    out.field("hiscore", hiscore);
-    out.field("cheatmode", cheatmode);
+    out.field("hiscore", record.best);
+    out.field("cheatmode", keys.cheatmode);
     out.field("current_palette", current_palette);
     out.field("max_palette", max_palette);
     out.field("cam_dist", cam_dist);

@@ -1,11 +1,12 @@
 #pragma once
-// The camera: the run clock and the record, the global keys, the palette and
-// the background, the turning view and the score text.
+// The camera: the run clock, the palette and the background, the turning view and the score
+// text; it carries the field's record and the keys of the whole game, objects of their own,
+// for as long as the field stands.
 #include "core/entity.h"
+#include "playfield/run_keys.h"
+#include "playfield/run_record.h"
 #include "presentation/palette.h"
 #include <functional>
-#include <optional>
-#include <string>
 
 namespace gyre {
 
@@ -15,8 +16,8 @@ class camera final : public field_palette {
     static constexpr kind_id kind_of = kind_id::camera; ///< its kind
 
     int seconds = 0;       ///< whole seconds of the running or last run
-    double hiscore = 0;    ///< the record
-    int cheatmode = 0;     ///< 1: contacts end nothing
+    run_record record;     ///< the record shown and kept
+    run_keys keys;         ///< R, Backspace and C, and the invulnerability C toggles
     double cam_dist = 0.2; ///< share of the way from the marker to the sphere of the camera point
     double view_angle = 0; ///< the view's turn, unreduced
     colour background = white; ///< the field's colour this step
@@ -25,8 +26,8 @@ class camera final : public field_palette {
     /// field: the title screen comes back.
     std::function<void(world&)> on_run_end;
 
-    /// Starts the one-second clock from 0.
-    void start_clock();
+    /// Starts the one-second clock from 0: a run starts.
+    void start_clock(world& w);
     /// Draws a new palette at random.
     void draw_palette(world& w);
 
@@ -39,17 +40,9 @@ class camera final : public field_palette {
     void end_step(world& w) override;
     void draw(world& w, gyre::frame& f) override;
     void fields(field_sink& out) const override;
+
+  private:
+    bool beaten_ = false; // whether the running run has told that it beat the record
 };
-
-/// A stored record as the game honours it: 0 for a value that is not a finite,
-/// non-negative number.
-double sanitise_record(std::optional<double> stored);
-
-/// Stores the camera's record if it beats the stored one, at once: what the player saw as BEST
-/// is kept when a run is left by a restart, a quit or the window closing, not only at a hit.
-void keep_record(world& w);
-
-/// A record written in decimal, whole seconds.
-std::string whole_number_text(double v);
 
 } // namespace gyre

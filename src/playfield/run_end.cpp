@@ -7,10 +7,11 @@ namespace gyre {
 
 void end_run(world& w) {
     camera* cam = w.first<camera>();
-    if ((cam && cam->cheatmode != 0) || w.exists(kind_id::play_button)) return;
+    if ((cam && cam->keys.cheatmode != 0) || w.exists(kind_id::play_button)) return;
     // Before the flash: the new play button flashes with the rest.
     if (cam && cam->on_run_end) cam->on_run_end(w);
     if (cam) cam->timer0 = -1;
+    w.run().ended(w.step_number(), run_end::hit);
 
     // The death flash: everything that fades from white into the new palette.
     if (cam) cam->fill = death_flash;

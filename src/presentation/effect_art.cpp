@@ -2,6 +2,7 @@
 #include "core/kinds.h"
 #include "presentation/sprites.h"
 #include <array>
+#include <optional>
 
 namespace gyre {
 
@@ -19,33 +20,22 @@ constexpr sprite_info rim(std::string_view name, const sprite_info& body) {
         {},   body.raster_scale};
 }
 
-// Each rim beside the sprite it outlines.
-struct rimmed {
-    kind_id body;
-    effect_sprite rim;
-};
-constexpr std::array<rimmed, 7> rims{{
-    {kind_id::projectile_basic, effect_sprite::projectile_basic_rim},
-    {kind_id::projectile_rotator, effect_sprite::projectile_rotator_rim},
-    {kind_id::projectile_generator_1, effect_sprite::projectile_generator_1_rim},
-    {kind_id::projectile_reverse, effect_sprite::projectile_reverse_rim},
-    {kind_id::projectile_marker, effect_sprite::projectile_marker_rim},
-    {kind_id::player, effect_sprite::player_rim},
-    {kind_id::hint, effect_sprite::hint_rim},
-}};
+// The rim of each kind whose row names one, at its kind's index.
+const std::array<std::optional<sprite_info>, kind_count>& kind_rims() {
+    static const auto t = [] {
+        std::array<std::optional<sprite_info>, kind_count> rims{};
+        for (const kind_descriptor& d : kinds)
+            if (d.art && !d.rim.empty()) rims[index_of(d.id)] = rim(d.rim, *d.art);
+        return rims;
+    }();
+    return t;
+}
 
 // The pad's steering hint hangs where the keys' does, in the same box.
 constexpr sprite_info pad_hint{"spr_hint_pad", 760, 200, 380, -70, 1, {}, 1};
 
 const std::array<sprite_info, static_cast<std::size_t>(effect_sprite::count)>& table() {
     static const std::array<sprite_info, static_cast<std::size_t>(effect_sprite::count)> t{{
-        rim("spr_projectile_basic_rim", *art_of(kind_id::projectile_basic)),
-        rim("spr_projectile_rotator_rim", *art_of(kind_id::projectile_rotator)),
-        rim("spr_projectile_generator_1_rim", *art_of(kind_id::projectile_generator_1)),
-        rim("spr_projectile_reverse_rim", *art_of(kind_id::projectile_reverse)),
-        rim("spr_projectile_marker_rim", *art_of(kind_id::projectile_marker)),
-        rim("spr_player_rim", *art_of(kind_id::player)),
-        rim("spr_hint_rim", *art_of(kind_id::hint)),
         // name, width, height, origin x, origin y, sub-images, contact, raster scale
         {"spr_fx_ring", 200, 200, 100, 100, 1, {}, 2.4},
         {"spr_fx_ring_rim", 200, 200, 100, 100, 1, {}, 2.4},
@@ -76,14 +66,19 @@ const sprite_info& sprite_of(effect_sprite id) {
 
 const sprite_info* rim_of(const sprite_info* body) {
     if (body == &sprite_of(effect_sprite::hint_pad)) return &sprite_of(effect_sprite::hint_pad_rim);
-    for (const rimmed& r : rims)
-        if (art_of(r.body) == body) return &sprite_of(r.rim);
+    for (const kind_descriptor& d : kinds)
+        if (d.art && art_of(d.id) == body) {
+            const auto& r = kind_rims()[index_of(d.id)];
+            return r ? &*r : nullptr;
+        }
     return nullptr;
 }
 
 std::vector<const sprite_info*> drawn_sprites() {
     std::vector<const sprite_info*> all;
     for (const sprite_info* s : all_sprites()) all.push_back(s);
+    for (const auto& r : kind_rims())
+        if (r) all.push_back(&*r);
     for (const sprite_info& s : table()) all.push_back(&s);
     return all;
 }

@@ -10,13 +10,6 @@ namespace gyre {
 
 /// The presentation's own artwork.
 enum class effect_sprite : int {
-    projectile_basic_rim,
-    projectile_rotator_rim,
-    projectile_generator_1_rim,
-    projectile_reverse_rim,
-    projectile_marker_rim,
-    player_rim,
-    hint_rim,
     ring,
     ring_rim,
     shard,
@@ -39,7 +32,8 @@ enum class effect_sprite : int {
 /// The entry of one piece.
 const sprite_info& sprite_of(effect_sprite id);
 
-/// The rim drawn under a sprite, or null when it has none.
+/// The rim drawn under a sprite, or null when it has none: a kind's rim is named in its row
+/// of the kind table.
 const sprite_info* rim_of(const sprite_info* body);
 
 /// How far a rim reaches out from its body's edge, in pixels at the body's drawn size (the

@@ -25,26 +25,10 @@ double whiteness(colour tint, colour slot_colour) {
 
 int tint_slot(const sprite_info* sprite) {
     if (!sprite) return -1;
-    // The slot each kind takes its tint from, through its flash. The backdrop is drawn white
-    // and the title in a slot colour no flash reaches, so neither is here.
-    static constexpr struct {
-        kind_id kind;
-        int slot;
-    } slots[] = {
-        {kind_id::player, slot_marker},
-        {kind_id::evilsphere, slot_sphere},
-        {kind_id::hexagon_particle, slot_hexagon},
-        {kind_id::projectile_basic, slot_projectile},
-        {kind_id::projectile_rotator, slot_projectile},
-        {kind_id::projectile_generator_1, slot_projectile},
-        {kind_id::projectile_reverse, slot_projectile},
-        {kind_id::projectile_marker, slot_projectile},
-        {kind_id::play_button, slot_projectile},
-        {kind_id::hint, slot_projectile},
-        {kind_id::sound_option, slot_projectile},
-    };
-    for (const auto& s : slots)
-        if (sprite == art_of(s.kind)) return s.slot;
+    // The slot each kind takes its tint from, through its flash, as its row names it. The
+    // title is drawn in a slot colour no flash reaches, and is no kind.
+    for (const kind_descriptor& d : kinds)
+        if (d.art && sprite == art_of(d.id)) return d.tint < 0 ? -1 : d.tint;
     return -1;
 }
 

@@ -12,15 +12,6 @@ using palette_row = std::array<colour, 5>;
 /// The table of five palettes.
 using palette_table = std::array<palette_row, 5>;
 
-/// Palette slots by role.
-enum slot : int {
-    slot_background = 0,
-    slot_marker = 1,
-    slot_sphere = 2,
-    slot_hexagon = 3,
-    slot_projectile = 4
-};
-
 /// The game's fixed palette table.
 palette_table make_palette_table();
 

@@ -1,5 +1,6 @@
 #include "replay/archive.h"
 #include "core/atomic_file.h"
+#include "core/warning.h"
 
 namespace gyre {
 
@@ -27,12 +28,11 @@ void play_archive::keep(const ended_run& run, std::time_t when, double stored_re
             remove_leftovers(folder / best_replay_name);
         }
         const std::string text = replay_text(run.recording);
-        std::string why;
-        if (!atomic_write(folder / last_replay_name, text, why))
-            warn("cannot write " + (folder / last_replay_name).string() + ": " + why);
-        if (run.facts.set_record() && run.facts.score > stored_record &&
-            !atomic_write(folder / best_replay_name, text, why))
-            warn("cannot write " + (folder / best_replay_name).string() + ": " + why);
+        if (auto last = atomic_write(folder / last_replay_name, text); !last)
+            warn("cannot write " + (folder / last_replay_name).string() + ": " + last.error());
+        if (run.facts.set_record() && run.facts.score > stored_record)
+            if (auto best = atomic_write(folder / best_replay_name, text); !best)
+                warn("cannot write " + (folder / best_replay_name).string() + ": " + best.error());
     }
     if (auto added = append_history(folders_->history, entry_of(run, when)); !added)
         warn(added.error());
@@ -41,7 +41,7 @@ void play_archive::keep(const ended_run& run, std::time_t when, double stored_re
 void play_archive::warn(const std::string& why) {
     if (warned_) return;
     warned_ = true;
-    warnings_ << "gyre: " << why << "; playing on without it\n";
+    gyre::warn(warnings_, why + "; playing on without it");
 }
 
 } // namespace gyre

@@ -246,9 +246,9 @@ class mover {
     }
 
     bool write(const fs::path& p, const std::string& text) {
-        std::string why;
-        if (atomic_write(p, text, why)) return true;
-        error("cannot write " + p.string() + ": " + why);
+        const auto written = atomic_write(p, text);
+        if (written) return true;
+        error("cannot write " + p.string() + ": " + written.error());
         return false;
     }
 

@@ -9,21 +9,21 @@ namespace gyre {
 
 namespace {
 
-bool clock_runs(const camera* cam) {
-    return cam && cam->timer0 >= 0;
+bool clock_runs(const world& w) {
+    return w.run().on();
 }
 
 } // namespace
 
 void run_tracker::world_began(world& w) {
     const camera* cam = w.first<camera>();
-    running_ = clock_runs(cam);
+    running_ = clock_runs(w);
     camera_ = cam ? cam->id : 0;
     run_ = run_facts{};
 }
 
 void run_tracker::take_in(world& w) {
-    if (const camera* cam = w.first<camera>()) run_.invulnerable |= cam->cheatmode != 0;
+    if (const camera* cam = w.first<camera>()) run_.invulnerable |= cam->keys.cheatmode != 0;
     if (const evilsphere* s = w.first<evilsphere>()) {
         run_.phase = std::max(run_.phase, s->phase);
         // The hit stops the attack but leaves it in the slot; the title's heartbeat is no
@@ -40,13 +40,13 @@ std::optional<run_facts> run_tracker::after_step(world& w) {
         world_began(w);
         return std::nullopt;
     }
-    const bool runs = clock_runs(cam);
+    const bool runs = clock_runs(w);
     const std::uint64_t step = w.step_number();
     if (!running_ && runs) {
         running_ = true;
         run_ = run_facts{};
         run_.first_step = step;
-        run_.record_before = cam->hiscore;
+        run_.record_before = cam->record.best;
         take_in(w);
         return std::nullopt;
     }

@@ -65,7 +65,7 @@ struct autopilot::scout {
         : storage(reads), w(services{sound, storage, seeds}, nullptr, from) {
         built_at = w.step_number();
         first = built_at + 1;
-        if (camera* cam = w.first<camera>()) cam->cheatmode = 1;
+        if (camera* cam = w.first<camera>()) cam->keys.cheatmode = 1;
     }
 
     // Runs the copy on until it has recorded step `last`, measuring each step ahead round
@@ -113,7 +113,7 @@ void autopilot::observe(world& w) {
     // A ring fired up to a horizon ago is still aimed by where the marker stood then.
     while (angles_.front().first + horizon + 2 < n) angles_.pop_front();
     const camera* cam = w.first<camera>();
-    const bool running = cam && cam->timer0 >= 0;
+    const bool running = w.run().on();
     // A restart, a start click or the end of a run: the copy, which saw none of them coming,
     // no longer shows the world's future.
     if (!cam || cam->id != camera_id_ || running != running_) {

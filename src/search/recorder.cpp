@@ -77,7 +77,7 @@ hazard_field attack_field(const attack& a, bool* consistent) {
     w.remove_all(kind_id::play_button);
     evilsphere& sphere = *w.first<evilsphere>();
     sphere.can_attack = 1 << 30;
-    w.first<camera>()->cheatmode = 1;
+    w.first<camera>()->keys.cheatmode = 1;
     w.step(input_frame{});
     sphere.start_attack(a.number);
     const int last_offset = a.moments.empty() ? 0 : a.moments.back().offset;

@@ -17,8 +17,7 @@ demo_field::demo_field(const demo_start& s, sound_port* to)
 void demo_field::step(const input_frame& in) {
     cues.begin_step(w.step_number() + 1);
     w.step(in);
-    const camera* cam = w.first<camera>();
-    const bool running = cam && cam->timer0 >= 0;
+    const bool running = w.run().on();
     if (!run_from && running) run_from = w.step_number();
     if (run_from && !hit_at && !running) hit_at = w.step_number();
 }

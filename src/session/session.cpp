@@ -89,8 +89,7 @@ const world* game_session::demo_world() const {
 }
 
 bool game_session::in_run() const {
-    const camera* cam = s_.game.first<camera>();
-    return cam && cam->timer0 >= 0;
+    return s_.game.run().on();
 }
 
 bool game_session::quit_requested() const {
@@ -251,13 +250,10 @@ bool game_session::tick(const tick_input& raw) {
         return false;
     }
     if (step) {
-        const camera* cam = s_.game.first<camera>();
-        const std::uint64_t camera_id = cam ? cam->id : 0;
         s_.sound.begin_step(s_.game.step_number() + 1);
         last_input_ = steer_ ? steer_(s_.game, step_input) : step_input;
         s_.game.step(last_input_);
-        const camera* after = s_.game.first<camera>();
-        run_ended_ = running && after && after->id == camera_id && after->timer0 < 0;
+        run_ended_ = s_.game.run().ended_by(run_end::hit);
         view_.present(s_.game, s_.sound, options_);
     }
     view_.compose(options_);

@@ -1,4 +1,5 @@
 #include "settings/controls.h"
+#include "core/warning.h"
 #include "settings/keys.h"
 #include "settings/settings_file.h"
 #include <algorithm>
@@ -85,34 +86,21 @@ bool is_fixed_key(key_code k) {
            k == keys::f11 || k == keys::f12;
 }
 
-std::optional<action_keys> parse_action_keys(std::string_view text, const key_names& names,
-                                             std::string& why) {
+result<action_keys> parse_action_keys(std::string_view text, const key_names& names) {
     action_keys out{};
     std::size_t count = 0;
     for (;;) {
         const auto comma = text.find(',');
         const std::string_view name = trimmed(text.substr(0, comma));
-        if (name.empty()) {
-            why = "names no key between its commas";
-            return std::nullopt;
-        }
-        if (count == keys_per_action) {
-            why = "names more than " + std::to_string(keys_per_action) + " keys";
-            return std::nullopt;
-        }
+        if (name.empty()) return failure{"names no key between its commas"};
+        if (count == keys_per_action)
+            return failure{"names more than " + std::to_string(keys_per_action) + " keys"};
         const auto k = names.code(name);
-        if (!k) {
-            why = "names a key there is none of: \"" + std::string(name) + "\"";
-            return std::nullopt;
-        }
-        if (is_fixed_key(*k)) {
-            why = "names " + names.name(*k) + ", which keeps its own meaning";
-            return std::nullopt;
-        }
-        if (std::find(out.begin(), out.end(), *k) != out.end()) {
-            why = "names " + names.name(*k) + " twice";
-            return std::nullopt;
-        }
+        if (!k) return failure{"names a key there is none of: \"" + std::string(name) + "\""};
+        if (is_fixed_key(*k))
+            return failure{"names " + names.name(*k) + ", which keeps its own meaning"};
+        if (std::find(out.begin(), out.end(), *k) != out.end())
+            return failure{"names " + names.name(*k) + " twice"};
         out[count++] = *k;
         if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);
@@ -172,17 +160,19 @@ controls read_controls(storage_port& storage, const key_names& names, std::ostre
     const auto warn = [&](std::size_t a, const std::string& why) {
         if (!warnings) return;
         const std::string_view key = action_key(static_cast<action>(a));
-        *warnings << "gyre: " << settings_place(storage, controls_section, key) << " = "
-                  << shown_value(text_of[a]) << " " << why << "; using the default keys\n";
+        gyre::warn(*warnings, settings_place(storage, controls_section, key) + " = " +
+                                  shown_value(text_of[a]) + " " + why + "; using the default keys");
     };
     for (std::size_t a = 0; a < action_count; ++a) {
         const auto act = static_cast<action>(a);
         const auto text = storage.read_text(controls_section, action_key(act));
         if (!text) continue;
         text_of[a] = *text;
-        std::string why;
-        given[a] = parse_action_keys(*text, names, why);
-        if (!given[a]) warn(a, why);
+        auto keys = parse_action_keys(*text, names);
+        if (keys)
+            given[a] = *keys;
+        else
+            warn(a, keys.error());
         stored[a] = given[a].has_value();
     }
     // The stored lists come first, so a default never takes a key the player gave elsewhere;

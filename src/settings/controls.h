@@ -3,6 +3,7 @@
 // settings file keeps them under [controls]: "left=Left, A".
 #include "core/keys.h"
 #include "core/ports.h"
+#include "core/result.h"
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -59,8 +60,7 @@ controls default_controls();
 bool is_fixed_key(key_code k);
 
 /// The keys of a stored list ("Left, A": one or two key names parted by a comma), or why not.
-std::optional<action_keys> parse_action_keys(std::string_view text, const key_names& names,
-                                             std::string& why);
+result<action_keys> parse_action_keys(std::string_view text, const key_names& names);
 
 /// A key's name as the game shows it to players: the settings file's name, but "Enter" for
 /// Return, as keyboards print it.

@@ -9,20 +9,8 @@ inline constexpr const char* hiscore_key = "hiscore";
 /// The sound toggle: 1 is off.
 inline constexpr const char* sound_key = "sound";
 
-/// The section of the options menu's choices.
+/// The section of the options menu's choices, whose keys their rows name (settings/options.h).
 inline constexpr const char* options_section = "options";
-/// The level of all sound, 0 to 100, under the sound toggle.
-inline constexpr const char* volume_key = "volume";
-/// The music's level, 0 to 100, under the volume.
-inline constexpr const char* music_volume_key = "music_volume";
-/// The sound effects' level, 0 to 100, under the volume.
-inline constexpr const char* effects_volume_key = "effects_volume";
-/// 1: flashes drawn softer and fewer.
-inline constexpr const char* reduced_flashing_key = "reduced_flashing";
-/// 1: the view stands still with the sphere at its centre.
-inline constexpr const char* fixed_view_key = "fixed_view";
-/// 1: the window fills the screen.
-inline constexpr const char* fullscreen_key = "fullscreen";
 
 /// The section of the window's place: its size, where it stood and on which display.
 inline constexpr const char* window_section = "window";

@@ -1,6 +1,7 @@
 #pragma once
 // The one line a session with no data folder says: at the first thing it cannot keep,
 // whichever part of the game that is.
+#include "core/warning.h"
 #include <atomic>
 #include <ostream>
 #include <string>
@@ -19,8 +20,8 @@ class no_folder_notice {
     /// Says the line, the first time only.
     void say() {
         if (said_.exchange(true)) return;
-        out_ << "gyre: cannot save " + lost_ + ": " + why_ +
-                    "; playing on with the record and settings kept in memory\n";
+        warn(out_, "cannot save " + lost_ + ": " + why_ +
+                       "; playing on with the record and settings kept in memory");
     }
 
   private:

@@ -1,27 +1,11 @@
 #include "settings/options.h"
+#include "core/warning.h"
 #include "settings/keys.h"
 #include "settings/settings_file.h"
 #include <cmath>
 #include <string>
 
 namespace gyre {
-
-namespace {
-
-constexpr std::array<option_info, option_count> table{{
-    {volume_key, true, 100},
-    {music_volume_key, true, 100},
-    {effects_volume_key, true, 100},
-    {reduced_flashing_key, false, 0},
-    {fixed_view_key, false, 0},
-    {fullscreen_key, false, 0},
-}};
-
-} // namespace
-
-const option_info& info(option o) {
-    return table.at(static_cast<std::size_t>(o));
-}
 
 std::optional<int> parse_option(option o, std::string_view text) {
     // Plain decimals, judged by their digits rather than the nearest double: 0.99999999999999999
@@ -57,10 +41,10 @@ game_options read_options(storage_port& storage, std::ostream* warnings) {
             continue;
         }
         if (warnings)
-            *warnings << "gyre: " << settings_place(storage, options_section, about.key) << " = "
-                      << shown_value(*text) << " is not "
-                      << (about.level ? "a number from 0 to 100" : "0 or 1") << "; using "
-                      << about.fallback << "\n";
+            warn(*warnings, settings_place(storage, options_section, about.key) + " = " +
+                                shown_value(*text) + " is not " +
+                                (about.level ? "a number from 0 to 100" : "0 or 1") + "; using " +
+                                std::to_string(about.fallback));
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "settings/settings_file.h"
 #include "core/atomic_file.h"
 #include "core/result.h"
+#include "core/warning.h"
 #include "settings/settings_text.h"
 #include <algorithm>
 #include <cerrno>
@@ -304,22 +305,22 @@ bool settings_file::write_text(std::string_view section, std::string_view key,
         return false;
     }
     state_->ini.set(section, key, value);
-    std::string why;
-    if (atomic_write(path_, state_->ini.text(), why)) {
+    const auto written = atomic_write(path_, state_->ini.text());
+    if (written) {
         state_->stamp = stamp_of(path_);
         return true;
     }
     // Forget the unsaved change so the next read shows what the file really holds.
     state_->loaded = false;
-    warn_once(why);
+    warn_once(written.error());
     return false;
 }
 
 void settings_file::warn_once(const std::string& why) {
     if (warned_) return;
     warned_ = true;
-    std::cerr << "gyre: cannot save settings to " << path_.string() << ": " << why
-              << "; playing on with the record and settings kept in memory\n";
+    warn("cannot save settings to " + path_.string() + ": " + why +
+         "; playing on with the record and settings kept in memory");
 }
 
 memory_settings::memory_settings(std::string why_not_saved)

@@ -1,4 +1,5 @@
 #include "settings/window_place.h"
+#include "core/warning.h"
 #include "settings/keys.h"
 #include "settings/settings_file.h"
 #include <algorithm>
@@ -31,8 +32,8 @@ window_place read_window_place(storage_port& storage, std::ostream* warnings) {
         if (!text) return;
         if (const auto v = whole(*text, least, most)) return set(*v);
         if (warnings)
-            *warnings << "gyre: " << settings_file_name << ": [" << window_section << "] " << key
-                      << " = \"" << *text << "\" is not " << what << "; using the default\n";
+            warn(*warnings, std::string(settings_file_name) + ": [" + window_section + "] " + key +
+                                " = \"" + *text + "\" is not " + what + "; using the default");
     };
     read(window_width_key, 1, farthest, "a width in whole units", [&](int v) { p.width = v; });
     read(window_height_key, 1, farthest, "a height in whole units", [&](int v) { p.height = v; });

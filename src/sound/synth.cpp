@@ -1,11 +1,11 @@
-// The twelve sounds of the game and the finishing every one of them goes through.
+// The sounds of the game, made as their rows say, and the finishing every one of them goes
+// through.
 #include "sound/synth.h"
 #include "core/sounds.h"
 #include "sound/synth_parts.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <stdexcept>
 #include <stk/PoleZero.h>
 #include <stk/Stk.h>
 #include <utility>
@@ -76,8 +76,9 @@ std::vector<float> finish(const std::vector<double>& raw, double fade_in_s, doub
         s[i] = (s[i] - offset) * window(i);
         peak = std::max(peak, std::abs(s[i]));
     }
-    if (peak <= 0) throw std::logic_error("a synthesised sound came out silent");
-    const double gain = sound_peak / peak;
+    // A voice that came out silent stays silent rather than be lifted by an endless gain; the
+    // tests of the sounds hold every one of them to its level.
+    const double gain = peak > 0 ? sound_peak / peak : 0.0;
     std::vector<float> samples(n);
     for (std::size_t i = 0; i < n; ++i) samples[i] = static_cast<float>(s[i] * gain);
     return samples;
@@ -87,68 +88,31 @@ std::vector<float> finish(const std::vector<double>& raw, double fade_in_s, doub
 
 namespace {
 
-using synth_parts::beat;
-using synth_parts::growl_recipe;
-
-// Notes of the music's key, F minor, and its neighbours.
-constexpr double e1 = 41.20, g1 = 49.00, c2 = 65.41, d2 = 73.42;
-constexpr double f2 = 87.31, c3 = 130.81, f3 = 174.61, ab3 = 207.65, c4 = 261.63;
-constexpr double eb2 = 77.78, bb2 = 116.54, eb3 = 155.56, g3 = 196.00, bb3 = 233.08;
-
-std::vector<float> recipe(std::string_view name) {
+std::vector<float> recipe(const sound_row& r) {
     namespace p = synth_parts;
-    if (name == "kick") return p::kick();
-    if (name == "snare") return p::snare();
-    if (name == "muffled_bass_1") return p::muffled_bass();
-    if (name == "long_screech_2") return p::screech();
-    if (name == "machine_hydraulics") return p::hydraulics();
-    // Growls: wobbles locked to the beat (1/8 = 4.8 Hz, 1/8 triplets = 7.2 Hz, 1/16 = 9.6 Hz).
-    // Fields: seconds, pitch, detune, square, sub, wobble from/to, cutoff low/high, resonance,
-    // drive, formant, pitch drop.
-    if (name == "dubstep_growl_short")
-        return p::growl({0.3, f2, 16, 0.3, 0.25, 1 / 0.3, 1 / 0.3, 200, 3500, 6.0, 3.0, 900, 0.5});
-    if (name == "dubstep_growl_1")
-        return p::growl(
-            {3 * beat, e1, 12, 0.0, 0.3, 2 / beat, 2 / beat, 110, 1900, 6.0, 2.2, 0, 0});
-    if (name == "dubstep_growl_3")
-        return p::growl(
-            {2 * beat, g1, 20, 0.8, 0.25, 3 / beat, 3 / beat, 150, 3200, 8.0, 3.6, 0, 0});
-    if (name == "dubstep_growl_4")
-        return p::growl(
-            {3.5 * beat, c2, 9, 0.3, 0.3, 1 / beat, 4 / beat, 120, 1500, 4.0, 1.8, 750, 0});
-    if (name == "dubstep_growl_5")
-        return p::growl(
-            {2.5 * beat, d2, 25, 0.5, 0.2, 4 / beat, 4 / beat, 350, 4800, 7.0, 4.2, 1400, 0.15});
-    if (name == "drop_stab_1") return p::chord_stab({f2, c3, f3, ab3, c4}, 2 * beat, 1.8);
-    if (name == "drop_stab_2") return p::chord_stab({eb2, bb2, eb3, g3, bb3}, 1.75 * beat, 1.4);
-    throw std::logic_error("no recipe for a sound");
+    switch (r.voice) {
+    case sound_voice::kick:
+        return p::kick();
+    case sound_voice::snare:
+        return p::snare();
+    case sound_voice::muffled_bass:
+        return p::muffled_bass();
+    case sound_voice::screech:
+        return p::screech();
+    case sound_voice::hydraulics:
+        return p::hydraulics();
+    case sound_voice::growl:
+        return p::growl(r.growl);
+    case sound_voice::chord_stab:
+        return p::chord_stab({r.stab.notes.begin(), r.stab.notes.end()}, r.stab.seconds,
+                             r.stab.brightness);
+    }
+    return {};
 }
 
-// How far each sound is turned from its normalised peak so that all twelve sound about
-// equally loud: the dense growls and the screech come down, the thin hits go up a little.
-double trim_db(std::string_view name) {
-    constexpr std::array<std::pair<std::string_view, double>, 12> trims{{
-        {"kick", 1.0},
-        {"snare", 0.0},
-        {"dubstep_growl_short", -1.0},
-        {"dubstep_growl_1", 0.0},
-        {"dubstep_growl_3", -1.8},
-        {"dubstep_growl_4", 0.5},
-        {"dubstep_growl_5", -2.6},
-        {"long_screech_2", -2.6},
-        {"machine_hydraulics", 0.0},
-        {"drop_stab_1", 3.0},
-        {"drop_stab_2", 2.0},
-        {"muffled_bass_1", 1.5},
-    }};
-    for (const auto& [n, db] : trims)
-        if (n == name) return db;
-    return 0.0;
-}
-
-std::vector<float> voice(std::string_view name) {
-    auto samples = recipe(name);
-    const auto gain = static_cast<float>(std::pow(10.0, trim_db(name) / 20.0));
+std::vector<float> voice(const sound_row& r) {
+    auto samples = recipe(r);
+    const auto gain = static_cast<float>(std::pow(10.0, r.trim_db / 20.0));
     for (float& x : samples) x *= gain;
     return samples;
 }
@@ -159,9 +123,9 @@ std::vector<sound_buffer> synthesise_sounds() {
     // Every unit generator reads the rate when it is tuned, so set it before building any.
     stk::Stk::setSampleRate(synth_sample_rate);
     std::vector<sound_buffer> sounds;
-    sounds.reserve(sound_names.size());
-    for (auto name : sound_names)
-        sounds.push_back({std::string(name), synth_sample_rate, voice(name)});
+    sounds.reserve(sound_rows.size());
+    for (const sound_row& r : sound_rows)
+        sounds.push_back({std::string(r.name), synth_sample_rate, voice(r)});
     return sounds;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Building blocks shared by the drum, bass and effect voices of the synthesiser.
+#include "core/sounds.h"
 #include "sound/synth.h"
 #include <cmath>
 #include <cstddef>
@@ -14,7 +15,7 @@ namespace gyre::synth_parts {
 inline constexpr double rate = synth_sample_rate;
 
 /// One beat of the music (144 a minute), in seconds; wobbles and clanks lock to it.
-inline constexpr double beat = 60.0 / 144.0;
+inline constexpr double beat = music_beat;
 
 /// The number of samples in `seconds`.
 inline std::size_t frames_for(double seconds) {
@@ -63,7 +64,7 @@ class tuned_filter {
 };
 
 /// The shared finishing of every voice: removes DC, fades both ends against clicks and
-/// normalises the peak to sound_peak.
+/// normalises the peak to sound_peak (a silent voice stays silent).
 std::vector<float> finish(const std::vector<double>& raw, double fade_in_s, double fade_out_s);
 
 /// A punchy kick drum.
@@ -72,23 +73,6 @@ std::vector<float> kick();
 std::vector<float> snare();
 /// The title's soft, muffled heartbeat thump.
 std::vector<float> muffled_bass();
-
-/// What makes one wobble-bass growl differ from the others.
-struct growl_recipe {
-    double seconds;            ///< length
-    double pitch_hz;           ///< fundamental of the bass
-    double detune_cents;       ///< spread of the two saws
-    double square_mix;         ///< 0 all saw, 1 all square
-    double sub_level;          ///< sine under the bass at its pitch
-    double wobble_hz;          ///< filter wobble rate at the start
-    double wobble_end_hz;      ///< wobble rate at the end (it ramps)
-    double cutoff_low_hz;      ///< filter cutoff with the wobble closed
-    double cutoff_high_hz;     ///< filter cutoff with the wobble open
-    double resonance;          ///< filter quality
-    double drive;              ///< saturation after the filter
-    double formant_hz;         ///< centre of a vowel-like band that follows the wobble; 0 none
-    double pitch_drop_octaves; ///< how far the pitch falls over the sound
-};
 
 /// A detuned saw/square bass through a resonant low-pass wobbled by an LFO.
 std::vector<float> growl(const growl_recipe& r);

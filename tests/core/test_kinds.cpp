@@ -47,6 +47,39 @@ TEST(kinds, every_name_leads_back_to_its_kind_and_no_other_name_to_any) {
         EXPECT_EQ(kind_from_name(unknown), std::nullopt) << '"' << unknown << '"';
 }
 
+TEST(kinds, a_row_that_leaves_out_its_tint_or_a_threats_rim_is_incomplete) {
+    const sprite_info art{"spr_new", 10, 10, 5, 5, 1, {-4, -4, 4, 4}, 1};
+    const struct {
+        const char* what;
+        kind_descriptor row;
+        bool complete;
+    } cases[] = {
+        {"a threat with all of it",
+         {kind_id::projectile_basic, "p", kind_id::hazard_parent, 70, art, slot_projectile,
+          "spr_new_rim"},
+         true},
+        {"a drawn kind without its tint",
+         {kind_id::hint, "h", kind_id::count, 110, art, tint_unset, "spr_new_rim"},
+         false},
+        {"a backdrop drawn white", {kind_id::hint, "h", kind_id::count, 20, art, untinted}, true},
+        {"a threat without its rim",
+         {kind_id::projectile_basic, "p", kind_id::hazard_parent, 70, art, slot_projectile},
+         false},
+        {"a slot past the palette's",
+         {kind_id::hint, "h", kind_id::count, 110, art, slot_projectile + 1},
+         false},
+        {"a kind never drawn",
+         {kind_id::mouse, "m", kind_id::count, not_drawn, std::nullopt},
+         true},
+        {"a rim for a kind never drawn",
+         {kind_id::mouse, "m", kind_id::count, not_drawn, std::nullopt, tint_unset, "spr_rim"},
+         false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kind_row_gap(c.row).empty(), c.complete) << c.what << ": " << kind_row_gap(c.row);
+    for (const kind_descriptor& d : kinds) EXPECT_EQ(kind_row_gap(d), "") << d.name;
+}
+
 TEST_F(kinds_test, an_operation_on_a_family_reaches_its_members_and_only_them) {
     w.create<plain<kind_id::projectile_basic>>(0, 0);
     w.create<plain<kind_id::projectile_rotator>>(0, 0);

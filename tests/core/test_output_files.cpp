@@ -94,8 +94,8 @@ TEST_F(output_files, a_save_goes_beside_its_target_and_never_through_a_planted_l
     std::ofstream(dir / "victim") << "keep";
     // The name this process's save writes to first.
     fs::create_symlink(dir / "victim", target.string() + ".tmp." + std::to_string(::getpid()));
-    std::string why;
-    ASSERT_TRUE(atomic_write(target, "[general]\nhiscore=9\n", why)) << why;
+    const auto written = atomic_write(target, "[general]\nhiscore=9\n");
+    ASSERT_TRUE(written) << written.error();
     EXPECT_EQ(text_of(target), "[general]\nhiscore=9\n");
     EXPECT_EQ(text_of(dir / "victim"), "keep");
     for (const auto& e : fs::directory_iterator(dir))
@@ -114,9 +114,9 @@ TEST_F(output_files, a_save_never_replaces_a_pipe_or_a_folder_and_says_why) {
                          row{dir / "linked.ini", "is a device or a pipe, not a file"},
                          row{dir / "folder.ini", "is a folder, not a file"}}) {
         SCOPED_TRACE(r.target.string());
-        std::string why;
-        EXPECT_FALSE(atomic_write(r.target, "x", why));
-        EXPECT_EQ(why, r.why);
+        const auto written = atomic_write(r.target, "x");
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error(), r.why);
     }
     struct stat st {};
     ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);

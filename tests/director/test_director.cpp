@@ -96,7 +96,7 @@ TEST(director, each_phase_starts_only_its_own_attacks_every_400_steps) {
         g.w.remove_all(kind_id::play_button);
         evilsphere& s = *g.w.first<evilsphere>();
         camera& cam = *g.w.first<camera>();
-        cam.cheatmode = 1; // the marker stands still; a hit would end the run
+        cam.keys.cheatmode = 1; // the marker stands still; a hit would end the run
         cam.seconds = c.seconds;
         s.phase = c.phase;
         s.can_attack = 1;

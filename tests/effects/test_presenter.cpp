@@ -118,7 +118,7 @@ TEST(presentation, the_game_plays_exactly_the_same_under_the_pass) {
 
 TEST_F(presented, every_threat_has_a_rim_under_it_and_the_score_stands_over_them_on_a_plate) {
     start_open_run();
-    cam().cheatmode = 1;
+    cam().keys.cheatmode = 1;
     // One of each threat on the field, the marker as well: an inward attack brings reverse
     // projectiles and their warning markers.
     sphere().start_attack(attack_by_name("att_flower_reverse_1")->number);
@@ -190,7 +190,7 @@ TEST_F(presented, with_every_effect_off_the_picture_is_the_worlds_own) {
     start_open_run();
     fire_basic(g.w, {sphere_position.x + 600, sphere_position.y}, 0, 0);
     run(1, pressing(key::c));
-    ASSERT_EQ(cam().cheatmode, 1);
+    ASSERT_EQ(cam().keys.cheatmode, 1);
     const std::vector<world_item>& want = g.w.picture().items;
     ASSERT_EQ(picture().items.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
@@ -344,7 +344,7 @@ TEST_F(presented, what_hit_the_marker_is_shown_where_it_hit_in_brackets_as_it_fl
 
     // A run that starts puts the mark away at once.
     run(1, click_on(g.w, kind_id::play_button));
-    g.w.first<camera>()->cheatmode = 1;
+    g.w.first<camera>()->keys.cheatmode = 1;
     hazard_on_marker(g.w);
     run(1);
     EXPECT_TRUE(items_of(mark).empty()) << "nothing is marked while invulnerable";
@@ -393,9 +393,9 @@ TEST(presentation, the_title_after_a_run_says_its_time_its_phase_and_how_far_fro
         EXPECT_FALSE(says(time_of(r))) << "nothing to sum up at the launch";
         run(1, click_on(g.w, kind_id::play_button));
         g.w.first<evilsphere>()->can_attack = 1 << 20;
-        g.w.first<camera>()->cheatmode = 1; // the button's fade must not end a quick run early
+        g.w.first<camera>()->keys.cheatmode = 1; // the button's fade must not end a quick run early
         run(r.seconds * steps_per_second + 55);
-        g.w.first<camera>()->cheatmode = 0;
+        g.w.first<camera>()->keys.cheatmode = 0;
         ASSERT_EQ(g.w.first<camera>()->seconds, r.seconds);
         hazard_on_marker(g.w);
         run(1);

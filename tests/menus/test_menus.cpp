@@ -95,13 +95,13 @@ TEST(pads, start_pauses_a_run_and_a_and_b_work_the_menu) {
     t.pad_release(pad_button::start);
     t.pad_tap(pad_button::dpdown);
     t.pad_tap(pad_button::dpdown);
-    EXPECT_EQ(t.s->menus().focus(), static_cast<int>(main_row::music_volume));
+    EXPECT_EQ(t.s->menus().focus(), static_cast<int>(row_of(option::music_volume)));
     // Held down, the d-pad repeats after a while.
     t.pad_press(pad_button::dpdown);
     t.ticks(pad_repeat_delay + pad_repeat_every * 2 + 1);
     t.pad_release(pad_button::dpdown);
     t.tick();
-    EXPECT_EQ(t.s->menus().focus(), static_cast<int>(main_row::music_volume) + 4);
+    EXPECT_EQ(t.s->menus().focus(), static_cast<int>(row_of(option::music_volume)) + 4);
     t.pad_tap(pad_button::b);
     EXPECT_EQ(t.s->menus().focus(), static_cast<int>(main_row::resume)) << "B shows Resume";
     EXPECT_TRUE(t.s->paused());
@@ -115,7 +115,7 @@ TEST(options_menu, levels_move_in_tens_and_reach_the_sound_port_and_the_file) {
     t.start();
     EXPECT_DOUBLE_EQ(t.g.sound.music_volume(), 0.55);
     EXPECT_DOUBLE_EQ(t.g.sound.effects_volume(), 1);
-    to_row(t, main_row::volume);
+    to_row(t, row_of(option::volume));
     for (int i = 0; i < 3; ++i) t.tap(keys::left);
     EXPECT_EQ(t.s->options()[option::volume], 70);
     EXPECT_DOUBLE_EQ(t.g.storage.values.at("options/volume"), 70);
@@ -143,7 +143,7 @@ TEST(options_menu, quit_and_backspace_end_the_game) {
     for (bool by_row : {true, false}) {
         SCOPED_TRACE(by_row ? "Quit" : "Backspace");
         session_game t;
-        to_row(t, by_row ? main_row::quit : main_row::fullscreen);
+        to_row(t, by_row ? main_row::quit : row_of(option::fullscreen));
         EXPECT_FALSE(t.s->quit_requested());
         t.tap(by_row ? keys::enter : keys::backspace);
         EXPECT_TRUE(t.s->quit_requested());
@@ -157,9 +157,9 @@ TEST(options_menu, a_record_run_left_from_the_pause_by_quit_or_backspace_keeps_i
         t.g.storage.values[std::string(settings_section) + "/" + hiscore_key] = 1;
         t.tap(keys::enter); // a run, steered by no one
         for (int i = 0; i < 200; ++i) t.tick();
-        const double shown = t.g.w.first<camera>()->hiscore;
+        const double shown = t.g.w.first<camera>()->record.best;
         ASSERT_GT(shown, 1) << "the run beat the record";
-        to_row(t, by_row ? main_row::quit : main_row::fullscreen);
+        to_row(t, by_row ? main_row::quit : row_of(option::fullscreen));
         ASSERT_TRUE(t.s->paused());
         t.tap(by_row ? keys::enter : keys::backspace);
         EXPECT_TRUE(t.s->quit_requested());
@@ -203,9 +203,10 @@ TEST(options_menu, the_pointer_points_at_rows_and_a_click_chooses_where_it_began
     };
     t.screen = row_centre(main_row::resume);
     t.tick();
-    t.screen = row_centre(main_row::fixed_view);
+    t.screen = row_centre(row_of(option::fixed_view));
     t.tick();
-    EXPECT_EQ(t.s->menus().focus(), static_cast<int>(main_row::fixed_view)) << "hover focuses";
+    EXPECT_EQ(t.s->menus().focus(), static_cast<int>(row_of(option::fixed_view)))
+        << "hover focuses";
     t.button = true;
     t.tick();
     t.button = false;
@@ -214,14 +215,14 @@ TEST(options_menu, the_pointer_points_at_rows_and_a_click_chooses_where_it_began
     // Pressed on one row and let go on another: nothing is chosen.
     t.button = true;
     t.tick();
-    t.screen = row_centre(main_row::fullscreen);
+    t.screen = row_centre(row_of(option::fullscreen));
     t.tick();
     t.button = false;
     t.tick();
     EXPECT_TRUE(t.s->options().on(option::fixed_view));
     EXPECT_FALSE(t.s->options().on(option::fullscreen));
     // A level is turned by the side of its value the click lands on.
-    const area v = value_area(l.rows[static_cast<std::size_t>(main_row::volume)]);
+    const area v = value_area(l.rows[static_cast<std::size_t>(row_of(option::volume))]);
     for (const auto& [x, want] : {std::pair{v.x + 10, 90}, std::pair{v.x + v.width - 10, 100}}) {
         t.screen = vec2{x, v.centre().y};
         t.tick();

@@ -21,8 +21,8 @@ TEST_F(runs, holding_r_rebuilds_the_launch_field_and_keeps_the_record_it_showed)
     g.w.start();
     start_open_run();
     g.run(130); // 3 seconds: a record not yet saved
-    ASSERT_DOUBLE_EQ(cam().hiscore, 3);
-    cam().cheatmode = 1;
+    ASSERT_DOUBLE_EQ(cam().record.best, 3);
+    cam().keys.cheatmode = 1;
     fire_basic(g.w, sphere_position, 0, 0);
     store(sound_key, 1); // chosen meanwhile by another copy of the game
     const std::uint64_t old_camera = cam().id;
@@ -32,8 +32,8 @@ TEST_F(runs, holding_r_rebuilds_the_launch_field_and_keeps_the_record_it_showed)
     EXPECT_EQ(count(kind_id::camera), 1);
     EXPECT_EQ(cam().seconds, 0);
     EXPECT_EQ(cam().timer0, -1);
-    EXPECT_EQ(cam().cheatmode, 0);
-    EXPECT_DOUBLE_EQ(cam().hiscore, 3) << "kept before the restart, and read again";
+    EXPECT_EQ(cam().keys.cheatmode, 0);
+    EXPECT_DOUBLE_EQ(cam().record.best, 3) << "kept before the restart, and read again";
     EXPECT_EQ(sphere().phase, 0);
     EXPECT_EQ(sphere().can_attack, 20);
     EXPECT_EQ(count(kind_id::evilsphere), 1);
@@ -99,20 +99,20 @@ TEST_F(runs, c_toggles_invulnerability_until_the_next_restart) {
     g.w.start();
     start_open_run();
     g.run(1, pressing(key::c));
-    EXPECT_EQ(cam().cheatmode, 1);
+    EXPECT_EQ(cam().keys.cheatmode, 1);
     g.run(5, game::holding({key::c})); // held, not pressed again
-    EXPECT_EQ(cam().cheatmode, 1);
+    EXPECT_EQ(cam().keys.cheatmode, 1);
 
     hazard_on_marker(g.w);
     g.run(200);
     EXPECT_FALSE(g.w.exists(kind_id::play_button));
     EXPECT_GT(cam().timer0, 0);
     EXPECT_EQ(cam().seconds, 4);
-    EXPECT_DOUBLE_EQ(cam().hiscore, 4);
+    EXPECT_DOUBLE_EQ(cam().record.best, 4);
 
     // Off again: the hazard still on the marker ends the run in that very step.
     g.run(1, pressing(key::c));
-    EXPECT_EQ(cam().cheatmode, 0);
+    EXPECT_EQ(cam().keys.cheatmode, 0);
     EXPECT_TRUE(g.w.exists(kind_id::play_button));
     EXPECT_EQ(cam().timer0, -1);
 
@@ -121,9 +121,9 @@ TEST_F(runs, c_toggles_invulnerability_until_the_next_restart) {
     start_open_run();
     hit();
     EXPECT_FALSE(g.w.exists(kind_id::play_button));
-    EXPECT_EQ(cam().cheatmode, 1);
+    EXPECT_EQ(cam().keys.cheatmode, 1);
     g.run(1, game::holding({key::r}));
-    EXPECT_EQ(cam().cheatmode, 0);
+    EXPECT_EQ(cam().keys.cheatmode, 0);
 }
 
 } // namespace

@@ -76,7 +76,7 @@ TEST_F(runs, the_clock_counts_whole_seconds_and_the_record_follows_once_passed) 
         g.run(r.after_click - done);
         done = r.after_click;
         EXPECT_EQ(cam().seconds, r.seconds) << r.after_click << " steps after the click";
-        EXPECT_DOUBLE_EQ(cam().hiscore, r.hiscore) << r.after_click << " steps after the click";
+        EXPECT_DOUBLE_EQ(cam().record.best, r.hiscore) << r.after_click << " steps after the click";
     }
     // Nothing is saved while the clock runs.
     EXPECT_EQ(g.storage.writes, 0);
@@ -182,7 +182,7 @@ TEST(run_end, the_play_field_ends_a_run_alone_and_hands_the_rest_to_its_hook) {
         });
         w.start();
         camera& c = *w.first<camera>();
-        c.start_clock();
+        c.start_clock(w);
         end_run(w);
         end_run(w); // no play button comes to stop the second: the hook is called again
         EXPECT_EQ(calls, hooked ? 2 : 0);
@@ -190,7 +190,7 @@ TEST(run_end, the_play_field_ends_a_run_alone_and_hands_the_rest_to_its_hook) {
         EXPECT_EQ(c.fill, death_flash) << hooked;
         EXPECT_EQ(w.first<player>()->fill, death_flash) << hooked;
         EXPECT_FALSE(w.exists(kind_id::play_button)) << hooked;
-        c.cheatmode = 1;
+        c.keys.cheatmode = 1;
         end_run(w);
         EXPECT_EQ(calls, hooked ? 2 : 0) << "cheat mode ends nothing";
     }
@@ -243,7 +243,7 @@ TEST_F(runs, the_fading_button_shields_the_first_steps_and_a_quick_end_scores_0)
     EXPECT_EQ(cam().timer0, -1);
     EXPECT_EQ(cam().seconds, 0); // the tick that would have made it 1 never came
     g.run(100);
-    EXPECT_EQ(cam().hiscore, 0);
+    EXPECT_EQ(cam().record.best, 0);
     EXPECT_EQ(g.storage.writes, 0); // with no file, a record of 0 is never written
 }
 
@@ -257,7 +257,7 @@ TEST_F(runs, a_larger_stored_record_is_never_overwritten) {
     g.run(10);
     EXPECT_EQ(stored(hiscore_key), 50);
     EXPECT_EQ(g.storage.writes, 0);
-    EXPECT_DOUBLE_EQ(cam().hiscore, 2); // the file's record is taken in only at launch
+    EXPECT_DOUBLE_EQ(cam().record.best, 2); // the file's record is taken in only at launch
 }
 
 TEST_F(runs, a_failed_save_leaves_the_game_running) {
@@ -268,7 +268,7 @@ TEST_F(runs, a_failed_save_leaves_the_game_running) {
     hit();
     g.run(5);
     EXPECT_GT(g.storage.writes, 0);
-    EXPECT_DOUBLE_EQ(cam().hiscore, 2);
+    EXPECT_DOUBLE_EQ(cam().record.best, 2);
     // The next run starts as usual.
     g.run(1, click_on(g.w, kind_id::play_button));
     EXPECT_EQ(sphere().phase, 1);

@@ -243,7 +243,7 @@ TEST(attract, a_demo_plays_its_own_run_writes_nowhere_and_keeps_its_sounds_to_th
         EXPECT_EQ(t.g.storage.writes, writes);
         EXPECT_EQ(t.g.storage.values, stored);
         EXPECT_EQ(t.g.storage.texts, stored_texts);
-        EXPECT_DOUBLE_EQ(cam(t).hiscore, 3);
+        EXPECT_DOUBLE_EQ(cam(t).record.best, 3);
         t.tap(keys::space);
         EXPECT_EQ(t.g.storage.writes, writes);
     }

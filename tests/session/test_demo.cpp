@@ -29,7 +29,7 @@ TEST(demo_run, clicks_its_own_play_button_and_lasts_under_the_autopilot) {
         d.step();
         EXPECT_TRUE(running(d)) << "and let go over the play button in the second";
         EXPECT_EQ(d.run_started(), 2u);
-        EXPECT_EQ(d.game().first<camera>()->hiscore, demo_record);
+        EXPECT_EQ(d.game().first<camera>()->record.best, demo_record);
         for (int i = 0; i < 900; ++i) d.step();
         EXPECT_TRUE(running(d)) << "the autopilot steers it through fifteen seconds";
         EXPECT_FALSE(d.over());

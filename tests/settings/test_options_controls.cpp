@@ -125,11 +125,12 @@ TEST(controls, a_list_of_key_names_reads_or_says_why_not) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        std::string why;
-        const auto got = parse_action_keys(c.text, names, why);
-        EXPECT_EQ(got, c.want);
-        if (!c.want) {
-            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        const auto got = parse_action_keys(c.text, names);
+        ASSERT_EQ(got.ok(), c.want.has_value()) << (got ? "" : got.error());
+        if (got) {
+            EXPECT_EQ(*got, *c.want);
+        } else {
+            EXPECT_NE(got.error().find(c.why), std::string::npos) << got.error();
         }
     }
 }

@@ -31,7 +31,7 @@ TEST_F(settings, a_missing_file_reads_as_nothing_and_is_not_made_by_reading) {
     EXPECT_FALSE(s.read(settings_section, sound_key));
     game_on_file g(dir);
     g.run(200);
-    EXPECT_EQ(g.w.first<camera>()->hiscore, 0);
+    EXPECT_EQ(g.w.first<camera>()->record.best, 0);
     EXPECT_EQ(g.w.first<sound_option>()->state, 0);
     EXPECT_FALSE(fs::exists(file())); // nothing to save until a record above 0
 }
@@ -75,8 +75,8 @@ TEST_F(settings, malformed_files_read_as_defaults_and_are_left_as_they_are) {
         game_on_file g(dir);
         g.run(10);
         const camera& c = *g.w.first<camera>();
-        EXPECT_EQ(c.hiscore, r.record) << r.what;
-        EXPECT_FALSE(std::signbit(c.hiscore)) << r.what;
+        EXPECT_EQ(c.record.best, r.record) << r.what;
+        EXPECT_FALSE(std::signbit(c.record.best)) << r.what;
         EXPECT_EQ(g.w.first<sound_option>()->state, r.sound_state) << r.what;
         EXPECT_EQ(g.sound.master_volume(), 1 - r.sound_state) << r.what;
         // The record shows as a plain whole number.
@@ -140,13 +140,13 @@ TEST_F(settings, the_record_and_the_sound_choice_survive_a_relaunch) {
         g.run(1, click_on(g.w, kind_id::sound_option));
         EXPECT_EQ(g.sound.master_volume(), 0);
         g.play_two_seconds();
-        EXPECT_EQ(g.w.first<camera>()->hiscore, 2);
+        EXPECT_EQ(g.w.first<camera>()->record.best, 2);
     }
     settings_file s(dir);
     EXPECT_EQ(s.read(settings_section, hiscore_key), 2);
     EXPECT_EQ(s.read(settings_section, sound_key), 1);
     game_on_file again(dir);
-    EXPECT_EQ(again.w.first<camera>()->hiscore, 2);
+    EXPECT_EQ(again.w.first<camera>()->record.best, 2);
     EXPECT_EQ(again.w.first<sound_option>()->state, 1);
     EXPECT_EQ(again.sound.master_volume(), 0);
     EXPECT_EQ(listing(), std::vector<std::string>{settings_file_name});
@@ -199,7 +199,7 @@ TEST_F(settings, a_read_only_folder_fails_the_save_with_a_warning_and_the_game_g
         EXPECT_EQ(g.sound.master_volume(), 0);
         g.play_two_seconds();
         g.run(100); // the save is tried in every title step
-        EXPECT_EQ(g.w.first<camera>()->hiscore, 2);
+        EXPECT_EQ(g.w.first<camera>()->record.best, 2);
         g.run(1, click_on(g.w, kind_id::play_button));
         EXPECT_EQ(g.w.first<evilsphere>()->phase, 1);
     }
@@ -236,7 +236,7 @@ TEST_F(settings, a_file_too_large_to_be_ours_is_read_but_never_overwritten) {
         EXPECT_NE(warned.find("larger than 1 MiB"), std::string::npos) << warned;
         game_on_file g(dir);
         g.run(1);
-        EXPECT_EQ(g.w.first<camera>()->hiscore, 99);
+        EXPECT_EQ(g.w.first<camera>()->record.best, 99);
         EXPECT_EQ(g.w.first<sound_option>()->state, 1);
         ::testing::internal::CaptureStderr();
         g.run(1, click_on(g.w, kind_id::sound_option));
@@ -275,7 +275,7 @@ TEST_F(settings, a_folder_in_the_files_place_is_left_alone) {
     ::testing::internal::CaptureStderr();
     g.play_two_seconds();
     ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(g.w.first<camera>()->hiscore, 2);
+    EXPECT_EQ(g.w.first<camera>()->record.best, 2);
     EXPECT_TRUE(fs::is_directory(file()));
 }
 

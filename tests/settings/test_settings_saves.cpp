@@ -52,7 +52,7 @@ TEST_F(settings, a_linked_file_is_saved_through_the_link_which_stays_a_link) {
         {
             game_on_file g(dir);
             g.play_two_seconds();
-            EXPECT_EQ(g.w.first<camera>()->hiscore, 2);
+            EXPECT_EQ(g.w.first<camera>()->record.best, 2);
         }
         EXPECT_TRUE(fs::is_symlink(file()));
         EXPECT_EQ(fs::read_symlink(file()), r.points_to);
@@ -165,7 +165,7 @@ TEST_F(settings, without_a_folder_the_record_is_kept_in_memory_and_said_so_once)
         for (int i = 0; i < 130; ++i) w.step({});
         testing::hazard_on_marker(w);
         for (int i = 0; i < 100; ++i) w.step({});
-        EXPECT_EQ(w.first<camera>()->hiscore, 2);
+        EXPECT_EQ(w.first<camera>()->record.best, 2);
     }
     EXPECT_FALSE(storage.write(settings_section, sound_key, 1));
     const std::string warned = ::testing::internal::GetCapturedStderr();
@@ -174,7 +174,7 @@ TEST_F(settings, without_a_folder_the_record_is_kept_in_memory_and_said_so_once)
     // A game started anew in the same session (R) finds the record where it was kept.
     world again(services{sound, storage, seeds}, launch_field_builder());
     again.start();
-    EXPECT_EQ(again.first<camera>()->hiscore, 2);
+    EXPECT_EQ(again.first<camera>()->record.best, 2);
     EXPECT_EQ(storage.read(settings_section, sound_key), 1);
     EXPECT_TRUE(listing().empty());
 }

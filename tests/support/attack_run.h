@@ -18,7 +18,7 @@ struct attack_run {
     attack_run() {
         g.w.remove_all(kind_id::play_button);
         g.w.first<evilsphere>()->can_attack = 1 << 30; // the director stays quiet
-        g.w.first<camera>()->cheatmode = 1;            // a still marker would be hit
+        g.w.first<camera>()->keys.cheatmode = 1;       // a still marker would be hit
         g.run(1);
     }
     evilsphere& sphere() { return *g.w.first<evilsphere>(); }
