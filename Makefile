@@ -5,12 +5,13 @@
 # these and no more.
 BUILD_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
                   libsdl2-mixer-dev libstk-dev libcli11-dev libfontconfig-dev librsvg2-bin \
-                  fonts-dejavu-core libtomlplusplus-dev
+                  fonts-dejavu-core libtomlplusplus-dev libcpp-httplib-dev nlohmann-json3-dev \
+                  ca-certificates
 # What the tests, the benchmarks, the fuzzers and the packaging need besides.
-TOOL_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
+TOOL_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev \
                  xvfb xauth xdotool sox clang-format desktop-file-utils appstream appstream-util \
                  groff-base dpkg-dev file lintian clang libclang-rt-14-dev \
-                 libcpp-httplib-dev zlib1g-dev libsqlite3-dev libpqxx-dev libssl-dev libunistring-dev \
+                 zlib1g-dev libsqlite3-dev libpqxx-dev libssl-dev libunistring-dev \
                  postgresql redis-server libhiredis-dev chromium chromium-driver emscripten nodejs
 # Every Debian package the project uses: a new one goes into one of the two lists above.
 PACKAGES := $(BUILD_PACKAGES) $(TOOL_PACKAGES)

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (back.runs.size() != 1 || !(back.runs[0] == e)) __builtin_trap();
     }
     gyre::frame f;
-    gyre::draw_stats_page(gyre::stats_view{gyre::summarise(h.runs), 0, h.skipped.size(), ""}, f);
+    gyre::draw_stats_page(
+        gyre::stats_view{gyre::summarise(h.runs), 0, h.skipped.size(), "", {}, {}}, f);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "core/sounds.h"
 #include "platform/screenshot.h"
 #include "presentation/controls_card.h"
+#include "settings/board_settings.h"
 #include "sound/offline_mix.h"
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -196,6 +197,16 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
                    "Write one line per presented frame of a window run: milliseconds since "
                    "the first, steps run before it, and where between two steps it was drawn")
         ->option_text("FILE");
+    app.add_option("--boards-url", c.boards_url,
+                   "The online boards' service for this launch, http://HOST[:PORT][/PATH] or "
+                   "https://...: the boards are on with it this time only, whatever the "
+                   "settings file says")
+        ->option_text("URL");
+    app.add_option("--submit", c.submit_file,
+                   "Send a board run's replay (replays/last.gyre-replay, or a file of "
+                   "boards-outbox/) to the online boards and exit: 0 accepted, 1 refused (the "
+                   "reason on stderr), 2 unreadable, 3 not sent (the service cannot be reached)")
+        ->option_text("REPLAY");
     app.add_option("--exit-after-steps", c.exit_after,
                    "Testing aid: close the window after N ticks, paused ones included")
         ->transform(whole_number_option(1))
@@ -228,7 +239,7 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
 namespace {
 
 // What a run does: each option means something only for some.
-enum class job { analyse, check_pack, list, export_sounds, headless, screenshot, window };
+enum class job { analyse, check_pack, list, export_sounds, submit, headless, screenshot, window };
 
 // The jobs an option goes with; the options that choose a job are not listed.
 struct option_jobs {
@@ -253,6 +264,7 @@ const option_jobs option_table[] = {
     {"--trace-entities", {headless_job, shot_job}, "--trace"},
     {"--size", {shot_job}, "--screenshot"},
     {"--exit-after-steps", {window_job}, "a window run"},
+    {"--boards-url", {window_job, job::submit}, "a window run or --submit"},
     {"--window-shot", {window_job}, "a window run with --exit-after-steps"},
 };
 
@@ -261,6 +273,7 @@ job job_of(const command_line& c) {
     if (!c.check_pack.empty()) return job::check_pack;
     if (c.list_attacks) return job::list;
     if (!c.export_dir.empty()) return job::export_sounds;
+    if (!c.submit_file.empty()) return job::submit;
     if (c.headless) return job::headless;
     if (!c.screenshot.empty()) return job::screenshot;
     return job::window;
@@ -284,6 +297,13 @@ std::optional<std::string> meaningless(const command_line& c) {
                 !(j == job::list && o == "--pack"))
                 return j == job::export_sounds ? std::string(own) + " takes --data-dir alone"
                                                : std::string(own) + " goes alone";
+        return std::nullopt;
+    }
+    // A submission takes the data folder of its player and the service to send to.
+    if (j == job::submit) {
+        for (const std::string& o : c.given)
+            if (o != "--submit" && o != "--data-dir" && o != "--boards-url")
+                return std::string("--submit takes --data-dir and --boards-url alone");
         return std::nullopt;
     }
     for (const option_jobs& row : option_table) {
@@ -356,6 +376,9 @@ result<checked_command_line> check_command_line(command_line c) {
         if (auto fits = check_screenshot_size(checked.shot_w, checked.shot_h); !fits)
             return failure{usage_text(fits.error())};
     if (const auto why = meaningless(c)) return failure{usage_text(*why)};
+    if (!c.boards_url.empty())
+        if (auto url = parse_service_address(c.boards_url); !url)
+            return failure{usage_text("--boards-url " + c.boards_url + ": " + url.error())};
     checked.given = std::move(c);
     return checked;
 }

@@ -27,6 +27,8 @@ struct command_line {
     std::string frame_log;             ///< --frame-log
     std::string check_pack;            ///< --check-pack
     std::string pack_file;             ///< --pack
+    std::string boards_url;            ///< --boards-url
+    std::string submit_file;           ///< --submit
     bool fullscreen = false;           ///< --fullscreen
     bool windowed = false;             ///< --windowed
     bool headless = false;             ///< --headless

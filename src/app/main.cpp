@@ -1,4 +1,5 @@
 // Gyre: the wiring of the simulation to the platform, one job a run.
+#include "app/boards_link.h"
 #include "app/command_line.h"
 #include "app/help_format.h"
 #include "app/replay_mode.h"
@@ -280,6 +281,10 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
             return gyre::cached_bed(cache, synth_key());
         });
     }
+    // The boards' threads send what waits in the outbox while the game plays; they are joined
+    // once the window has closed.
+    const auto boards = gyre::open_boards(data.dir, c.given.boards_url, std::cerr);
+    w.boards = boards.get();
     const auto played = gyre::run_window(std::move(w));
     if (!played) return run_failure(played.error());
     if (frame_log)
@@ -370,6 +375,8 @@ int run_program(int argc, char** argv) {
     const bool offscreen = given.headless || !given.screenshot.empty();
     const auto data = prepare_data_dir(given.data_dir, !offscreen);
     if (!given.export_dir.empty()) return export_sound_files(given.export_dir, data);
+    if (!given.submit_file.empty())
+        return gyre::submit_board_run(given.submit_file, data.dir, given.boards_url);
     if (checked->played && !pack_passes(*checked->played, data)) return 1;
     if (offscreen && replay) return replay_offscreen(*checked, data, *replay);
     if (offscreen) return run_offscreen(*checked, data, std::move(*events), names);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace gyre {
@@ -38,6 +39,7 @@ struct tick_input {
     vec2 pointer;                       ///< the pointer in play-field coordinates
     std::optional<vec2> screen_pointer; ///< the pointer in overlay units, when a screen has one
     focus_change focus = focus_change::none; ///< what the window's focus did
+    std::string text;                        ///< what was typed at this tick, as UTF-8
     bool pointer_moved = false;              ///< the player moved the mouse since the last tick
     bool pad_lost = false; ///< a pad the player had used was unplugged since the last tick
 
@@ -62,6 +64,7 @@ struct tick_input {
         pointer = {};
         screen_pointer.reset();
         focus = focus_change::none;
+        text.clear();
         pointer_moved = pad_lost = false;
     }
 };

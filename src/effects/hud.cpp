@@ -99,9 +99,13 @@ void summary(const hud_state& h, hud_view view, bool with_record, const plate_lo
         // Under the play button, above the marker: where the eyes are as the run ends.
         f.add(plated(said.time + "   \u00b7   " + said.phase, {1280, turning_summary_top},
                      summary_size, h, summary_plate, a, look));
-        if (with_record && !said.margin.empty())
-            f.add(plated(said.margin, {1280, turning_summary_top + turning_summary_step},
-                         margin_size, h, summary_plate, a, look));
+        double y = turning_summary_top + turning_summary_step;
+        if (with_record && !said.margin.empty()) {
+            f.add(plated(said.margin, {1280, y}, margin_size, h, summary_plate, a, look));
+            y += turning_summary_step;
+        }
+        if (!h.standing.empty())
+            f.add(plated(h.standing, {1280, y}, margin_size, h, summary_plate, a, look));
         return;
     }
     // Under the title in the right margin, a line each, each as wide as the margin allows.
@@ -119,6 +123,7 @@ void summary(const hud_state& h, hud_view view, bool with_record, const plate_lo
     if (with_record)
         for (const std::string& part : wrapped(said.margin, margin_size, room))
             line(part, margin_size);
+    for (const std::string& part : wrapped(h.standing, margin_size, room)) line(part, margin_size);
 }
 
 void badge(const hud_state& h, const plate_look& look, frame& f) {

@@ -47,6 +47,9 @@ struct hud_state {
     std::optional<run_summary> summary; ///< the run that ended, while its title shows
     double summary_alpha = 0;           ///< its opacity as it comes in and goes with the button
     bool badge = false;                 ///< contacts end nothing: invulnerability is on
+    /// The run's place on the online boards under its summary ("Daily #3 · All time #41");
+    /// empty when the run was no board run.
+    std::string standing;
 };
 
 /// Sizes of the summary's lines, in overlay units: large enough to read at a glance.

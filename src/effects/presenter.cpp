@@ -81,6 +81,7 @@ void presenter::read_hud(world& w, const camera& cam, const frame& in) {
         hud_.summary = run_summary{watch_.run_seconds, watch_.run_phase, watch_.record_before,
                                    cam.record.best};
         hud_.summary_alpha = summary_alpha(watch_, button->alpha);
+        hud_.standing = standing_;
     }
     hud_.badge = cam.keys.cheatmode == 1;
 }

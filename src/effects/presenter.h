@@ -62,6 +62,10 @@ class presenter {
     /// Pictures over everything, drawn whether or not the world steps: the controls card.
     const std::vector<overlay_item>& screen_overlay() const { return screen_; }
 
+    /// The line under the summary of the run that ended, from outside the world: its place on
+    /// the online boards; empty for none.
+    void set_standing(std::string line) { standing_ = std::move(line); }
+
     /// The effects switched on.
     const presentation_settings& settings() const { return settings_; }
     /// Switches effects on or off from the next step on.
@@ -76,6 +80,7 @@ class presenter {
     run_watch watch_;
     frame out_;
     hud_state hud_;
+    std::string standing_;
     std::size_t hud_from_ = 0; // where the texts over the play begin in out_'s overlay
     bool card_ = false;
     std::vector<control_line> card_lines_;

@@ -231,6 +231,12 @@ const char* page_name(menu_page p) {
         return "capture";
     case menu_page::countdown:
         return "countdown";
+    case menu_page::boards:
+        return "boards";
+    case menu_page::boards_name:
+        return "boards_name";
+    case menu_page::boards_delete:
+        return "boards_delete";
     }
     return "";
 }

@@ -28,15 +28,19 @@ int page_layout::row_at(vec2 p, std::size_t& place) const {
 
 page_layout layout_of(menu_page page, double w, double h) {
     page_layout l;
-    const int rows = page == menu_page::main                                     ? main_rows
-                     : page == menu_page::controls || page == menu_page::capture ? controls_rows
-                                                                                 : 0;
+    const int rows = page == menu_page::main                                       ? main_rows
+                     : page == menu_page::controls || page == menu_page::capture   ? controls_rows
+                     : page == menu_page::boards || page == menu_page::boards_name ? boards_rows
+                     : page == menu_page::boards_delete                            ? delete_rows
+                                                                                   : 0;
     const bool keys_page = rows == controls_rows;
-    // The controls page's footer lists every fixed key in a line, and needs the width.
-    const double width = std::min(keys_page ? 1600.0 : 1240.0, w - 80);
+    const bool boards_page = page == menu_page::boards || page == menu_page::boards_name;
+    // The controls page's footer lists every fixed key in a line, and the boards page the
+    // server's address: they need the width.
+    const double width = std::min(keys_page || boards_page ? 1600.0 : 1240.0, w - 80);
     const int footer_lines = keys_page ? 3 : 2;
     // The controls page says what a change did on a line of its own over the footer.
-    const double note_room = keys_page ? note_line : 0;
+    const double note_room = keys_page || boards_page ? note_line : 0;
     const double footer_room = footer_margin + note_room + footer_lines * footer_line;
     const double height = heading_room + rows * (row_height + row_gap) + footer_room;
     l.panel = {(w - width) / 2, (h - height) / 2, width, height};

@@ -90,6 +90,12 @@ menu_outcome menu::update(const menu_moves& m, game_options& options, controls& 
         return update_controls(m, keys, pointed, place);
     case menu_page::capture:
         return update_capture(m, keys, names);
+    case menu_page::boards:
+        return update_boards(m, pointed);
+    case menu_page::boards_name:
+        return update_boards_name(m);
+    case menu_page::boards_delete:
+        return update_boards_delete(m, pointed);
     }
     return {};
 }
@@ -129,6 +135,10 @@ void menu::choose_main(main_row r, int direction, game_options& options, menu_ou
         page_ = menu_page::controls;
         focus_ = 0;
         place_ = 0;
+        break;
+    case main_row::boards:
+        page_ = menu_page::boards;
+        focus_ = 0;
         break;
     case main_row::stats:
         out.stats = true;

@@ -16,8 +16,8 @@ constexpr double height = 92, gap = 24, left = 56, bottom = 56, text_size = 42;
 struct link_box {
     title_link link;
     overlay_rect r;
-    std::string key;  // the keyboard's key
-    pad_glyph button; // the pad's
+    std::string key;                 // the keyboard's key
+    std::optional<pad_glyph> button; // the pad's, or a bumper named in words
     std::string text;
 };
 
@@ -27,7 +27,7 @@ std::vector<link_box> boxes(const title_links_view& v) {
     std::vector<link_box> out;
     double y = view_height - bottom - height;
     double x = left;
-    auto add = [&](title_link l, std::string key, pad_glyph button, std::string text,
+    auto add = [&](title_link l, std::string key, std::optional<pad_glyph> button, std::string text,
                    double width) {
         out.push_back({l, overlay_rect{x, y, width, height, black, 0.5, 20}, std::move(key), button,
                        std::move(text)});
@@ -37,6 +37,10 @@ std::vector<link_box> boxes(const title_links_view& v) {
             x += width + gap;
     };
     add(title_link::stats, "S", pad_glyph::x, "Stats", 250);
+    if (v.boards) {
+        add(title_link::daily, daily_key_label, std::nullopt, "Daily", 300);
+        add(title_link::all_time, all_time_key_label, std::nullopt, "All time", 380);
+    }
     if (v.best_score)
         add(title_link::watch, "W", pad_glyph::y,
             "Watch the record run, " + std::to_string(*v.best_score) + " s", 820);
@@ -66,7 +70,14 @@ void draw_title_links(const title_links_view& v, frame& f) {
         const vec2 at{b.r.x + 34, b.r.y + b.r.height / 2};
         if (v.pad) {
             // The button on the box's dark ground, then the words where the keys' stand.
-            f.add(glyph_sprite(b.button, {at.x + text_size * 0.55, at.y}, text_size * 1.45, ink));
+            if (b.button)
+                f.add(glyph_sprite(*b.button, {at.x + text_size * 0.55, at.y}, text_size * 1.45,
+                                   ink));
+            else // the bumpers, which have no glyph of their own
+                f.add(outlined_text(b.link == title_link::daily ? daily_pad_label
+                                                                : all_time_pad_label,
+                                    {at.x + text_size * 0.55, at.y}, text_size * 0.8, ink,
+                                    text_align::centre, text_valign::middle));
             f.add(outlined_text(b.text, {at.x + text_size * 1.6, at.y}, text_size, ink,
                                 text_align::left, text_valign::middle));
         } else {

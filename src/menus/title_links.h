@@ -1,7 +1,8 @@
 #pragma once
 // The title screen's own links, in a corner of the overlay: watch the record run (when there is
-// a replay of it) and the Stats page. Each has a key and a pad's button, the one of the device
-// last used shown on it, and can be clicked.
+// a replay of it), the Stats page, and with the online boards on, a run for the Daily board or
+// the All time one. Each has a key and a pad's button, the one of the device last used shown on
+// it, and can be clicked.
 #include "core/frame.h"
 #include "presentation/view.h"
 #include <optional>
@@ -12,15 +13,25 @@ namespace gyre {
 class world;
 
 /// What a link of the title leads to.
-enum class title_link { watch, stats };
+enum class title_link { watch, stats, daily, all_time };
 
 /// What the links show.
 struct title_links_view {
     std::optional<int> best_score; ///< the record run's score, when its replay is there
     std::string note;              ///< a line over the links, when there is something to say
     bool stacked = false;          ///< one above the other, clear of the orbit in the fixed view
-    bool pad = false;              ///< the keys shown as the pad's buttons, X and Y
+    bool pad = false;              ///< the keys shown as the pad's buttons
+    bool boards = false;           ///< the online boards are on: Daily and All time show
 };
+
+/// The key shown on the Daily link, and the one on the All time link.
+inline constexpr const char* daily_key_label = "1";
+/// The key shown on the All time link.
+inline constexpr const char* all_time_key_label = "2";
+/// The pad's button for the Daily link, the left bumper, as the link names it.
+inline constexpr const char* daily_pad_label = "LB";
+/// The pad's button for the All time link, the right bumper.
+inline constexpr const char* all_time_pad_label = "RB";
 
 /// Whether the title screen shows: a play button stands and no run's clock is running.
 bool title_showing(world& w);

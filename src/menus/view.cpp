@@ -44,6 +44,8 @@ std::string row_label(main_row r) {
         return "Resume";
     case main_row::controls:
         return "Controls";
+    case main_row::boards:
+        return "Online boards";
     case main_row::stats:
         return "Stats";
     case main_row::quit:
@@ -121,7 +123,7 @@ void main_page(const menu_scene& s, frame& f) {
                 level_value(f, row, s.options[*o], tone);
             else
                 switch_value(f, row, s.options.on(*o));
-        } else if (r == main_row::controls || r == main_row::stats) {
+        } else if (r == main_row::controls || r == main_row::boards || r == main_row::stats) {
             f.add(text("\u203A", {row.x + row.width - 44, row.centre().y}, row_text_size * 1.3,
                        tone, text_align::centre));
         }
@@ -210,6 +212,66 @@ void controls_page(const menu_scene& s, frame& f) {
     }
     if (!s.state.note().empty())
         f.add(text(s.state.note(), l.note, footer_size, note_colour, text_align::centre));
+}
+
+// A value written at the right of its row, shrunk to fit the room it has.
+void row_value(frame& f, const area& row, const std::string& value, colour tone) {
+    const double room = row.width * 0.62;
+    const double size =
+        std::min(row_text_size * 0.8, room / std::max(1.0, estimated_text_width(value, 1)));
+    f.add(text(value, {row.x + row.width - 36, row.centre().y}, size, tone, text_align::right));
+}
+
+void boards_page(const menu_scene& s, frame& f) {
+    const menu_page page = s.state.page();
+    const page_layout l = layout_of(page, view_width, view_height);
+    panel(f, l, page == menu_page::boards_delete ? "Delete my runs?" : "Online boards",
+          s.state.over_pause() ? 0.62 : 0.5);
+    const boards_page_info& b = s.state.boards();
+    if (page == menu_page::boards_delete) {
+        for (int i = 0; i < delete_rows; ++i) {
+            const area& row = l.rows[static_cast<std::size_t>(i)];
+            const colour tone = row_back(f, row, s.state.focus() == i);
+            f.add(text(i == static_cast<int>(delete_row::confirm) ? "Delete them" : "Keep them",
+                       {row.x + 36, row.centre().y}, row_text_size, tone, text_align::left));
+        }
+        f.add(text("Your runs and your name leave " + b.service + " for good.", l.footer,
+                   footer_size, dim_ink, text_align::centre));
+        f.add(text("\u2191 \u2193  choose     Enter  select     Esc  back",
+                   {l.footer.x, l.footer.y + l.footer_step}, hint_size, dim_ink,
+                   text_align::centre));
+        return;
+    }
+    const bool typing = page == menu_page::boards_name;
+    for (int i = 0; i < boards_rows; ++i) {
+        const auto r = static_cast<boards_row>(i);
+        const area& row = l.rows[static_cast<std::size_t>(i)];
+        const colour tone = row_back(f, row, s.state.focus() == i);
+        const char* label = r == boards_row::enabled   ? "Online boards"
+                            : r == boards_row::service ? "Server"
+                            : r == boards_row::name    ? "Name"
+                            : r == boards_row::remove  ? "Delete my runs"
+                                                       : "Back";
+        f.add(text(label, {row.x + 36, row.centre().y}, row_text_size, tone, text_align::left));
+        if (r == boards_row::enabled) switch_value(f, row, b.on);
+        if (r == boards_row::service)
+            row_value(f, row, b.service.empty() ? "none set" : b.service, tone);
+        if (r == boards_row::name) {
+            if (typing && s.state.focus() == i)
+                row_value(f, row, s.state.typed_name() + "_", tone);
+            else
+                row_value(f, row, b.name.empty() ? "\u2014" : b.name, tone);
+        }
+    }
+    if (!s.state.note().empty())
+        f.add(text(s.state.note(), l.note, footer_size, note_colour, text_align::centre));
+    f.add(text(b.status, l.footer, footer_size, dim_ink, text_align::centre));
+    const std::string hint = typing ? "Type your name     Enter  keep it     Esc  the old one     "
+                                      "Pad Y  make one up"
+                                    : "\u2191 \u2193  choose     Enter  select     Pad Y on Name  "
+                                      "make one up     Esc  back";
+    f.add(text(hint, {l.footer.x, l.footer.y + l.footer_step}, hint_size, dim_ink,
+               text_align::centre));
 }
 
 void countdown(const menu_scene& s, frame& f) {
@@ -314,6 +376,11 @@ void draw_menus(const menu_scene& s, frame& f) {
         break;
     case menu_page::countdown:
         countdown(s, f);
+        break;
+    case menu_page::boards:
+    case menu_page::boards_name:
+    case menu_page::boards_delete:
+        boards_page(s, f);
         break;
     }
 }

@@ -6,6 +6,7 @@
 #include "director/sound_option.h"
 #include "playfield/camera.h"
 #include "settings/keys.h"
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -56,7 +57,7 @@ game_front::game_front(const std::optional<run_folders>& folders,
                        std::shared_ptr<no_folder_notice> none, std::string version,
                        std::optional<std::string> only_attack, storage_port& storage,
                        seed_port& seeds, sound_port& sound)
-    : folders_(folders), settings_(storage), sound_(sound),
+    : folders_(folders), settings_(storage), sound_(sound), practice_(only_attack.has_value()),
       recorder_(std::move(version), std::move(only_attack), storage, seeds),
       archive_(folders, std::move(none), std::cerr) {
     look_for_best();
@@ -85,6 +86,17 @@ void game_front::after_step(world& w, const input_frame& in) {
     take_written();
     auto ended = recorder_.after_step(w, in);
     if (!ended) return;
+    // A board run's replay holds that run alone, from its world's first step; any other run
+    // ended (a restart began another world) is played and kept here only.
+    standing_ticket_.clear();
+    if (board_run_ && boards_) {
+        const replay& r = ended->recording;
+        if (r.seed == board_run_->seed && r.steps_before == 0 && r.first_id == 1) {
+            boards_->submit(*board_run_, r);
+            standing_ticket_ = board_run_->id;
+        }
+    }
+    board_run_.reset();
     // Read here, on the game's own thread, before the game stores the new record.
     const double stored = sanitise_record(settings_.read(settings_section, hiscore_key));
     flush(); // one run at a time, in the order they ended
@@ -111,7 +123,72 @@ void game_front::look_for_best() {
 }
 
 title_links_view game_front::links() const {
-    return title_links_view{best_score_, note_, fixed_view_, device_ == prompt_device::pad};
+    title_links_view v{best_score_, note_, fixed_view_, device_ == prompt_device::pad};
+    if (!boards_ || practice_) return v;
+    const boards_glance g = boards_->glance();
+    v.boards = g.enabled;
+    if (!v.note.empty() || !g.enabled) return v;
+    if (!board_note_.empty())
+        v.note = board_note_;
+    else if (!g.problem.empty())
+        v.note = "The online boards cannot be reached: runs are played and kept here";
+    return v;
+}
+
+void game_front::follow_boards() {
+    if (!boards_) return;
+    boards_->poll();
+    if (std::string news = boards_->take_news(); !news.empty()) board_note_ = std::move(news);
+    if (stats_)
+        if (const auto span = stats_->world.span())
+            if (world_board now = boards_->world(*span); !(now == stats_->world.board)) {
+                stats_->world.board = std::move(now);
+                stats_->world.focus =
+                    std::clamp(stats_->world.focus, 0, std::max(0, stats_->world.lines() - 1));
+                stats_changed_ = true;
+            }
+    // A run of the board downloaded: re-played here, as any replay is watched.
+    if (auto came = boards_->take_watch(); came && stats_) {
+        stats_changed_ = true;
+        if (!came->problem.empty()) {
+            stats_->world.note = "The run could not be downloaded: " + came->problem;
+        } else if (auto r = parse_replay(came->text); !r) {
+            stats_->world.note = "The run's replay cannot be played: " + r.error();
+        } else {
+            stats_.reset();
+            watch(std::move(*r));
+        }
+    }
+}
+
+void game_front::answer_title(const tick_input& in, world& w, bool title_free,
+                              const controls& keys) {
+    if (!title_free || !title_showing(w)) return;
+    // S opens the Stats page from an input script as the key does from the keyboard.
+    if (in.was_pressed('s') && !keys.action_of('s')) open_stats(w);
+    if (!links().boards) return;
+    // The boards' runs: keys 1 and 2 (unless the player gave them to an action), or the pad's
+    // left and right bumpers; an input script's keys come this way too.
+    const auto own = [&](key_code k) { return in.was_pressed(k) && !keys.action_of(k); };
+    if (own('1') || in.pad_was_pressed(pad_button::leftshoulder)) board_asked_ = board_for::daily;
+    if (own('2') || in.pad_was_pressed(pad_button::rightshoulder))
+        board_asked_ = board_for::all_time;
+}
+
+void game_front::board_run_began(const board_ticket& t) {
+    board_run_ = t;
+    board_note_.clear();
+}
+
+void game_front::board_unreachable(board_for b) {
+    board_run_.reset();
+    board_note_ = std::string("No ") + board_title(b) +
+                  " ticket from the online boards: this run is played and kept here";
+}
+
+std::string game_front::standing() const {
+    if (!boards_ || standing_ticket_.empty()) return {};
+    return boards_->standing(standing_ticket_);
 }
 
 void game_front::watch(replay r) {
@@ -160,11 +237,63 @@ void game_front::open_stats(world& w) {
     }
     v.record = sanitise_record(settings_.read(settings_section, hiscore_key));
     if (const camera* cam = w.first<camera>()) v.record = std::max(v.record, cam->record.best);
+    v.world.available = boards_ && !practice_ && boards_->glance().enabled;
+    if (boards_) v.refusal = boards_->last_refusal();
     stats_ = std::move(v);
 }
 
+void game_front::show_tab(int tab) {
+    stats_world& w = stats_->world;
+    w.tab = tab;
+    w.focus = 0;
+    w.note.clear();
+    if (const auto span = w.span()) {
+        boards_->ask_world(*span);
+        w.board = boards_->world(*span);
+    }
+}
+
+void game_front::watch_line() {
+    stats_world& w = stats_->world;
+    const world_line* l = w.line(w.focus);
+    if (!l) return;
+    boards_->ask_watch(l->run);
+    w.note = "Downloading " + l->name + "'s run of " + std::to_string(l->score) + " s\u2026";
+}
+
 void game_front::answer_stats(const menu_moves& m) {
-    if (m.back || m.accept || m.release) stats_.reset();
+    stats_world& w = stats_->world;
+    std::optional<int> tab_clicked, line_clicked;
+    if (m.release && m.pointer) {
+        tab_clicked = stats_tab_at(*stats_, *m.pointer);
+        line_clicked = stats_line_at(*stats_, *m.pointer);
+    }
+    if (m.back) {
+        stats_.reset();
+        return;
+    }
+    // Left and right, or a click on a tab, go from view to view.
+    int to = w.tab;
+    if (w.available) to = ((w.tab + m.right - m.left) % stats_tabs + stats_tabs) % stats_tabs;
+    if (tab_clicked) to = *tab_clicked;
+    if (to != w.tab) {
+        show_tab(to);
+        return;
+    }
+    if (w.tab == 0) {
+        // The player's own view goes as it always has: a choice or a click leaves it.
+        if (m.accept || (m.release && !tab_clicked)) stats_.reset();
+        return;
+    }
+    if (w.lines() > 0) w.focus = std::clamp(w.focus + m.down - m.up, 0, w.lines() - 1);
+    if (m.pointer_moved && m.pointer)
+        if (const auto l = stats_line_at(*stats_, *m.pointer)) w.focus = *l;
+    if (line_clicked) {
+        w.focus = *line_clicked;
+        watch_line();
+    } else if (m.accept) {
+        watch_line();
+    }
 }
 
 bool game_front::take_event(const SDL_Event& e, world& w, vec2 px, const fit_rect& fit,
@@ -194,6 +323,7 @@ bool game_front::take_event(const SDL_Event& e, world& w, vec2 px, const fit_rec
         watch_best();
         return true;
     }
+
     if (!is_left_button(e)) return false;
     const auto at = link_at(links(), display_to_overlay(fit, view_width, view_height, px));
     if (e.type == SDL_MOUSEBUTTONDOWN) {
@@ -207,6 +337,8 @@ bool game_front::take_event(const SDL_Event& e, world& w, vec2 px, const fit_rec
     if (at == pressed) {
         if (pressed == title_link::stats) open_stats(w);
         if (pressed == title_link::watch) watch_best();
+        if (pressed == title_link::daily) board_asked_ = board_for::daily;
+        if (pressed == title_link::all_time) board_asked_ = board_for::all_time;
     }
     return true;
 }

@@ -4,6 +4,8 @@
 #include "core/frame.h"
 #include "core/input.h"
 #include "core/ports.h"
+#include "core/tick_input.h"
+#include "menus/boards_port.h"
 #include "menus/stats_page.h"
 #include "menus/title_links.h"
 #include "presentation/pad_glyphs.h"
@@ -17,6 +19,8 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace gyre {
 
@@ -88,8 +92,30 @@ class game_front {
     /// the title is free.
     void draw(world& w, frame& f, bool title_free) const;
 
+    /// Plays with the online boards through `boards` (none: without them).
+    void set_boards(boards_port* boards) { boards_ = boards; }
+    /// Takes in what the boards said since the last frame.
+    void follow_boards();
+    /// Reads the title's keys for the boards in a tick's input: 1 or the pad's left bumper for
+    /// Daily, 2 or its right bumper for All time.
+    void answer_title(const tick_input& in, world& w, bool title_free, const controls& keys);
+    /// The board the player chose on the title since the last call, if one: the window begins
+    /// its run.
+    std::optional<board_for> take_board_asked() { return std::exchange(board_asked_, {}); }
+    /// A board run begins, in a world begun afresh from its ticket's seed.
+    void board_run_began(const board_ticket& t);
+    /// No ticket could be had for a board: the run is played and kept here alone, as any.
+    void board_unreachable(board_for b);
+    /// The line under the summary of the run that ended: its place on the boards, if it was
+    /// a board run.
+    std::string standing() const;
+    /// Whether the Stats page changed since the last call without an event: an answer came.
+    bool take_stats_changed() { return std::exchange(stats_changed_, false); }
+
   private:
     void take_written();
+    void show_tab(int tab);
+    void watch_line();
     void watch_best();
     void look_for_best();
     title_links_view links() const;
@@ -97,6 +123,7 @@ class game_front {
     std::optional<run_folders> folders_;
     storage_port& settings_;
     sound_port& sound_;
+    bool practice_ = false; // practice mode: no board runs
     play_recorder recorder_;
     play_archive archive_;
     std::future<void> writing_; // the files of the last run that ended, being written
@@ -108,6 +135,12 @@ class game_front {
     bool watching_best_ = false; // the viewer plays the record run's replay
     std::string note_;
     bool fixed_view_ = false;
+    boards_port* boards_ = nullptr;         // the online boards, when the game has them
+    std::optional<board_for> board_asked_;  // chosen on the title, for the window to begin
+    std::optional<board_ticket> board_run_; // the ticket of the board run under way
+    std::string standing_ticket_;           // the ticket of the board run that ended last
+    std::string board_note_;                // the boards' line on the title
+    bool stats_changed_ = false;            // an answer changed the Stats page
     prompt_device device_ = prompt_device::keys;
 };
 

@@ -35,11 +35,15 @@ namespace gyre {
 
 namespace {
 
-// Seeds from the clock unless the command line fixed one.
+// Seeds from the clock unless the command line fixed one, or a board run's ticket gave the
+// next world's.
 class clock_seed final : public seed_port {
   public:
     explicit clock_seed(std::optional<std::uint64_t> fixed) : fixed_(fixed) {}
+    // The next world begins from this seed, the ones after it as before.
+    void next(std::uint64_t s) { next_ = s; }
     std::uint64_t seed() override {
+        if (next_) return *std::exchange(next_, std::nullopt);
         if (fixed_) return *fixed_;
         return static_cast<std::uint64_t>(
                    std::chrono::system_clock::now().time_since_epoch().count()) ^
@@ -48,6 +52,7 @@ class clock_seed final : public seed_port {
 
   private:
     std::optional<std::uint64_t> fixed_;
+    std::optional<std::uint64_t> next_;
 };
 
 // Where the window keeps its runs: the data folder, the history apart where the per-user
@@ -85,6 +90,7 @@ class window_game {
         }
         world_.start();
         front_.world_began(world_);
+        front_.set_boards(o.boards);
         if (o.watch) front_.watch(*o.watch);
         // A fullscreen or a window asked for on the command line is for this time only.
         if (fullscreen_ && !session_.options().on(option::fullscreen))
@@ -151,6 +157,7 @@ class window_game {
         // A stall the player did not see the world through pauses a run, as focus loss does;
         // not one an input script plays, whose keys are for the ticks as they come.
         if (plan.stalled && !script_) input_.machine_stalled();
+        follow_boards();
         if (auto fitted = fit_display(); !fitted) return failure{fitted.error()};
         bring_in_bed();
         // The frame log counts the ticks that ran, which the exit after a number of steps
@@ -164,7 +171,8 @@ class window_game {
         const bool last = o_.exit_after_steps && ticks_shown() >= o_.exit_after_steps;
         // The Stats page stands still over a game that does: drawn again only when something
         // happened, the next frame waits for the next tick or an event in between.
-        const bool still = front_.stats_shown() && stats_drawn_ && !events_ && !last;
+        const bool still = front_.stats_shown() && stats_drawn_ && !events_ && !last &&
+                           !front_.take_stats_changed();
         stats_drawn_ = front_.stats_shown();
         idle_until_ = still ? now_ns() + 1'000'000'000 / steps_per_second : 0;
         if (still) {
@@ -213,6 +221,65 @@ class window_game {
             input_.handle(e);
         }
         return true;
+    }
+
+    // A run for a board chosen on the title, started at once: in a world begun afresh from
+    // its ticket's seed, so that its replay holds that run alone; with no ticket to be had,
+    // a run as any, kept here alone.
+    void begin_board_run(board_for b) {
+        const auto t = o_.boards ? o_.boards->take_ticket(b) : std::nullopt;
+        if (t) {
+            seeds_.next(t->seed);
+            world_.start_numbered(0, 1);
+            front_.world_began(world_);
+            front_.board_run_began(*t);
+            glide_ = frame_glide{};
+        } else {
+            front_.board_unreachable(b);
+        }
+        press_start_ = true;
+    }
+
+    // What the boards said, for the title, the run's summary and the Online boards page.
+    void follow_boards() {
+        front_.follow_boards();
+        session_.set_standing(front_.standing());
+        boards_page_info info;
+        if (boards_port* b = o_.boards) {
+            const boards_glance g = b->glance();
+            info.available = true;
+            info.on = g.enabled;
+            info.service = g.service;
+            info.name = b->name();
+            const std::string waiting =
+                g.pending == 0 ? ""
+                               : " \u00b7 " + std::to_string(g.pending) +
+                                     (g.pending == 1 ? " run waits" : " runs wait") + " to be sent";
+            info.status = !g.enabled           ? "Off: nothing is sent"
+                          : !g.problem.empty() ? "Cannot reach the server" + waiting
+                          : g.reachable        ? "Connected" + waiting
+                                               : "Connecting" + waiting;
+        } else {
+            info.status = "The online boards need a data folder";
+        }
+        session_.set_boards(std::move(info));
+    }
+
+    // What the Online boards page asked in the tick.
+    void follow_boards_page() {
+        const menu_outcome& asked = session_.boards_asked();
+        boards_port* b = o_.boards;
+        if (!b) return;
+        if (asked.boards_on) b->turn(*asked.boards_on);
+        if (asked.boards_name) {
+            if (const std::string why = b->rename(*asked.boards_name); !why.empty())
+                session_.tell("Not a name: " + why + ".");
+            else if (b->glance().registered)
+                session_.tell("The server keeps the name it first knew you by; delete your runs "
+                              "to start afresh under this one.");
+        }
+        if (asked.boards_made_up_name) b->make_up_name();
+        if (asked.boards_delete) b->delete_runs();
     }
 
     void set_fullscreen(bool on) {
@@ -269,9 +336,23 @@ class window_game {
             if (o_.exit_after_steps && session_.ticks() >= o_.exit_after_steps) break;
             const tick_input& player =
                 input_.take(session_.scene().view, s_.painter.fit(), pointer_px());
-            const tick_input& in = script_ ? script_->next(session_.ticks() + 1, world_, player,
-                                                           input_.pointer_moved())
-                                           : player;
+            const tick_input& given = script_ ? script_->next(session_.ticks() + 1, world_, player,
+                                                              input_.pointer_moved())
+                                              : player;
+            // A board run chosen on the title starts as the start key would start it.
+            const tick_input* taken = &given;
+            if (press_start_) {
+                started_ = given;
+                started_.pad_held |= pad_bit(pad_button::a);
+                started_.pad_pressed |= pad_bit(pad_button::a);
+                press_start_ = false;
+                taken = &started_;
+            }
+            const tick_input& in = *taken;
+            // A board chosen on the title: its world begins before this tick steps it.
+            if (!front_.stats_shown())
+                front_.answer_title(in, world_, title_free(), session_.keys());
+            if (const auto board = front_.take_board_asked()) begin_board_run(*board);
             // The mouse goes where the script puts the pointer, so the player sees it there.
             if (script_ && script_->placed_pointer())
                 input_.put_pointer(s_.window.get(), session_.scene().view, s_.painter.fit(),
@@ -411,6 +492,7 @@ class window_game {
     // the window as the fullscreen option says, the Stats page the menu asked for.
     void follow_session() {
         if (session_.stats_asked()) front_.open_stats(world_);
+        follow_boards_page();
         if (audio_ && session_.paused() != audio_paused_) {
             audio_paused_ = session_.paused();
             if (audio_paused_)
@@ -460,6 +542,8 @@ class window_game {
     int unshown_steps_ = 0;       // ticks run since the last frame presented, in frames not drawn
     std::int64_t idle_until_ = 0; // under a still Stats page, the next frame's soonest start
     bool audio_paused_ = false;
+    bool press_start_ = false; // a board run chosen on the title starts in the next tick
+    tick_input started_;       // that tick's input, the start pressed
     std::uint64_t frames_shown_ = 0;
     std::optional<replay_verdict> watched_; // how the last replay watched to its end played
     int display_w_ = 0;

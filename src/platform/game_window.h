@@ -3,6 +3,7 @@
 #include "attacks/pack.h"
 #include "core/ports.h"
 #include "core/result.h"
+#include "menus/boards_port.h"
 #include "replay/replay.h"
 #include "scripts/input_script.h"
 #include "sound/synth.h"
@@ -46,6 +47,8 @@ struct window_options {
     std::future<std::vector<sound_buffer>> sounds;
     /// The music bed, made after the sounds and brought in whenever it is ready.
     std::future<music_bed> bed;
+    /// The online boards, when the game has them; they outlive the window.
+    boards_port* boards = nullptr;
 };
 
 /// Runs the game in a window until it quits; fails when the window cannot be opened or drawn.

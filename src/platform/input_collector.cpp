@@ -112,6 +112,11 @@ bool input_collector::handle(const SDL_Event& e) {
     case SDL_KEYUP:
         std::erase(held_, static_cast<key_code>(e.key.keysym.sym));
         return true;
+    case SDL_TEXTINPUT:
+        // A name typed on the Online boards page; nothing else reads it. Bounded, so that a
+        // flood of events between two ticks costs nothing.
+        if (text_.size() < 256) text_ += e.text.text;
+        return true;
     case SDL_MOUSEMOTION: {
         // The game's own moves of the mouse come back as motions onto where it put it; the
         // system may merge several into the last.
@@ -183,6 +188,8 @@ const tick_input& input_collector::take(const view_spec& view, const fit_rect& f
     pressed_.clear();
     in_.repeated.swap(repeated_);
     repeated_.clear();
+    in_.text.swap(text_);
+    text_.clear();
     pads_.take(in_);
     bool b = button_;
     // A click quicker than a tick: held in this one, released in the next.

@@ -65,6 +65,7 @@ class input_collector {
     std::vector<key_code> held_;
     std::vector<key_code> pressed_;
     std::vector<key_code> repeated_;
+    std::string text_; // typed since the last tick
     pad_hub pads_;
     focus_change focus_ = focus_change::none;
     bool button_ = false;

@@ -5,6 +5,7 @@
 #include "playfield/camera.h"
 #include "presentation/controls_card.h"
 #include "session/demo_label.h"
+#include "settings/board_settings.h"
 
 namespace gyre {
 
@@ -166,6 +167,7 @@ bool game_session::tick(const tick_input& raw) {
     note_device(raw);
     run_ended_ = false;
     stats_asked_ = false;
+    boards_asked_ = menu_outcome{};
     // A demo plays over the title and the world waits behind it, as still as in a pause.
     demo_shown_ = show_demo(raw);
     if (demo_shown_) {
@@ -182,11 +184,13 @@ bool game_session::tick(const tick_input& raw) {
     bool step = true;
 
     // F1 or the pad's Back shows or hides the card of the controls, anywhere but while a key
-    // is awaited.
+    // or a name is awaited.
     if ((in.was_pressed(keys::f1) || in.pad_was_pressed(pad_button::back)) &&
-        menu_.page() != menu_page::capture)
+        menu_.page() != menu_page::capture && menu_.page() != menu_page::boards_name)
         view_.pass().toggle_controls_card();
     const bool menu_was_open = menu_.open();
+    // Keys typed into a name are letters, never the world's R, C or Backspace.
+    const bool typing = menu_.page() == menu_page::boards_name;
     if (!menu_.open()) {
         // A run pauses when the window loses the focus or the pad that played it is unplugged.
         if (running && (pause_key || in.focus == focus_change::lost || in.pad_lost)) {
@@ -198,8 +202,10 @@ bool game_session::tick(const tick_input& raw) {
             step_input = fixed_keys_only(full);
         }
     } else {
-        // Backspace quits at once from any page but the one that waits for a key.
-        if (menu_.page() != menu_page::capture && in.was_pressed(keys::backspace)) quit_ = true;
+        // Backspace quits at once from any page but those that wait for a key or a name.
+        if (menu_.page() != menu_page::capture && menu_.page() != menu_page::boards_name &&
+            in.was_pressed(keys::backspace))
+            quit_ = true;
         menu_outcome out;
         if (in.focus == focus_change::lost || in.pad_lost) {
             // Away from the window or without its pad, a countdown waits on the pause's page
@@ -212,6 +218,9 @@ bool game_session::tick(const tick_input& raw) {
         }
         if (out.quit) quit_ = true;
         if (out.stats) stats_asked_ = true;
+        if (out.boards_on && !write_boards_enabled(s_.storage, *out.boards_on))
+            menu_.tell("The setting could not be saved; the boards are as chosen until you quit.");
+        boards_asked_ = out;
         if (out.resumed) {
             step_input = full;
         } else if (menu_.over_pause() && menu_.open()) {
@@ -220,6 +229,8 @@ bool game_session::tick(const tick_input& raw) {
             // The title's menu, or the tick it closed in: the field goes on without the keys
             // and clicks the menu took.
             step_input = fixed_keys_only(full);
+            if (typing || menu_.page() == menu_page::boards_name)
+                step_input.held = step_input.pressed = 0;
             if (!menu_.open() && in.button) swallow_button_ = true;
         }
     }
@@ -260,6 +271,7 @@ menu_moves game_session::hold_tick(const tick_input& in) {
     note_device(in);
     run_ended_ = false;
     stats_asked_ = false;
+    boards_asked_ = menu_outcome{};
     demo_shown_ = false;
     paused_ = true;
     return moves_.read(in, keys_);

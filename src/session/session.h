@@ -115,6 +115,15 @@ class game_session {
     void draw_menus(frame& f) const;
     /// The presentation pass.
     const presenter& presentation() const { return view_.pass(); }
+    /// What the Online boards page shows of the boards.
+    void set_boards(boards_page_info b) { menu_.set_boards(std::move(b)); }
+    /// Says a line on the page that shows.
+    void tell(std::string line) { menu_.tell(std::move(line)); }
+    /// What the Online boards page asked of the boards in the last tick (the on or off is
+    /// stored already).
+    const menu_outcome& boards_asked() const { return boards_asked_; }
+    /// The line under the summary of the run that ended: its place on the online boards.
+    void set_standing(std::string line) { view_.pass().set_standing(std::move(line)); }
     /// The scene with the menus over it.
     frame picture() const;
 
@@ -142,6 +151,7 @@ class game_session {
     bool quit_ = false;
     bool run_ended_ = false;
     bool stats_asked_ = false;
+    menu_outcome boards_asked_;
     input_frame last_input_;
     bool swallow_button_ = false;
     std::uint64_t ticks_ = 0;

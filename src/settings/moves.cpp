@@ -57,6 +57,12 @@ menu_moves move_reader::read(const tick_input& in, const controls& c) {
     m.back = in.pad_was_pressed(pad_button::b) || struck(in, {keys::escape}) > 0 ||
              struck(in, c.of(action::pause)) > 0;
     if (!in.pressed.empty()) m.key = in.pressed.front();
+    m.text = in.text;
+    m.erase = struck(in, {keys::backspace}) > 0;
+    m.enter = struck(in, {keys::enter, keys::keypad_enter}) > 0;
+    m.escape = struck(in, {keys::escape}) > 0;
+    m.pad_y = in.pad_was_pressed(pad_button::y);
+    m.pad_b = in.pad_was_pressed(pad_button::b);
     m.pointer = in.screen_pointer;
     m.pointer_moved =
         in.screen_pointer && last_pointer_ &&

@@ -6,6 +6,7 @@
 #include "core/tick_input.h"
 #include "settings/controls.h"
 #include <optional>
+#include <string>
 
 namespace gyre {
 
@@ -22,6 +23,12 @@ struct menu_moves {
     bool pointer_moved = false;  ///< the pointer moved since the tick before
     bool press = false;          ///< the left button went down at this tick
     bool release = false;        ///< the left button went up at this tick
+    std::string text;            ///< what was typed, for a name being entered
+    bool erase = false;          ///< Backspace went down: the last character typed goes
+    bool enter = false;          ///< Return went down: the text typed is kept
+    bool escape = false;         ///< Escape went down: the text typed is let go
+    bool pad_y = false;          ///< the pad's Y went down: a name is made up
+    bool pad_b = false;          ///< the pad's B went down
 };
 
 /// Turns ticks of input into menu moves: fixed menu keys (arrows, Return, Space, Escape), the

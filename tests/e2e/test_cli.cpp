@@ -141,6 +141,11 @@ TEST(command_line, bad_options_and_values_exit_with_2_and_say_why) {
         {"--steps 30", "--steps needs --headless or --screenshot"},
         {"--headless --steps 3 --trace-entities", "--trace-entities needs --trace"},
         {"--window-shot w.png", "--window-shot needs --exit-after-steps"},
+        {"--boards-url ftp://boards.lan", "--boards-url ftp://boards.lan: the address must"},
+        {"--boards-url http://ada@boards.lan", "user name"},
+        {"--headless --steps 3 --boards-url http://boards.lan",
+         "--boards-url needs a window run or --submit"},
+        {"--submit r.gyre-replay --seed 5", "--submit takes --data-dir and --boards-url alone"},
         // Arguments no option takes, beside any option.
         {"extra", "unexpected argument 'extra'"},
         {"--headless --steps 3 extra", "unexpected argument 'extra'"},
@@ -188,6 +193,31 @@ TEST(command_line, list_attacks_names_every_attack_of_the_tables_and_only_attack
         EXPECT_NE(said.front().find(bad), std::string::npos) << r.output;
         EXPECT_EQ(std::vector<std::string>(said.begin() + 1, said.begin() + 1 + want.size()), want)
             << r.output;
+    }
+}
+
+TEST(command_line, a_submission_that_cannot_go_says_why_in_its_exit_status) {
+    const auto dir = temp_dir("cli-submit");
+    write_file(dir / "junk.gyre-replay", "# gyre-replay 1\nthis is no replay\n");
+    struct row {
+        std::string args;
+        int status;
+        std::string says;
+    };
+    const row rows[] = {
+        // Unreadable before anything is sent: no service is asked.
+        {"--submit " + (dir / "none.gyre-replay").string() + " --boards-url http://127.0.0.1:9", 2,
+         "none.gyre-replay"},
+        {"--submit " + (dir / "junk.gyre-replay").string() + " --boards-url http://127.0.0.1:9", 2,
+         "junk.gyre-replay"},
+        // Boards off and no service given: nothing is sent.
+        {"--submit " + (dir / "junk.gyre-replay").string(), 3, "the online boards are off"},
+    };
+    for (const row& r : rows) {
+        const auto out = run_gyre(r.args + " --data-dir " + dir.string());
+        EXPECT_EQ(out.status, r.status) << r.args << ": " << out.output;
+        EXPECT_NE(out.output.find(r.says), std::string::npos) << r.args << ": " << out.output;
+        EXPECT_EQ(std::count(out.output.begin(), out.output.end(), '\n'), 1) << out.output;
     }
 }
 

@@ -51,7 +51,7 @@ TEST(stats_page, the_page_shows_the_figures_and_a_bar_for_each_of_the_last_fifty
     for (int i = 0; i < 63; ++i)
         runs.push_back({"t", i % 17, 2, "att_basic_split", 1,
                         600 + 60u * static_cast<unsigned>(i % 17), false});
-    stats_view v{summarise(runs), 20, 2, ""};
+    stats_view v{summarise(runs), 20, 2, "", {}, {}};
     frame f;
     draw_stats_page(v, f);
     EXPECT_TRUE(says(f, "Stats"));
@@ -81,7 +81,7 @@ TEST(stats_page, an_empty_or_unreadable_history_says_so) {
     EXPECT_TRUE(says(f, "No runs yet: every run you play shows here."));
     EXPECT_TRUE(bars(f).empty());
     frame g;
-    draw_stats_page(stats_view{{}, 0, 0, "larger than a history can be"}, g);
+    draw_stats_page(stats_view{{}, 0, 0, "larger than a history can be", {}, {}}, g);
     EXPECT_TRUE(says(g, "The history cannot be read: larger than a history can be"));
 }
 

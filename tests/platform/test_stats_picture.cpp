@@ -19,7 +19,7 @@ TEST(stats_picture, the_page_of_a_fixture_history_shows_each_run_as_a_bar) {
     const auto history = read_history(GYRE_TEST_FIXTURES "/history");
     ASSERT_TRUE(history) << history.error();
     ASSERT_EQ(history->runs.size(), 13u);
-    const stats_view v{summarise(history->runs), 38, history->skipped.size(), ""};
+    const stats_view v{summarise(history->runs), 38, history->skipped.size(), "", {}, {}};
     frame f;
     f.background = colour{90, 120, 150};
     f.view = view_spec{{0, 0}, 0, 2560, 1440};

@@ -45,10 +45,12 @@ TEST(option_rows, the_defaults_the_reader_and_the_menu_rows_follow_from_the_rows
     }
     const game_options read = read_options(storage, nullptr);
     for (const option_info& r : option_rows) EXPECT_NE(read[r.id], r.fallback) << r.key;
-    // The main page: Resume, the options in their order, then three more rows.
+    // The main page: Resume, the options in their order, then Controls, Online boards, Stats
+    // and Quit.
     EXPECT_FALSE(option_of(main_row::resume));
     EXPECT_FALSE(option_of(main_row::controls));
-    EXPECT_EQ(main_rows, static_cast<int>(option_count) + 4);
+    EXPECT_FALSE(option_of(main_row::boards));
+    EXPECT_EQ(main_rows, static_cast<int>(option_count) + 5);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "support/fixture.h"
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
 
 namespace gyre::testing {
 
@@ -25,7 +27,8 @@ struct session_game {
     bool was_button = false;
     vec2 pointer;
     std::optional<vec2> screen;
-    int stepped = 0; ///< ticks in which the world stepped
+    std::string typed; ///< text typed before the next tick
+    int stepped = 0;   ///< ticks in which the world stepped
 
     /// A launched game; the session reads its options and controls from `g.storage`, so a
     /// test may fill that first and then call start().
@@ -77,6 +80,7 @@ struct session_game {
         in.pointer = pointer;
         in.screen_pointer = screen;
         in.focus = focus;
+        in.text = std::exchange(typed, {});
         struck.clear();
         pad_struck = 0;
         focus = focus_change::none;
