@@ -55,6 +55,19 @@ result<output_way> output_way_of(const std::filesystem::path& file) {
     return failure{not_writable(st.st_mode)};
 }
 
+int write_all(int fd, std::string_view data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 result<int> create_temporary(const std::filesystem::path& tmp, unsigned mode) {
     // Taking a link away never touches what it points to.
     if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return failure{std::strerror(errno)};
@@ -98,15 +111,7 @@ result<void> atomic_write(const std::filesystem::path& file, const std::string& 
         ::unlink(tmp.c_str());
         return failure{why};
     };
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (const int error = write_all(fd, data); error != 0) return fail(error);
     if ((replaces && ::fchmod(fd, old.st_mode & 07777) != 0) || ::fsync(fd) != 0)
         return fail(errno);
     if (::close(fd) != 0) {

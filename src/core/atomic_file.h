@@ -4,6 +4,7 @@
 #include "core/result.h"
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace gyre {
 
@@ -31,6 +32,10 @@ result<output_way> output_way_of(const std::filesystem::path& file);
 /// taken away first, and should something be put there again meanwhile, the make fails. Its
 /// descriptor, or the reason.
 result<int> create_temporary(const std::filesystem::path& tmp, unsigned mode);
+
+/// Writes all of `data` to the descriptor, again where a signal cut a write short: 0, or the
+/// errno of the write that failed.
+int write_all(int fd, std::string_view data);
 
 /// The file a path leads to through any symbolic links; a link that points nowhere yet is
 /// followed too.

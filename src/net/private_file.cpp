@@ -29,15 +29,7 @@ result<void> replace_file(const std::filesystem::path& file, const std::string& 
     };
     // The umask may only narrow it; a private file is exactly the owner's.
     if (exact && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) return fail(errno);
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (const int error = write_all(fd, data); error != 0) return fail(error);
     if (::fsync(fd) != 0) return fail(errno);
     if (::close(fd) != 0) {
         const int error = errno;
