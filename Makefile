@@ -85,7 +85,8 @@ web-serve: web
 # fixed, goes into fuzz/corpus so every later run tries it first.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := settings_file input_script replay_file history_file user_dirs pack_file wav \
-                boards_player_request boards_ticket_request boards_run_request
+                boards_player_request boards_ticket_request boards_run_request \
+                net_outbox_entry net_player_file net_answers
 fuzz: setup
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) --target $(addprefix gyre_fuzz_,$(FUZZ_TARGETS))
