@@ -157,7 +157,9 @@ TEST(overlay, the_controls_card_holds_every_line_within_its_paper_at_every_windo
     f.background = field;
     f.view = view_spec{{2000, 2000}, 0, 2560, 1440};
     add_controls_card(f.overlay);
-    const auto dir = std::filesystem::temp_directory_path() / "gyre_card_test";
+    // A folder of this process's own: the suite runs these tests in several builds at once.
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("gyre_card_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     for (const auto& [w, h] : {std::pair{1024, 768}, {1920, 1080}, {2560, 1080}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
