@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 // A user-dirs.dirs file is a few lines; one larger than this is not one.
 constexpr std::size_t largest_user_dirs = 64 << 10;
 
-// An XDG variable's folder: only an absolute path counts, as the specification has it; an
-// empty or relative one is as if it were not set.
+// An XDG variable's folder: only an absolute path counts, as the XDG base directory rules
+// have it; an empty or relative one is as if it were not set.
 std::optional<fs::path> absolute_variable(const user_environment& env, const char* name) {
     const auto value = env.variable ? env.variable(name) : std::nullopt;
     if (!value || value->empty() || (*value)[0] != '/') return std::nullopt;
