@@ -134,49 +134,28 @@ void boards_client::submit(const ticket& t, std::string replay_file, int score) 
     send_wake_.notify_all();
 }
 
-std::uint64_t boards_client::ask_board(board_kind b, int limit) {
-    ask a;
-    a.kind = ask::what::board;
-    a.board = b;
-    a.count = limit;
+std::uint64_t boards_client::queue(ask a) {
     std::lock_guard lock(m_);
     a.number = ++next_ask_;
-    asks_.push_back(a);
+    asks_.push_back(std::move(a));
     work_wake_.notify_all();
-    return a.number;
+    return asks_.back().number;
+}
+
+std::uint64_t boards_client::ask_board(board_kind b, int limit) {
+    return queue({0, ask::what::board, b, limit, {}});
 }
 
 std::uint64_t boards_client::ask_around(board_kind b, int around) {
-    ask a;
-    a.kind = ask::what::around;
-    a.board = b;
-    a.count = around;
-    std::lock_guard lock(m_);
-    a.number = ++next_ask_;
-    asks_.push_back(a);
-    work_wake_.notify_all();
-    return a.number;
+    return queue({0, ask::what::around, b, around, {}});
 }
 
 std::uint64_t boards_client::ask_replay(const std::string& run) {
-    ask a;
-    a.kind = ask::what::replay;
-    a.run = run;
-    std::lock_guard lock(m_);
-    a.number = ++next_ask_;
-    asks_.push_back(a);
-    work_wake_.notify_all();
-    return a.number;
+    return queue({0, ask::what::replay, board_kind::all_time, 0, run});
 }
 
 std::uint64_t boards_client::ask_delete() {
-    ask a;
-    a.kind = ask::what::remove;
-    std::lock_guard lock(m_);
-    a.number = ++next_ask_;
-    asks_.push_back(a);
-    work_wake_.notify_all();
-    return a.number;
+    return queue({0, ask::what::remove, board_kind::all_time, 0, {}});
 }
 
 boards_status boards_client::status() const {

@@ -165,6 +165,8 @@ class boards_client {
         std::uint64_t generation = 0;
     };
 
+    // Numbers the ask, hands it to the worker and gives its number.
+    std::uint64_t queue(ask a);
     // The worker: tickets ahead, asks, the player's file.
     void work();
     void answer(const ask& a, const std::string& service, http_transport& t);
