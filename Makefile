@@ -84,9 +84,7 @@ web-serve: web
 # (kept in build/fuzz/corpus); an input that fails lands in build/fuzz/crashes. A crash, once
 # fixed, goes into fuzz/corpus so every later run tries it first.
 FUZZ_SECONDS ?= 60
-# pack_file stays out until the pack reader screens the code points that take toml++ 3.3 to
-# a point it marks unreachable (undefined behaviour); the fuzzer found one in under a minute.
-FUZZ_TARGETS := settings_file input_script replay_file history_file user_dirs wav \
+FUZZ_TARGETS := settings_file input_script replay_file history_file user_dirs wav pack_file \
                 boards_player_request boards_ticket_request boards_run_request \
                 net_outbox_entry net_player_file net_answers
 fuzz: setup

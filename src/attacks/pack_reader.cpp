@@ -1,6 +1,7 @@
 // The pack file's reader: TOML through toml++, then every table checked against the
 // attack vocabulary, each fault kept with its line and column.
 #include "attacks/pack_reader.h"
+#include "attacks/pack_stand_ins.h"
 #include "attacks/pack_words.h"
 #include <fstream>
 #include <sstream>
@@ -25,14 +26,23 @@ pack_reading read_pack(std::string_view text, std::string_view file, const pack*
                                   std::to_string(pack_limits::file_bytes)});
         return out;
     }
+    sheltered_text sheltered = shelter(text);
+    if (!sheltered.errors.empty()) {
+        out.errors = std::move(sheltered.errors);
+        return out;
+    }
     toml::table doc;
     try {
-        doc = toml::parse(text, file);
+        doc = toml::parse(sheltered.changed ? std::string_view(sheltered.text) : text, file);
     } catch (const toml::parse_error& e) {
         out.errors.push_back({static_cast<int>(e.source().begin.line),
                               static_cast<int>(e.source().begin.column), "",
-                              "not TOML: " + std::string(e.description())});
+                              "not TOML: " + turned_back(e.description())});
         return out;
+    }
+    if (sheltered.changed) {
+        turn_back(doc, out.errors);
+        if (!out.errors.empty()) return out;
     }
     auto made = std::make_shared<pack>();
     made->hash = pack_hash(text);

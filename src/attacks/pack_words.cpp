@@ -1,6 +1,7 @@
 // The pack's own tables: [pack], [lists], [fields] and [director], and the single values
 // every table is made of.
 #include "attacks/pack_words.h"
+#include "core/pack_id.h"
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -14,15 +15,6 @@ std::string number_text(double v) {
     std::ostringstream s;
     s << v;
     return s.str();
-}
-
-// Lower-case letters, digits, '_' and '-', starting with a letter or digit.
-bool plain_word(std::string_view w, std::size_t longest) {
-    if (w.empty() || w.size() > longest) return false;
-    for (char c : w)
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
-            return false;
-    return w.front() != '_' && w.front() != '-';
 }
 
 } // namespace
@@ -139,7 +131,7 @@ void pack_words::read_info(const toml::table& doc, pack_info& info) {
                       (*f > pack_format ? ", newer than this game reads" : ""));
     if (const toml::node* n = need(*t, "id", "pack", "its short name")) {
         if (auto id = text(*n, "pack.id")) {
-            if (!plain_word(*id, 32))
+            if (!pack_id_shaped(*id))
                 fault(*n, "pack.id",
                       "expected 1 to 32 lower-case letters, digits, '_' or '-', found \"" + *id +
                           "\"");

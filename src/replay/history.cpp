@@ -1,5 +1,6 @@
 #include "replay/history.h"
 #include "core/files.h"
+#include "core/pack_id.h"
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -51,6 +52,7 @@ std::string read_entry(std::string_view line, history_entry& e) {
     e.invulnerable = f[6] == "1";
     e.pack = f.size() == 8 ? std::string(f[7]) : "gyre";
     if (e.pack.empty()) return "the pack is missing";
+    if (!pack_id_shaped(e.pack)) return "the pack is not a pack's short name";
     return {};
 }
 

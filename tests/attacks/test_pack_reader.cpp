@@ -151,6 +151,19 @@ attacks = ["nowhere"]
          "newer than this game reads"},
         {"no [pack] table", director + heartbeat, "", "missing the [pack] table"},
         {"not TOML", head + "id = = 3\n", "id = = 3", "not TOML"},
+        // Letters beyond ASCII where a space may stand, and keys spelled with them.
+        {"a letter after a value", head + "description = \"x\" \u00e9\n" + director + heartbeat,
+         "description", "saw '\u00e9'"},
+        {"a letter in a key", head + "\"\u043a\u043b\u044e\u0447\" = 1\n" + director + heartbeat,
+         "\u043a", "unknown key"},
+        {"two keys that are one", head + "\"\u00e9\" = 1\n\"\\u00e9\" = 2\n" + director + heartbeat,
+         "\"\u00e9\" = 1", "defined twice"},
+        {"a character of the reader's own plane",
+         head + "description = \"\U00100041\"\n" + director + heartbeat, "description",
+         "U+100041 is a private-use character"},
+        {"an escape into the reader's own plane",
+         head + "description = \"\\U00100041\"\n" + director + heartbeat, "description",
+         "escapes a private-use character"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -184,6 +197,31 @@ TEST(pack_reader, every_fault_of_a_file_is_named_in_line_order_with_file_line_an
     EXPECT_EQ(first.rfind("mine.gyre-pack:" + std::to_string(r.errors[0].line) + ":", 0), 0u)
         << first;
     EXPECT_NE(first.find("attack[1].moments[0].do[0].sound"), std::string::npos) << first;
+}
+
+TEST(pack_reader, text_in_any_script_reads_back_as_written_and_is_measured_in_its_own_bytes) {
+    std::string text = with_moments(R"(  { at = 0, do = ["particle"] },)");
+    text.replace(text.find("name = \"Test\""), 13, "name = \"Gyr\u00e9 \u6f22\u5b57 \U0001f300\"");
+    text.replace(text.find("author = \"tests\""), 16, "author = '\u0417\u043e\u044f \u00a0'");
+    // A line-ending backslash in a multi-line string, then a letter where it looks for spaces.
+    text += "\n[lists]\n\"\u00e0\" = [0, 90]\n";
+    text.insert(text.find("format"), "description = \"\"\"Pl\u00fb \\\n   \u00e9t\u00e9\"\"\"\n");
+    const pack_reading r = read_pack(text, "t.gyre-pack");
+    for (const pack_error& e : r.errors) ADD_FAILURE() << describe(e, "t.gyre-pack");
+    ASSERT_TRUE(r.read);
+    EXPECT_EQ(r.read->info.name, "Gyr\u00e9 \u6f22\u5b57 \U0001f300");
+    EXPECT_EQ(r.read->info.author, "\u0417\u043e\u044f \u00a0");
+    EXPECT_EQ(r.read->info.description, "Pl\u00fb \u00e9t\u00e9");
+    // 32 two-byte letters are 64 bytes, the longest author; one more is too long.
+    std::string longest = with_moments(R"(  { at = 0, do = ["particle"] },)");
+    std::string author;
+    for (int i = 0; i < 32; ++i) author += "\u00e9";
+    longest.replace(longest.find("\"tests\""), 7, "\"" + author + "\"");
+    EXPECT_TRUE(read_pack(longest, "t.gyre-pack").read);
+    longest.insert(longest.find(author), "\u00e9");
+    const pack_reading over = read_pack(longest, "t.gyre-pack");
+    ASSERT_EQ(over.errors.size(), 1u);
+    EXPECT_EQ(over.errors[0].message, "expected at most 64 bytes, found 66");
 }
 
 TEST(pack_reader, a_file_over_the_size_limit_is_refused_unread) {

@@ -102,12 +102,19 @@ TEST(history, a_file_from_before_packs_reads_as_the_built_in_games_runs_and_take
                              "\n"
                              "t1,12,2,att_basic_split,9,800,0\n"
                              "t2,30,3,train_walls,9,1900,0,training\n"
-                             "t3,4,1,att_flower_1,9,300,0,\n";
+                             "t3,4,1,att_flower_1,9,300,0,\n"
+                             // A pack is named by its short name, which holds no line end.
+                             "t4,4,1,att_flower_1,9,300,0,gyre\r\r\n"
+                             "t5,4,1,att_flower_1,9,300,0,My Pack\n";
     const auto h = parse_history(text);
     ASSERT_EQ(h.runs.size(), 2u);
     EXPECT_EQ(h.runs[0].pack, "gyre");
     EXPECT_EQ(h.runs[1].pack, "training");
-    EXPECT_EQ(h.skipped, std::vector<std::string>{"history line 4: the pack is missing"});
+    EXPECT_EQ(h.skipped, (std::vector<std::string>{
+                             "history line 4: the pack is missing",
+                             "history line 5: the pack is not a pack's short name",
+                             "history line 6: the pack is not a pack's short name",
+                         }));
 }
 
 TEST(history, an_entry_is_one_line_of_eight_fields) {
