@@ -214,6 +214,10 @@ std::variant<command_line, int> parse_command_line(int argc, char** argv) {
     app.add_option("--window-shot", c.window_shot,
                    "Testing aid: with --exit-after-steps, save the window's picture")
         ->option_text("FILE");
+    app.add_option("--window-text", c.window_text,
+                   "Testing aid: write every line of text the window showed, once each, when "
+                   "it closes")
+        ->option_text("FILE");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ExtrasError&) {
@@ -266,6 +270,7 @@ const option_jobs option_table[] = {
     {"--exit-after-steps", {window_job}, "a window run"},
     {"--boards-url", {window_job, job::submit}, "a window run or --submit"},
     {"--window-shot", {window_job}, "a window run with --exit-after-steps"},
+    {"--window-text", {window_job}, "a window run"},
 };
 
 job job_of(const command_line& c) {

@@ -21,6 +21,7 @@ struct command_line {
     std::string size = "1920x1080";    ///< --size
     std::string only_attack;           ///< --only-attack
     std::string window_shot;           ///< --window-shot
+    std::string window_text;           ///< --window-text
     std::string audio_out;             ///< --audio-out
     std::string export_dir;            ///< --export-sounds
     std::string replay_file;           ///< --replay

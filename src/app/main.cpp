@@ -254,6 +254,7 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
     w.autopilot = c.given.autopilot;
     w.exit_after_steps = c.given.exit_after;
     w.window_shot = c.given.window_shot;
+    w.window_text = c.given.window_text;
     w.fps_cap = c.given.fps_cap;
     w.input = std::move(events);
     // The sounds are made while the window opens and the artwork is drawn, then the bed, on

@@ -21,6 +21,7 @@
 #include "playfield/camera.h"
 #include "playfield/player.h"
 #include "presentation/blend.h"
+#include "presentation/frame_text.h"
 #include "replay/replay_check.h"
 #include "search/autopilot.h"
 #include "session/session.h"
@@ -100,6 +101,7 @@ class window_game {
         if (pads_subsystem_) input_.pads().open_all();
         if (!o.input.empty()) script_.emplace(o.input);
         if (o.frame_log) log_.emplace(*o.frame_log);
+        if (!o.window_text.empty()) text_seen_.emplace();
     }
 
     // The soonest the next frame may start, as the frame cap lets it; under a still Stats
@@ -118,6 +120,9 @@ class window_game {
         if (!going || !*going) {
             keep_record(world_);
             keep_place();
+            if (text_seen_)
+                if (auto written = text_seen_->write(o_.window_text); !written)
+                    return failure{written.error()};
         }
         return going;
     }
@@ -187,6 +192,7 @@ class window_game {
                 !saved)
                 return failure{saved.error()};
         }
+        if (text_seen_) text_seen_->saw(shown_);
         pacer_.presenting(now_ns());
         SDL_RenderPresent(s_.renderer.get());
         const std::int64_t presented = now_ns();
@@ -533,6 +539,7 @@ class window_game {
     display_info display_;
     frame_pacer pacer_;
     std::optional<frame_log> log_;
+    std::optional<shown_text> text_seen_; // the lines shown, for --window-text
     frame_glide glide_;
     frame shown_;
     bool fullscreen_;

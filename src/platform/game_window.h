@@ -38,6 +38,7 @@ struct window_options {
     /// For tests: stop after this many ticks, paused or not (0: never).
     std::uint64_t exit_after_steps = 0;
     std::filesystem::path window_shot; ///< for tests: the window's picture at the last step
+    std::filesystem::path window_text; ///< for tests: every line of text shown
     /// At most this many frames a second (0: no cap); unset, the display's refresh where
     /// presents do not wait for it.
     std::optional<double> fps_cap;
