@@ -243,9 +243,11 @@ void boards_client::load_outbox() {
     outbox_.tidy();
     auto listing = outbox_.read_all();
     entries_ = std::move(listing.entries);
-    // A clock set back since does not hold a run for longer than the longest wait.
-    const std::int64_t latest = now_ms() + o_.timing.longest_retry.count();
-    for (outbox_entry& e : entries_) e.next_ms = std::min(e.next_ms, latest);
+    // A game started again tries every run that waits at once, as its player expects: a
+    // service still down costs one try, and the waits go on from the tries counted. (A clock
+    // set back since holds no run either.)
+    const std::int64_t now = now_ms();
+    for (outbox_entry& e : entries_) e.next_ms = std::min(e.next_ms, now);
     publish_runs();
     if (!listing.unreadable.empty() && o_.lines) {
         std::lock_guard lock(m_);

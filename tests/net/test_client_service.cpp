@@ -153,6 +153,48 @@ TEST_F(client_test, a_run_waits_in_the_outbox_while_the_service_is_down_and_goes
     EXPECT_TRUE(again->status().problem.empty());
 }
 
+// A run that failed once waits minutes before its next try in that game; the game started
+// again tries it at once, and a service still down costs that one try, the waits going on.
+TEST_F(client_test, a_run_waiting_out_a_long_wait_is_tried_at_once_by_the_game_started_again) {
+    client_timing slow = quick_timing();
+    slow.first_retry = std::chrono::minutes(10);
+    slow.longest_retry = std::chrono::minutes(10);
+    ticket t;
+    {
+        auto c = client(true, slow);
+        t = ready_ticket(*c, board_kind::daily);
+        ASSERT_FALSE(t.id.empty());
+        front.close();
+        const std::string run = board_run(t);
+        c->submit(t, run, score_of(run));
+        ASSERT_TRUE(eventually(
+            [&] {
+                const auto e = entry_on_disk(data.path(), t.id);
+                return e && e->attempts == 1;
+            },
+            10s))
+            << lines.text();
+    }
+    {
+        // Still down: one try, then the long wait again.
+        auto c = client(true, slow);
+        ASSERT_TRUE(eventually(
+            [&] {
+                const auto e = entry_on_disk(data.path(), t.id);
+                return e && e->attempts == 2;
+            },
+            10s))
+            << lines.text();
+        std::this_thread::sleep_for(1s);
+        EXPECT_EQ(entry_on_disk(data.path(), t.id)->attempts, 2) << "no try before its wait";
+    }
+    front.open();
+    auto again = client(true, slow);
+    const auto a = answer_for(*again, t.id, 15s);
+    ASSERT_TRUE(a) << lines.text();
+    EXPECT_TRUE(a->accepted) << a->message;
+}
+
 TEST_F(client_test, a_broken_service_costs_bounded_waits_and_one_line_and_loses_no_run) {
     const behaviour broken[] = {behaviour::stall, behaviour::junk, behaviour::garbage,
                                 behaviour::cut, behaviour::trickle};
