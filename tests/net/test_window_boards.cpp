@@ -17,6 +17,7 @@
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <thread>
 
 namespace gyre::net::testing {
@@ -79,6 +80,29 @@ frame_gaps gaps_of(const std::filesystem::path& log) {
         ++g.frames;
     }
     return g;
+}
+
+// Changes the replay the service keeps for a run, `from` to `to`, as a service gone wrong
+// would serve it; whether the run's replay held `from`.
+bool change_kept_replay(const std::filesystem::path& db, const std::string& run,
+                        const std::string& from, const std::string& to) {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open(db.c_str(), &raw);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> kept(raw, sqlite3_close);
+    if (opened != SQLITE_OK) return false;
+    sqlite3_busy_timeout(raw, 5000);
+    sqlite3_stmt* raw_statement = nullptr;
+    if (sqlite3_prepare_v2(raw,
+                           "UPDATE runs SET replay = CAST(replace(CAST(replay AS TEXT), ?1, ?2) "
+                           "AS BLOB) WHERE id = ?3 AND instr(CAST(replay AS TEXT), ?1) > 0",
+                           -1, &raw_statement, nullptr) != SQLITE_OK)
+        return false;
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw_statement,
+                                                                          sqlite3_finalize);
+    sqlite3_bind_text(raw_statement, 1, from.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(raw_statement, 2, to.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(raw_statement, 3, run.c_str(), -1, SQLITE_TRANSIENT);
+    return sqlite3_step(raw_statement) == SQLITE_DONE && sqlite3_changes(raw) == 1;
 }
 
 class window_boards : public ::testing::Test {
@@ -180,6 +204,33 @@ TEST_F(window_boards, a_daily_run_chosen_on_the_title_is_sent_and_stands_on_the_
     EXPECT_TRUE(outbox_of(other).empty()) << "watching sends no run";
 }
 
+// A run whose replay the service serves changed is watched to its end and shown for what it
+// is: not as recorded.
+TEST_F(window_boards, a_run_the_service_serves_changed_is_shown_not_as_recorded) {
+    const auto sent = send_run(player("Other"), "daily", 0);
+    const std::string run = sent.json["run"];
+    const int score = sent.json["score"];
+    const auto kept = boards::kit::client(server.port()).get("/v1/runs/" + run + "/replay");
+    ASSERT_EQ(kept.status, 200) << kept.text;
+    const auto recorded = parse_replay(kept.text);
+    ASSERT_TRUE(recorded.ok()) << recorded.error();
+    ASSERT_TRUE(change_kept_replay(service_folder.path() / "b.db", run,
+                                   "# score " + std::to_string(score) + "\n",
+                                   "# score " + std::to_string(score + 5) + "\n"));
+    const auto data = e2e::temp_dir("window-boards-changed");
+    const auto watched =
+        play(data,
+             "60 key s down\n61 key s up\n70 key left down\n71 key left up\n"
+             "150 key return down\n151 key return up\n",
+             static_cast<int>(std::max<std::uint64_t>(recorded->run_last + 120, 400)),
+             "--boards-url " + front.url());
+    ASSERT_EQ(watched.status, 0) << watched.output;
+    const std::string seen = shown_in(data);
+    EXPECT_TRUE(showed(seen, "REPLAY")) << seen;
+    EXPECT_TRUE(showed(seen, "Not as recorded")) << seen;
+    EXPECT_EQ(seen.find(", as recorded\n"), std::string::npos) << seen;
+}
+
 // The run ends while the service is down: it waits in the outbox, the summary says it goes
 // once the boards can be reached, and the game closes. Started again with the service back,
 // the game sends it, and its Stats page lists it on the day's board under the player's name.
@@ -241,7 +292,9 @@ TEST_F(window_boards, the_death_summary_gives_the_runs_places_once_the_service_a
     send_run(player("Ahead"), "daily", 900);
     send_run(player("Further"), "daily", 1500);
     send_run(player("Best"), "all-time", 1500);
-    const auto r = play(data, daily_script, 1200, "--boards-url " + front.url());
+    // Key 1 three seconds in: a game starting on a busy machine takes a while to fetch its
+    // tickets, and without one the run is played here alone.
+    const auto r = play(data, taps(180, {"1"}), 1400, "--boards-url " + front.url());
     ASSERT_EQ(r.status, 0) << r.output;
     const auto sent = outbox_of(data);
     ASSERT_EQ(sent.size(), 1u) << r.output;
@@ -297,12 +350,14 @@ TEST_F(window_boards, a_stalling_or_junk_service_leaves_the_frames_flowing_and_t
             play(data, daily_script, 1200,
                  "--seed 8 --boards-url " + front.url() + " --frame-log " + log.string());
         ASSERT_EQ(r.status, 0) << r.output;
-        // A request on the frame path would hold a frame for its whole timeout (seconds); a
-        // machine busy with other builds may hold one now and then for a few tens of ms.
+        // A request on the frame path would hold a frame for a timeout of seconds, and one
+        // each time the client tries again. The boards' own work in a frame is a few
+        // microseconds; a disk busy with other builds can hold the frame of the run's end, which
+        // writes the record, for a few hundred ms.
         const frame_gaps g = gaps_of(log);
         EXPECT_GT(g.frames, 600);
-        EXPECT_LE(g.over_50 * 100, g.frames) << "longest " << g.longest << " ms";
-        EXPECT_LT(g.longest, 1500) << "a frame waited on the network";
+        EXPECT_LE(g.over_50, 1) << "longest " << g.longest << " ms";
+        EXPECT_LT(g.longest, 500) << "a frame waited on the network";
         // No ticket came: the run was played and kept here alone, and said in one line.
         EXPECT_TRUE(outbox_of(data).empty());
         EXPECT_NE(e2e::read_file(data / "history.csv").find('\n'), std::string::npos) << r.output;
