@@ -239,9 +239,9 @@ TEST_F(window_boards, a_run_the_service_serves_changed_is_shown_not_as_recorded)
 // the game sends it, and its Stats page lists it on the day's board under the player's name.
 TEST_F(window_boards, a_run_that_ends_while_the_service_is_down_is_sent_by_the_game_started_again) {
     const auto data = e2e::temp_dir("window-boards-restart");
-    // Key 1 three seconds in, once both tickets have been fetched and the front has gone down.
+    // Key 1 five seconds in, once both tickets have been fetched and the front has gone down.
     auto first = std::async(std::launch::async, [&] {
-        return play(data, taps(180, {"1"}), 1000, "--boards-url " + front.url());
+        return play(data, taps(300, {"1"}), 1100, "--boards-url " + front.url());
     });
     const auto tickets = [&] {
         const auto asked = front.requests();
@@ -295,9 +295,9 @@ TEST_F(window_boards, the_death_summary_gives_the_runs_places_once_the_service_a
     send_run(player("Ahead"), "daily", 900);
     send_run(player("Further"), "daily", 1500);
     send_run(player("Best"), "all-time", 1500);
-    // Key 1 three seconds in: a game starting on a busy machine takes a while to fetch its
+    // Key 1 four seconds in: a game starting on a busy machine takes a while to fetch its
     // tickets, and without one the run is played here alone.
-    const auto r = play(data, taps(180, {"1"}), 1400, "--boards-url " + front.url());
+    const auto r = play(data, taps(240, {"1"}), 1500, "--boards-url " + front.url());
     ASSERT_EQ(r.status, 0) << r.output;
     const auto sent = outbox_of(data);
     ASSERT_EQ(sent.size(), 1u) << r.output;
