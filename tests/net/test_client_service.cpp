@@ -160,6 +160,14 @@ TEST_F(client_test, a_run_waiting_out_a_long_wait_is_tried_at_once_by_the_game_s
     slow.first_retry = std::chrono::minutes(10);
     slow.longest_retry = std::chrono::minutes(10);
     ticket t;
+    const auto tried = [&](int times) {
+        return eventually(
+            [&] {
+                const auto e = entry_on_disk(data.path(), t.id);
+                return e && e->attempts == times;
+            },
+            10s);
+    };
     {
         auto c = client(true, slow);
         t = ready_ticket(*c, board_kind::daily);
@@ -167,24 +175,12 @@ TEST_F(client_test, a_run_waiting_out_a_long_wait_is_tried_at_once_by_the_game_s
         front.close();
         const std::string run = board_run(t);
         c->submit(t, run, score_of(run));
-        ASSERT_TRUE(eventually(
-            [&] {
-                const auto e = entry_on_disk(data.path(), t.id);
-                return e && e->attempts == 1;
-            },
-            10s))
-            << lines.text();
+        ASSERT_TRUE(tried(1)) << lines.text();
     }
     {
         // Still down: one try, then the long wait again.
         auto c = client(true, slow);
-        ASSERT_TRUE(eventually(
-            [&] {
-                const auto e = entry_on_disk(data.path(), t.id);
-                return e && e->attempts == 2;
-            },
-            10s))
-            << lines.text();
+        ASSERT_TRUE(tried(2)) << lines.text();
         std::this_thread::sleep_for(1s);
         EXPECT_EQ(entry_on_disk(data.path(), t.id)->attempts, 2) << "no try before its wait";
     }

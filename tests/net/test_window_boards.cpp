@@ -140,6 +140,25 @@ class window_boards : public ::testing::Test {
         ASSERT_TRUE(save_identity(data, who).ok());
     }
 
+    // A game over `data` opens the Stats page's Daily view (one to the left of the player's
+    // own, round the views) and watches its top run, `run`, to its end; the lines it showed.
+    // The window counts the replay's steps while it plays: it closes while the verdict shows.
+    std::string watch_top_daily(const std::filesystem::path& data, const std::string& run) const {
+        const auto kept = boards::kit::client(server.port()).get("/v1/runs/" + run + "/replay");
+        EXPECT_EQ(kept.status, 200) << kept.text;
+        const auto recorded = parse_replay(kept.text);
+        EXPECT_TRUE(recorded.ok()) << (recorded ? "" : recorded.error());
+        if (!recorded) return {};
+        const auto watched =
+            play(data,
+                 "60 key s down\n61 key s up\n70 key left down\n71 key left up\n"
+                 "150 key return down\n151 key return up\n",
+                 static_cast<int>(std::max<std::uint64_t>(recorded->run_last + 120, 400)),
+                 "--boards-url " + front.url());
+        EXPECT_EQ(watched.status, 0) << watched.output;
+        return shown_in(data);
+    }
+
     // A board's entries as the service lists them.
     nlohmann::json entries(const std::string& board) const {
         const auto b = boards::kit::client(server.port()).get("/v1/boards/" + board);
@@ -176,23 +195,10 @@ TEST_F(window_boards, a_daily_run_chosen_on_the_title_is_sent_and_stands_on_the_
     EXPECT_NE(e2e::read_file(data / "history.csv").find('\n'), std::string::npos);
     EXPECT_EQ(r.output, "") << "a run that went well says nothing";
 
-    // Another player's game lists it on the Stats page's Daily view (one to the left of the
-    // player's own, round the views) and watches it from there to its end. The window counts
-    // the replay's steps while it plays: it closes while the verdict shows.
-    const auto kept =
-        boards::kit::client(server.port()).get("/v1/runs/" + sent[0].answer.run + "/replay");
-    ASSERT_EQ(kept.status, 200) << kept.text;
-    const auto recorded = parse_replay(kept.text);
-    ASSERT_TRUE(recorded.ok()) << recorded.error();
+    // Another player's game lists it on the Stats page's Daily view and watches it from there
+    // to its end.
     const auto other = e2e::temp_dir("window-boards-watch");
-    const auto watched =
-        play(other,
-             "60 key s down\n61 key s up\n70 key left down\n71 key left up\n"
-             "150 key return down\n151 key return up\n",
-             static_cast<int>(std::max<std::uint64_t>(recorded->run_last + 120, 400)),
-             "--boards-url " + front.url());
-    ASSERT_EQ(watched.status, 0) << watched.output;
-    const std::string seen = shown_in(other);
+    const std::string seen = watch_top_daily(other, sent[0].answer.run);
     EXPECT_TRUE(showed(seen, "REPLAY")) << seen;
     EXPECT_TRUE(showed(seen, "Replay over: " + std::to_string(sent[0].score) + " s, as recorded"))
         << seen;
@@ -213,22 +219,10 @@ TEST_F(window_boards, a_run_the_service_serves_changed_is_shown_not_as_recorded)
     const auto sent = send_run(player("Other"), "daily", 0);
     const std::string run = sent.json["run"];
     const int score = sent.json["score"];
-    const auto kept = boards::kit::client(server.port()).get("/v1/runs/" + run + "/replay");
-    ASSERT_EQ(kept.status, 200) << kept.text;
-    const auto recorded = parse_replay(kept.text);
-    ASSERT_TRUE(recorded.ok()) << recorded.error();
     ASSERT_TRUE(change_kept_replay(service_folder.path() / "b.db", run,
                                    "# score " + std::to_string(score) + "\n",
                                    "# score " + std::to_string(score + 5) + "\n"));
-    const auto data = e2e::temp_dir("window-boards-changed");
-    const auto watched =
-        play(data,
-             "60 key s down\n61 key s up\n70 key left down\n71 key left up\n"
-             "150 key return down\n151 key return up\n",
-             static_cast<int>(std::max<std::uint64_t>(recorded->run_last + 120, 400)),
-             "--boards-url " + front.url());
-    ASSERT_EQ(watched.status, 0) << watched.output;
-    const std::string seen = shown_in(data);
+    const std::string seen = watch_top_daily(e2e::temp_dir("window-boards-changed"), run);
     EXPECT_TRUE(showed(seen, "REPLAY")) << seen;
     EXPECT_TRUE(showed(seen, "Not as recorded")) << seen;
     EXPECT_EQ(seen.find(", as recorded\n"), std::string::npos) << seen;
