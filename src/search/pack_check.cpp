@@ -18,18 +18,14 @@ int slots_of(int length, int cooldown) {
     return std::max(1, (length + cooldown - 1) / cooldown);
 }
 
-// The first start angle from which no path lasts through f, and the step it ends in.
-sequence_fault first_dead(const hazard_field& f, shape_tables& tables) {
+// The first start angle from which no path lasts through f, and the step its last path is
+// hit in; a cancel leaves it unproven.
+sequence_fault first_dead(const hazard_field& f, shape_tables& tables,
+                          const std::atomic<bool>* cancel) {
     sequence_fault out;
-    survival_search search(f, tables, 0, 0, 359);
-    for (int start = 0; start < 360; ++start) {
-        const survival_plan p = search.plan(start);
-        if (!p.survives) {
-            out.start = start;
-            out.step = p.death_step;
-            return out;
-        }
-    }
+    const start_proof proof = survival_search(f, tables, 0, 0, 359).prove_starts(cancel);
+    out.start = proof.start;
+    out.step = proof.step;
     return out;
 }
 
@@ -189,7 +185,7 @@ pack_verdict check_pack(const pack& p, bool sequences, const check_progress& pro
     share(all.size(), [&](std::size_t i, shape_tables& tables) {
         std::vector<const hazard_field*> parts;
         for (const attack* a : all[i]) parts.push_back(field_of[a]);
-        found[i] = first_dead(overlay(parts, p.director.cooldown), tables);
+        found[i] = first_dead(overlay(parts, p.director.cooldown), tables, cancel);
         found[i].attacks = all[i];
         tell();
     });
