@@ -3,6 +3,7 @@
 #include "attacks/pack_reader.h"
 #include "search/pack_check.h"
 #include <gtest/gtest.h>
+#include <mutex>
 #include <set>
 
 namespace gyre {
@@ -83,6 +84,31 @@ TEST(pack_check, an_overlay_starts_each_field_a_spacing_after_the_one_before) {
     EXPECT_EQ(both.rings[0].fire_step, 6);
     EXPECT_FALSE(both.rings[0].aim)
         << "the aim is the marker's in the overlay, not the recording's";
+}
+
+TEST(pack_check, a_cancel_stops_the_sequences_the_threads_are_on_and_takes_no_more) {
+    const auto p = two_phase_pack();
+    ASSERT_TRUE(p);
+    const std::size_t attacks = p->playable().size();
+    constexpr unsigned threads = 2;
+    std::atomic<bool> cancel{false};
+    std::mutex m;
+    std::vector<std::size_t> told;
+    std::size_t total = 0;
+    const pack_verdict v = check_pack(
+        *p, true,
+        [&](std::size_t done, std::size_t of) {
+            const std::lock_guard<std::mutex> lock(m);
+            told.push_back(done);
+            total = of;
+            if (done > attacks) cancel = true; // the first sequence is done
+        },
+        &cancel, threads);
+    EXPECT_FALSE(v.survivable());
+    EXPECT_EQ(v.over_limit, "the check was stopped");
+    ASSERT_GT(total, attacks + threads + 1) << "enough sequences to stop short of";
+    // Past the sequence that set it, each thread ends at most the one it was on.
+    EXPECT_LE(told.size(), attacks + 1 + threads);
 }
 
 } // namespace

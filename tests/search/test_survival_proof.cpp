@@ -99,6 +99,16 @@ TEST(survival_proof, finds_what_the_widest_path_search_finds_on_hand_built_field
     }
 }
 
+TEST(survival_proof, a_cancel_leaves_nothing_proven) {
+    shape_tables tables;
+    const std::atomic<bool> cancel{true};
+    for (const hazard_field& f : {field_of(220, 180, 200, 100, 1.25), aimed_ring_field(5, 6)}) {
+        const start_proof p = survival_search(f, tables, 0, 0, 359).prove_starts(&cancel);
+        EXPECT_TRUE(p.stopped);
+        EXPECT_FALSE(p.survivable());
+    }
+}
+
 // The attacks of a pack, each alone and each ending in a full wall at the step it starts
 // its last third: both ways agree on every one.
 void agree_on_every_attack(const pack& p) {
