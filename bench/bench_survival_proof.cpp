@@ -22,9 +22,10 @@ const sequence_set& sequences() {
         auto s = std::make_unique<sequence_set>();
         const gyre::pack& p = *gyre::builtin_pack();
         std::vector<int> lengths;
+        gyre::shape_tables tables;
         for (const gyre::attack* a : p.playable()) {
             s->fields[a] = gyre::attack_field(*a);
-            lengths.push_back(s->fields[a].length());
+            lengths.push_back(gyre::survival_search(s->fields[a], tables, 0, 0, 359).length());
         }
         for (const auto& q : gyre::director_sequences(p, lengths)) {
             bool aimed = false;

@@ -188,6 +188,12 @@ int survival_search::length() const {
     return impl_->steps;
 }
 
+int survival_search::aims_at_once() const {
+    std::size_t most = 0;
+    for (const auto& rs : impl_->live) most = std::max(most, rs.size());
+    return static_cast<int>(most);
+}
+
 survival_plan survival_search::plan(int start, const search_limits& limits) {
     if (impl_->rings.empty()) return impl_->finish(start, impl_->path_fixed(start));
     bool proven = true;

@@ -46,6 +46,10 @@ struct safe_band {
     int step = 0;    ///< the step (from 1) where it is narrowest; 0 when never narrower
 };
 
+/// The most rings aimed at the marker whose aims a search carries at once: a field with more
+/// in flight together is beyond it, and is not searched.
+inline constexpr int most_live_rings = 8;
+
 /// Whether every start of a search lasts through its field, and where the first that
 /// cannot is caught.
 struct start_proof {
@@ -71,6 +75,9 @@ class survival_search {
 
     /// The steps the field lasts: its recorded steps and the flights of its aimed rings.
     int length() const;
+    /// The most rings aimed at the marker in flight together, whose aims the search carries;
+    /// a field with more than most_live_rings must not be searched.
+    int aims_at_once() const;
     /// The widest path from start i: the marker stands at base + i before step 1.
     survival_plan plan(int start, const search_limits& limits = {});
     /// The plan of one given path from start i: the marker's angle offset after each step's

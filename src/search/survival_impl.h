@@ -19,9 +19,6 @@ inline bool better(const path_value& a, const path_value& b) {
     return a.death != b.death ? a.death > b.death : a.clear > b.clear;
 }
 
-/// The most aimed rings whose aims a state carries at once.
-inline constexpr int most_live_rings = 8;
-
 /// A state of the best-first search: the step, the angle, and the aims that still matter.
 struct aimed_state {
     int t = 0;                               ///< the step just run (0 before the first)

@@ -157,6 +157,10 @@ start_proof survival_search::prove_starts(const std::atomic<bool>* cancel) {
     impl& m = *impl_;
     start_proof out;
     if (m.steps == 0) return out;
+    if (aims_at_once() > most_live_rings) { // beyond what a state can carry: nothing proven
+        out.stopped = true;
+        return out;
+    }
     if (!m.work_out_alive(cancel)) {
         out.stopped = true;
         return out;

@@ -73,9 +73,10 @@ const builtin_sequences& sequences() {
     static const builtin_sequences s = [] {
         builtin_sequences out;
         std::vector<int> lengths;
+        shape_tables tables;
         for (const attack* a : builtin_pack()->playable()) {
             out.fields[a] = attack_field(*a);
-            lengths.push_back(out.fields[a].length());
+            lengths.push_back(survival_search(out.fields[a], tables, 0, 0, 359).length());
         }
         out.all = director_sequences(*builtin_pack(), lengths);
         return out;
