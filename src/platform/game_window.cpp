@@ -2,7 +2,6 @@
 #include "attacks/catalogue.h"
 #include "core/field.h"
 #include "core/world.h"
-#include "director/launch_field.h"
 #include "headless/window_script.h"
 #include "music/music_director.h"
 #include "pacing/frame_log.h"
@@ -22,8 +21,7 @@
 #include "playfield/player.h"
 #include "presentation/blend.h"
 #include "replay/replay_check.h"
-#include "search/autopilot.h"
-#include "session/session.h"
+#include "session/play_stack.h"
 #include "settings/options.h"
 #include "settings/pack_records.h"
 #include "settings/settings_file.h"
@@ -70,33 +68,19 @@ class window_game {
                 std::shared_ptr<no_folder_notice> none, window_options& o, bool fullscreen,
                 const window_place& stored_place)
         : s_(s), o_(o), audio_(audio), bed_(std::move(o.bed)), storage_(storage), seeds_(o.seed),
-          cues_(&sound), watch_cues_(&sound), front_(folders_of(o), std::move(none), o.version,
-                                                     o.only_attack, storage_, seeds_, watch_cues_),
-          world_(services{cues_, front_.storage(), front_.seeds()},
-                 launch_field_builder(o.only_attack, o.played)),
-          session_(session_services{world_, storage_, cues_, names_, &std::cerr}),
-          demo_seeds_(o.seed), display_(display_of(s.window.get())),
+          cues_(&sound),
+          front_(folders_of(o), std::move(none), o.version, o.only_attack, storage_, seeds_, sound),
+          stack_(play_of(o, sound)), display_(display_of(s.window.get())),
           pacer_(o.fps_cap, display_.refresh_hz), fullscreen_(fullscreen),
           desk_(s.window.get(), stored_place, s.opened, {o.pictures_dir, o.data_dir, o.home}) {
-        // An idle title plays demos, their cues through the same speakers.
-        session_.enable_attract(attract_services{launch_field_builder(o.only_attack, o.played),
-                                                 demo_seeds_, &sound, o.only_attack,
-                                                 steering_.get()});
-        if (o.autopilot) {
-            pilot_ = std::make_unique<autopilot>(storage_);
-            // The autopilot steers in place of the arrow keys.
-            session_.set_steering(
-                [this](world& w, const input_frame& in) { return pilot_->next(w, in); });
-        }
-        world_.start();
-        front_.world_began(world_);
+        front_.world_began(stack_.game());
         front_.set_boards(o.boards);
         if (o.watch) front_.watch(*o.watch);
         // A fullscreen or a window asked for on the command line is for this time only.
-        if (fullscreen_ && !session_.options().on(option::fullscreen))
-            session_.set_fullscreen(true, false);
-        if (!fullscreen_ && session_.options().on(option::fullscreen))
-            session_.set_fullscreen(false, false);
+        if (fullscreen_ && !stack_.session().options().on(option::fullscreen))
+            stack_.session().set_fullscreen(true, false);
+        if (!fullscreen_ && stack_.session().options().on(option::fullscreen))
+            stack_.session().set_fullscreen(false, false);
         if (pads_subsystem_) input_.pads().open_all();
         if (!o.input.empty()) script_.emplace(o.input);
         if (o.frame_log) log_.emplace(*o.frame_log);
@@ -116,7 +100,7 @@ class window_game {
         // window closed, a signal, the menu's Quit), and the window's place, if the player
         // moved it or gave it another size.
         if (!going || !*going) {
-            keep_record(world_);
+            keep_record(stack_.game());
             keep_place();
         }
         return going;
@@ -126,16 +110,16 @@ class window_game {
     page_state state() const {
         page_state p;
         p.frames = frames_shown_;
-        p.ticks = session_.ticks();
-        p.paused = session_.paused();
-        p.demo = session_.demo_shown();
+        p.ticks = stack_.session().ticks();
+        p.paused = stack_.session().paused();
+        p.demo = stack_.session().demo_shown();
         p.watching = front_.watching();
-        if (const camera* c = world_.first<camera>()) {
-            p.running = world_.run().on();
+        if (const camera* c = stack_.game().first<camera>()) {
+            p.running = stack_.game().run().on();
             p.seconds = c->seconds;
             p.record = c->record.best;
         }
-        if (const player* m = world_.first<player>()) p.marker = m->angle_offset;
+        if (const player* m = stack_.game().first<player>()) p.marker = m->angle_offset;
         if (watched_) {
             p.watched_score = watched_->score;
             p.watched_as_recorded = watched_->as_recorded;
@@ -145,10 +129,25 @@ class window_game {
 
     // The frame's spare time, until the clock reads `until`: a demo's copy steps ahead.
     void spare_time(std::int64_t until) {
-        session_.work_ahead([until] { return now_ns() < until; });
+        stack_.session().work_ahead([until] { return now_ns() < until; });
     }
 
   private:
+    // The game the window plays: the world on the front's settings and seeds, its cues
+    // through the speakers, and an idle title's demos, their cues through the same speakers.
+    play_plan play_of(const window_options& o, sound_port& sound) {
+        return play_plan{
+            .ports = services{cues_, front_.storage(), front_.seeds()},
+            .cues = cues_,
+            .settings = storage_,
+            .names = names_,
+            .warnings = &std::cerr,
+            .only_attack = o.only_attack,
+            .played = o.played,
+            .autopilot = o.autopilot,
+            .attract = attract_plan{std::make_unique<clock_seed>(o.seed), &sound, steering_.get()}};
+    }
+
     // One frame: it runs the ticks the step clock plans and glides as far as the clock says;
     // false once the window closes or the game quits.
     result<bool> frame_at(std::int64_t start) {
@@ -210,13 +209,14 @@ class window_game {
             if (desk_.take_event(e)) continue;
             if (toggles_fullscreen(e)) {
                 set_fullscreen(!fullscreen_);
-                session_.set_fullscreen(fullscreen_, true);
+                stack_.session().set_fullscreen(fullscreen_, true);
                 continue;
             }
             const vec2 at = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP
                                 ? window_to_display(e.button.x, e.button.y)
                                 : vec2{};
-            if (front_.take_event(e, world_, at, s_.painter.fit(), title_free(), session_.keys()))
+            if (front_.take_event(e, stack_.game(), at, s_.painter.fit(), title_free(),
+                                  stack_.session().keys()))
                 continue;
             input_.handle(e);
         }
@@ -230,8 +230,8 @@ class window_game {
         const auto t = o_.boards ? o_.boards->take_ticket(b) : std::nullopt;
         if (t) {
             seeds_.next(t->seed);
-            world_.start_numbered(0, 1);
-            front_.world_began(world_);
+            stack_.game().start_numbered(0, 1);
+            front_.world_began(stack_.game());
             front_.board_run_began(*t);
             glide_ = frame_glide{};
         } else {
@@ -243,7 +243,7 @@ class window_game {
     // What the boards said, for the title, the run's summary and the Online boards page.
     void follow_boards() {
         front_.follow_boards();
-        session_.set_standing(front_.standing());
+        stack_.session().set_standing(front_.standing());
         boards_page_info info;
         if (boards_port* b = o_.boards) {
             const boards_glance g = b->glance();
@@ -262,21 +262,22 @@ class window_game {
         } else {
             info.status = "The online boards need a data folder";
         }
-        session_.set_boards(std::move(info));
+        stack_.session().set_boards(std::move(info));
     }
 
     // What the Online boards page asked in the tick.
     void follow_boards_page() {
-        const menu_outcome& asked = session_.boards_asked();
+        const menu_outcome& asked = stack_.session().boards_asked();
         boards_port* b = o_.boards;
         if (!b) return;
         if (asked.boards_on) b->turn(*asked.boards_on);
         if (asked.boards_name) {
             if (const std::string why = b->rename(*asked.boards_name); !why.empty())
-                session_.tell("Not a name: " + why + ".");
+                stack_.session().tell("Not a name: " + why + ".");
             else if (b->glance().registered)
-                session_.tell("The server keeps the name it first knew you by; delete your runs "
-                              "to start afresh under this one.");
+                stack_.session().tell(
+                    "The server keeps the name it first knew you by; delete your runs "
+                    "to start afresh under this one.");
         }
         if (asked.boards_made_up_name) b->make_up_name();
         if (asked.boards_delete) b->delete_runs();
@@ -322,7 +323,9 @@ class window_game {
 
     // Whether the title's own keys and links are free: no menu of the session takes them, and
     // no demo plays over the title (the first key or click is the demo's, to leave it).
-    bool title_free() const { return !session_.menus().open() && !session_.demo_shown(); }
+    bool title_free() const {
+        return !stack_.session().menus().open() && !stack_.session().demo_shown();
+    }
 
     // The ticks the clock planned for this frame, none past the last a test asked for, each
     // a step of the world unless the game is paused, or the steps of the replay watched;
@@ -333,12 +336,13 @@ class window_game {
             return true;
         }
         for (int i = 0; i < ticks; ++i) {
-            if (o_.exit_after_steps && session_.ticks() >= o_.exit_after_steps) break;
+            if (o_.exit_after_steps && stack_.session().ticks() >= o_.exit_after_steps) break;
             const tick_input& player =
-                input_.take(session_.scene().view, s_.painter.fit(), pointer_px());
-            const tick_input& given = script_ ? script_->next(session_.ticks() + 1, world_, player,
-                                                              input_.pointer_moved())
-                                              : player;
+                input_.take(stack_.session().scene().view, s_.painter.fit(), pointer_px());
+            const tick_input& given =
+                script_ ? script_->next(stack_.session().ticks() + 1, stack_.game(), player,
+                                        input_.pointer_moved())
+                        : player;
             // A board run chosen on the title starts as the start key would start it.
             const tick_input* taken = &given;
             if (press_start_) {
@@ -351,24 +355,24 @@ class window_game {
             const tick_input& in = *taken;
             // A board chosen on the title: its world begins before this tick steps it.
             if (!front_.stats_shown())
-                front_.answer_title(in, world_, title_free(), session_.keys());
+                front_.answer_title(in, stack_.game(), title_free(), stack_.session().keys());
             if (const auto board = front_.take_board_asked()) begin_board_run(*board);
             // The mouse goes where the script puts the pointer, so the player sees it there.
             if (script_ && script_->placed_pointer())
-                input_.put_pointer(s_.window.get(), session_.scene().view, s_.painter.fit(),
+                input_.put_pointer(s_.window.get(), stack_.session().scene().view, s_.painter.fit(),
                                    {display_w_, display_h_}, in.pointer);
             // Under the Stats page the game stands still, and nothing of it enters the replay;
             // the ticks go on, so an input script and a test's count of ticks go on too.
             if (front_.stats_shown()) {
-                front_.answer_stats(session_.hold_tick(in));
+                front_.answer_stats(stack_.session().hold_tick(in));
                 continue;
             }
             // A paused tick leaves the picture as it was, so nothing glides.
-            glide_.before_step(session_.scene());
-            const bool stepped = session_.tick(in);
-            if (session_.quit_requested()) return false;
+            glide_.before_step(stack_.session().scene());
+            const bool stepped = stack_.session().tick(in);
+            if (stack_.session().quit_requested()) return false;
             // What the world stepped with, after the controls and any autopilot.
-            if (stepped) front_.after_step(world_, session_.last_input());
+            if (stepped) front_.after_step(stack_.game(), stack_.session().last_input());
             follow_music(stepped);
             follow_session();
         }
@@ -381,12 +385,13 @@ class window_game {
         if (!audio_) return;
         music_frame f;
         if (stepped) {
-            f = music_.observe(world_);
-        } else if (world* demo = session_.demo_world(); demo && session_.demo_shown()) {
+            f = music_.observe(stack_.game());
+        } else if (world* demo = stack_.session().demo_world();
+                   demo && stack_.session().demo_shown()) {
             // Each demo's music starts afresh, as its world does.
-            if (demo_music_for_ != session_.attract()->demos_started()) {
+            if (demo_music_for_ != stack_.session().attract()->demos_started()) {
                 demo_music_ = music_director{};
-                demo_music_for_ = session_.attract()->demos_started();
+                demo_music_for_ = stack_.session().attract()->demos_started();
             }
             f = demo_music_.observe(*demo);
         } else {
@@ -422,10 +427,10 @@ class window_game {
         }
         if (v.state() != viewing::done) return;
         if (const replay_verdict* said = v.verdict()) watched_ = *said;
-        front_.stop_watching(world_);
+        front_.stop_watching(stack_.game());
         watch_shown_.reset();
         // The play's pictures glide on from where it stands, not from before the replay.
-        glide_.before_step(session_.scene());
+        glide_.before_step(stack_.session().scene());
     }
 
     // One step of the replay, its music and its picture followed as the play's are, once the
@@ -436,11 +441,10 @@ class window_game {
             watch_shown_.emplace();
             music_for_ = &v;
         }
-        watch_cues_.begin_step(v.game().step_number() + 1);
         v.step();
         music_frame f = watch_music_.observe(v.game());
         if (v.state() == viewing::skipping) return;
-        watch_shown_->present(v.game(), watch_cues_);
+        watch_shown_->present(v.game(), v.cues());
         if (!audio_) return;
         if (v.speed() > 1) f.section = music_section::silent;
         f.step = ++music_steps_;
@@ -455,12 +459,12 @@ class window_game {
                                                                      : v->game().picture();
             v->draw(shown_);
         } else {
-            shown_ = glide_.shown(session_.scene(), between_steps);
-            session_.draw_menus(shown_);
+            shown_ = glide_.shown(stack_.session().scene(), between_steps);
+            stack_.session().draw_menus(shown_);
             // The title's links stand where the view leaves room; clicks find them there too.
-            front_.set_fixed_view(session_.options().on(option::fixed_view));
-            front_.set_device(session_.device());
-            front_.draw(world_, shown_, title_free());
+            front_.set_fixed_view(stack_.session().options().on(option::fixed_view));
+            front_.set_device(stack_.session().device());
+            front_.draw(stack_.game(), shown_, title_free());
         }
         desk_.draw_note(shown_);
         s_.painter.render(shown_, {});
@@ -470,8 +474,9 @@ class window_game {
     // while a run or a replay plays.
     void follow_desktop() {
         const replay_viewer* v = front_.viewer();
-        const bool run = !v && !front_.holding_world() && session_.in_run() && !session_.paused() &&
-                         !session_.menus().open() && !session_.demo_shown();
+        const bool run = !v && !front_.holding_world() && stack_.session().in_run() &&
+                         !stack_.session().paused() && !stack_.session().menus().open() &&
+                         !stack_.session().demo_shown();
         const bool replay = v && v->state() != viewing::done;
         desk_.follow(run, replay);
     }
@@ -485,24 +490,24 @@ class window_game {
     // The tick a test counts to: the replay's step while one plays.
     std::uint64_t ticks_shown() {
         if (replay_viewer* v = front_.viewer()) return v->game().step_number();
-        return session_.ticks();
+        return stack_.session().ticks();
     }
 
     // What the tick asks of the platform: the audio held in a pause, a rumble at a death,
     // the window as the fullscreen option says, the Stats page the menu asked for.
     void follow_session() {
-        if (session_.stats_asked()) front_.open_stats(world_);
+        if (stack_.session().stats_asked()) front_.open_stats(stack_.game());
         follow_boards_page();
-        if (audio_ && session_.paused() != audio_paused_) {
-            audio_paused_ = session_.paused();
+        if (audio_ && stack_.session().paused() != audio_paused_) {
+            audio_paused_ = stack_.session().paused();
             if (audio_paused_)
                 audio_->pause();
             else
                 audio_->resume();
         }
-        if (session_.run_ended()) input_.pads().rumble();
-        if (session_.options().on(option::fullscreen) != fullscreen_)
-            set_fullscreen(session_.options().on(option::fullscreen));
+        if (stack_.session().run_ended()) input_.pads().rumble();
+        if (stack_.session().options().on(option::fullscreen) != fullscreen_)
+            set_fullscreen(stack_.session().options().on(option::fullscreen));
     }
 
     window_session& s_;
@@ -520,14 +525,10 @@ class window_game {
     storage_port& storage_;
     clock_seed seeds_;
     recording_sound cues_; // passes every sound on, and tells the presentation the step's cues
-    recording_sound watch_cues_; // the same for a replay watched
-    game_front front_;
+    game_front front_;     // before the game, whose world keeps its settings and seeds there
     sdl_key_names names_;
-    world world_;
-    std::unique_ptr<autopilot> pilot_;
-    game_session session_;
-    clock_seed demo_seeds_; // the demos' own seeds, apart from the world's
     std::unique_ptr<demo_steering> steering_ = open_demo_steering(); // the web's demo copies
+    play_stack stack_; // after all the game's ports above, which it plays through
     input_collector input_;
     std::optional<window_script> script_;
     display_info display_;
