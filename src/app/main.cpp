@@ -170,16 +170,17 @@ int run_headless_mode(const checked_command_line& c, gyre::headless_options& o,
 }
 
 // Runs the steps and writes the picture of the last tick, as the window would show it.
-int take_screenshot(const checked_command_line& c, const gyre::headless_options& o) {
-    struct last_frame {
+int take_screenshot(const checked_command_line& c, gyre::headless_options& o) {
+    // The picture after every tick, paused or not: the last one is the shot.
+    struct last_frame final : gyre::step_observer {
+        bool after_tick(gyre::world&, const gyre::game_session& s, bool) override {
+            f = s.picture();
+            return true;
+        }
         gyre::frame f;
     } last;
-    gyre::run_headless(
-        o,
-        [](const gyre::game_session& s, void* context) {
-            static_cast<last_frame*>(context)->f = s.picture();
-        },
-        &last);
+    o.observer = &last;
+    gyre::run_headless(o);
     const auto written = gyre::write_screenshot(last.f, c.shot_w, c.shot_h, c.given.screenshot);
     return written ? 0 : run_failure(written.error());
 }

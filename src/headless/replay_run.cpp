@@ -1,51 +1,31 @@
 #include "headless/replay_run.h"
-#include "core/world.h"
-#include "director/launch_field.h"
+#include "headless/observed_loop.h"
 #include "headless/trace.h"
-#include "replay/replay_storage.h"
-#include "scripts/frame_script.h"
+#include "replay/replay_watch.h"
+#include <vector>
 
 namespace gyre {
 
 replay_run_result run_replay_headless(const replay& r, const replay_run_options& o) {
-    recording_sound sound;
-    replay_storage storage(r.stored, o.fallback);
-    fixed_seed seeds(r.seed);
-    world w(services{sound, storage, seeds}, launch_field_builder(practice_of(r), r.played));
-    w.start_numbered(r.steps_before, r.first_id);
-    frame_driver driver(r.events);
-    replay_check check(r);
-    check.world_began(w);
-    if (o.observer) o.observer->world_began(w);
-    std::optional<trace_writer> trace;
-    if (o.trace) trace.emplace(*o.trace, o.trace_entities);
+    replay_watch watch(r, nullptr, o.fallback);
+    std::optional<trace_observer> trace;
+    std::vector<step_observer*> seen;
+    if (o.trace) seen.push_back(&trace.emplace(*o.trace, o.trace_entities));
+    if (o.observer) seen.push_back(o.observer);
     const std::uint64_t steps = o.steps ? o.steps : r.run_last - r.steps_before;
+    const loop_run ran = observe_ticks(
+        steps,
+        [&](std::uint64_t) {
+            watch.step();
+            // Run to the end of the replay's run and no further: the step its run is judged
+            // in, its end or the first that departs from the recording.
+            return tick_done{true, watch.game().quit_requested() || (!o.steps && watch.decided())};
+        },
+        {watch.game(), watch.cues(), nullptr, seen});
     replay_run_result out;
-    vec2 pointer;
-    for (std::uint64_t n = 1; n <= steps; ++n) {
-        const std::uint64_t s = r.steps_before + n;
-        input_frame in;
-        if (s <= r.run_last) {
-            in = driver.next(s);
-            pointer = in.pointer;
-        } else {
-            in.pointer = pointer;
-        }
-        sound.begin_step(s);
-        w.step(in);
-        out.steps_run = n;
-        if (trace) trace->write_step(w, sound);
-        check.after_step(w);
-        if (o.observer && !o.observer->after_step(w, sound)) {
-            out.stopped = true;
-            break;
-        }
-        if (w.quit_requested()) break;
-        // Run to the end of the replay's run and no further: the step its run is judged in,
-        // its end or the first that departs from the recording.
-        if (!o.steps && check.decided()) break;
-    }
-    if (check.decided()) out.verdict = check.verdict();
+    out.steps_run = ran.ticks;
+    out.stopped = ran.stopped_by && ran.stopped_by == o.observer;
+    if (const replay_verdict* v = watch.verdict()) out.verdict = *v;
     return out;
 }
 

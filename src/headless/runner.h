@@ -3,6 +3,7 @@
 #include "attacks/pack.h"
 #include "core/keys.h"
 #include "core/sounds.h"
+#include "headless/observed_loop.h"
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -11,19 +12,6 @@
 #include <vector>
 
 namespace gyre {
-
-class world;
-class game_session;
-
-/// Sees every step of a headless run: the world and the sound the step made.
-class step_observer {
-  public:
-    virtual ~step_observer() = default;
-    /// Called once the world has started, before its first step.
-    virtual void world_began(world&) {}
-    /// Called after each step; false ends the run there.
-    virtual bool after_step(world& w, const recording_sound& sound) = 0;
-};
 
 /// What a headless run is asked to do.
 struct headless_options {
@@ -38,7 +26,7 @@ struct headless_options {
     std::shared_ptr<const pack> played;            ///< the pack played; null for the built-in
     bool autopilot = false;                        ///< the survival search steers the marker
     bool attract = false;                          ///< an idle title plays demos, as in a window
-    step_observer* observer = nullptr;             ///< sees every step, if given
+    step_observer* observer = nullptr;             ///< sees every tick, if given
     std::ostream* errors = nullptr;                ///< where warnings go
     const key_names* names = nullptr;              ///< the names of keys, for the stored controls
 };
@@ -49,10 +37,7 @@ struct headless_result {
     bool stopped = false;        ///< the observer ended the run early
 };
 
-/// Runs the game tick by tick, as the window does, with the input script for the player;
-/// `after_tick` (if given) sees the session after each tick, paused or not.
-headless_result run_headless(const headless_options& o,
-                             void (*after_tick)(const game_session&, void*) = nullptr,
-                             void* context = nullptr);
+/// Runs the game tick by tick, as the window does, with the input script for the player.
+headless_result run_headless(const headless_options& o);
 
 } // namespace gyre

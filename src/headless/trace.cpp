@@ -274,4 +274,19 @@ void trace_writer::write_demo(const world& w, const game_session& s) {
     out_ << o;
 }
 
+bool trace_observer::after_step(world& w, const recording_sound& sound) {
+    writer_.write_step(w, sound);
+    return !out_.bad();
+}
+
+bool trace_observer::after_tick(world& w, const game_session& s, bool stepped) {
+    if (!stepped) {
+        if (s.demo_shown())
+            writer_.write_demo(w, s);
+        else if (!s.quit_requested())
+            writer_.write_paused(w, s);
+    }
+    return !out_.bad();
+}
+
 } // namespace gyre

@@ -1,5 +1,6 @@
 #pragma once
 // The JSON-lines trace of a headless run: one object per tick, a step's or a paused tick's.
+#include "headless/observed_loop.h"
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -28,6 +29,20 @@ class trace_writer {
     std::ostream& out_;
     bool entities_;
     std::string line_;
+};
+
+/// Writes a run's trace as its loop goes: a line per step and, in a game's run, one per tick
+/// that left the world standing; a stream that fails ends the run, which would be for nothing.
+class trace_observer final : public step_observer {
+  public:
+    /// Writes to out; with `entities`, every living entity and its fields too.
+    trace_observer(std::ostream& out, bool entities) : out_(out), writer_(out, entities) {}
+    bool after_step(world& w, const recording_sound& sound) override;
+    bool after_tick(world& w, const game_session& s, bool stepped) override;
+
+  private:
+    std::ostream& out_;
+    trace_writer writer_;
 };
 
 /// A real as JSON: the shortest text that reads back the same, null when not finite.

@@ -1,6 +1,5 @@
 #include "replay/replay_viewer.h"
 #include "core/field.h"
-#include "director/launch_field.h"
 #include "presentation/labels.h"
 #include <algorithm>
 #include <limits>
@@ -16,16 +15,10 @@ overlay_text mark(std::string text, vec2 at, double size, colour tint, text_alig
 } // namespace
 
 replay_viewer::replay_viewer(replay r, sound_port& sound, storage_port* fallback)
-    : replay_(std::move(r)), sound_(sound), storage_(replay_.stored, fallback),
-      seeds_(replay_.seed), world_(services{sound_, storage_, seeds_},
-                                   launch_field_builder(practice_of(replay_), replay_.played)),
-      driver_(replay_.events), check_(replay_) {
-    sound_.mute(true);
-    world_.start_numbered(replay_.steps_before, replay_.first_id);
-    check_.world_began(world_);
+    : replay_(std::move(r)), watch_(replay_, &sound, fallback, true) {
     if (replay_.run_first <= replay_.steps_before + 1) {
         state_ = viewing::playing;
-        sound_.mute(false);
+        watch_.mute(false);
     }
 }
 
@@ -45,28 +38,20 @@ std::uint64_t replay_viewer::steps_for(std::uint64_t due) const {
 
 void replay_viewer::step() {
     if (state_ == viewing::done) return;
-    const std::uint64_t s = world_.step_number() + 1;
-    input_frame in;
-    if (s <= replay_.run_last) {
-        in = driver_.next(s);
-        last_pointer_ = in.pointer;
-    } else {
-        in.pointer = last_pointer_; // let go of everything after the recording's end
-    }
-    world_.step(in);
-    check_.after_step(world_);
-    if (state_ == viewing::skipping && world_.step_number() + 1 >= replay_.run_first) {
+    watch_.step();
+    const world& w = watch_.game();
+    if (state_ == viewing::skipping && w.step_number() + 1 >= replay_.run_first) {
         // The step of the start click plays at the run's speed, with its sound.
         state_ = viewing::playing;
-        sound_.mute(false);
+        watch_.mute(false);
     }
     // Judged, at its end or where it departs from the recording, even before its run.
-    if (state_ != viewing::ended && check_.decided()) {
+    if (state_ != viewing::ended && watch_.decided()) {
         state_ = viewing::ended;
-        sound_.mute(false);
+        watch_.mute(false);
     }
     if (state_ == viewing::ended && ++held_ >= hold_steps) state_ = viewing::done;
-    if (world_.quit_requested()) state_ = viewing::done;
+    if (w.quit_requested()) state_ = viewing::done;
 }
 
 void replay_viewer::draw(frame& f) const {
@@ -76,9 +61,10 @@ void replay_viewer::draw(frame& f) const {
     f.add(overlay_rect{w - 360, 36, 300, 84, black, 0.55, 18});
     f.add(mark("REPLAY", {w - 210, 50}, 52, ink, text_align::centre));
     if (state_ == viewing::skipping) {
-        const double done = static_cast<double>(world_.step_number() - replay_.steps_before) /
-                            static_cast<double>(std::max<std::uint64_t>(
-                                1, replay_.run_first - 1 - replay_.steps_before));
+        const double done =
+            static_cast<double>(watch_.game().step_number() - replay_.steps_before) /
+            static_cast<double>(
+                std::max<std::uint64_t>(1, replay_.run_first - 1 - replay_.steps_before));
         f.add(overlay_rect{w / 2 - 500, h - 200, 1000, 110, black, 0.55, 20});
         f.add(mark("Skipping to the run  " + std::to_string(static_cast<int>(done * 100)) + "%",
                    {w / 2, h - 180}, 56, ink, text_align::centre));

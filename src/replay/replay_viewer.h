@@ -3,11 +3,11 @@
 // at its own speed or two or four times it, and when it ends the verdict shows for a while.
 #include "core/frame.h"
 #include "core/ports.h"
+#include "core/sounds.h"
 #include "core/world.h"
 #include "replay/replay.h"
 #include "replay/replay_check.h"
-#include "replay/replay_storage.h"
-#include "scripts/frame_script.h"
+#include "replay/replay_watch.h"
 
 namespace gyre {
 
@@ -17,26 +17,6 @@ enum class viewing {
     playing,  ///< the run, at the chosen speed
     ended,    ///< the verdict shows while the field plays on idle
     done      ///< time to leave
-};
-
-/// A sound port that passes the world's sounds on, or lets them fall while muted; the volumes
-/// always pass.
-class gated_sound final : public sound_port {
-  public:
-    /// Passes on to `next`.
-    explicit gated_sound(sound_port& next) : next_(next) {}
-    void play(std::string_view name) override {
-        if (!muted_) next_.play(name);
-    }
-    void set_master_volume(double v) override { next_.set_master_volume(v); }
-    void set_music_volume(double v) override { next_.set_music_volume(v); }
-    void set_effects_volume(double v) override { next_.set_effects_volume(v); }
-    /// Mutes or opens the gate.
-    void mute(bool on) { muted_ = on; }
-
-  private:
-    sound_port& next_;
-    bool muted_ = false;
 };
 
 /// A replay's world as it is watched.
@@ -52,7 +32,9 @@ class replay_viewer {
     replay_viewer& operator=(const replay_viewer&) = delete;
 
     /// The world watched.
-    world& game() { return world_; }
+    world& game() { return watch_.game(); }
+    /// The cues of its last step, as they reached the speakers.
+    const recording_sound& cues() const { return watch_.cues(); }
     /// Where the watching stands.
     viewing state() const { return state_; }
     /// Steps to run for `due` steps of real time: everything a frame allows while skipping
@@ -68,7 +50,7 @@ class replay_viewer {
     /// Leaves at once.
     void leave() { state_ = viewing::done; }
     /// The verdict, once the run has ended or the replay has run out.
-    const replay_verdict* verdict() const { return check_.decided() ? &check_.verdict() : nullptr; }
+    const replay_verdict* verdict() const { return watch_.verdict(); }
     /// The replay watched.
     const replay& recording() const { return replay_; }
 
@@ -77,17 +59,11 @@ class replay_viewer {
     void draw(frame& f) const;
 
   private:
-    replay replay_;
-    gated_sound sound_;
-    replay_storage storage_;
-    fixed_seed seeds_;
-    world world_;
-    frame_driver driver_;
-    replay_check check_;
+    replay replay_; // first: the watch reads it
+    replay_watch watch_;
     viewing state_ = viewing::skipping;
     int speed_ = 1;
     int held_ = 0; // steps the verdict has shown
-    vec2 last_pointer_;
 };
 
 } // namespace gyre

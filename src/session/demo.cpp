@@ -1,4 +1,5 @@
 #include "session/demo.h"
+#include "core/cued_step.h"
 #include "director/play_button.h"
 #include "playfield/camera.h"
 #include "settings/keys.h"
@@ -15,8 +16,7 @@ demo_field::demo_field(const demo_start& s, sound_port* to)
 }
 
 void demo_field::step(const input_frame& in) {
-    cues.begin_step(w.step_number() + 1);
-    w.step(in);
+    cued_step(w, cues, in);
     const bool running = w.run().on();
     if (!run_from && running) run_from = w.step_number();
     if (run_from && !hit_at && !running) hit_at = w.step_number();

@@ -1,4 +1,5 @@
 #include "session/session.h"
+#include "core/cued_step.h"
 #include "core/field.h"
 #include "core/world.h"
 #include "menus/view.h"
@@ -250,9 +251,8 @@ bool game_session::tick(const tick_input& raw) {
         return false;
     }
     if (step) {
-        s_.sound.begin_step(s_.game.step_number() + 1);
         last_input_ = steer_ ? steer_(s_.game, step_input) : step_input;
-        s_.game.step(last_input_);
+        cued_step(s_.game, s_.sound, last_input_);
         run_ended_ = s_.game.run().ended_by(run_end::hit);
         view_.present(s_.game, s_.sound, options_);
     }
