@@ -4,6 +4,7 @@
 #include "app/help_format.h"
 #include "app/replay_mode.h"
 #include "attacks/pack_reader.h"
+#include "attacks/pack_verdicts.h"
 #include "core/atomic_file.h"
 #include "core/files.h"
 #include "core/result.h"
@@ -20,6 +21,7 @@
 #include "scripts/input_script.h"
 #include "search/analysis.h"
 #include "search/pack_check.h"
+#include "session/pack_checker.h"
 #include "session/session.h"
 #include "settings/user_folders.h"
 #include "sound/audio_cache.h"
@@ -315,29 +317,24 @@ int check_pack_file(const std::string& file) {
 }
 
 // Whether a pack has passed the check: its verdict as the data folder's packs/verdicts keeps
-// it by content hash, or the check run now (and its pass kept there). A pack that fails is
+// it by content hash, or the check run now (and its verdict kept there). A pack that fails is
 // said, with what has no path, and not played.
 bool pack_passes(const gyre::pack& p, const data_folder& data) {
-    std::filesystem::path kept;
-    if (data.dir) kept = *data.dir / "packs" / "verdicts";
-    if (!kept.empty())
-        if (auto text = gyre::read_bounded_file(kept, 1 << 20, "the pack verdicts"))
-            if (text->find(p.hash + " passed\n") != std::string::npos) return true;
+    std::optional<std::filesystem::path> kept;
+    if (data.dir) kept = gyre::verdicts_file(gyre::packs_folder(*data.dir));
+    if (kept)
+        if (const auto v = gyre::kept_verdict_of(*kept, p.hash); v && v->passed) return true;
     const gyre::pack_verdict v = gyre::check_pack(p, true);
-    if (!v.survivable()) {
+    const bool passed = v.survivable();
+    if (!passed)
         std::cerr << "gyre: the pack " << p.info.id << " does not pass the check:\n"
                   << gyre::verdict_text(v);
-        return false;
-    }
-    if (!kept.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(kept.parent_path(), ec);
-        std::string before;
-        if (auto text = gyre::read_bounded_file(kept, 1 << 20, "the pack verdicts")) before = *text;
-        if (auto written = gyre::atomic_write(kept, before + p.hash + " passed\n"); !written)
+    if (kept)
+        if (auto written = gyre::keep_verdict(
+                *kept, p.hash, {passed, passed ? std::string() : gyre::first_reason(v)});
+            !written)
             std::cerr << "gyre: the pack's verdict is not kept: " << written.error() << "\n";
-    }
-    return true;
+    return passed;
 }
 
 // The program: the command line checked, then its one job.
