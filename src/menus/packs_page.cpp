@@ -25,8 +25,13 @@ overlay_text label(std::string text, vec2 at, double size, colour tint = ink,
     return outlined_text(std::move(text), at, size, tint, align);
 }
 
+// A row's cell, centred on the row's middle.
+overlay_text cell_text(std::string text, vec2 at, double size, colour tint, text_align align) {
+    return outlined_text(std::move(text), at, size, tint, align, text_valign::middle);
+}
+
 overlay_text on_bar(std::string text, vec2 at, double size, text_align align) {
-    overlay_text t = outlined_text(std::move(text), at, size, menu_style::bar_ink, align);
+    overlay_text t = cell_text(std::move(text), at, size, menu_style::bar_ink, align);
     t.outline_width = 0;
     return t;
 }
@@ -143,29 +148,31 @@ void draw_packs_page(const packs_view& v, frame& f) {
         const auto cell = [&](std::string text, double x, double size, colour tone,
                               text_align align) {
             f.add(focused ? on_bar(std::move(text), {x, mid}, size, align)
-                          : label(std::move(text), {x, mid}, size, tone, align));
+                          : cell_text(std::move(text), {x, mid}, size, tone, align));
         };
-        cell(cut(e.name, 30), b.x, 44, ink, text_align::left);
+        cell(cut(e.name, 22), b.x, 42, ink, text_align::left);
         if (!e.author.empty())
-            cell("by " + cut(e.author, 24), b.x + 700, 34, faint, text_align::left);
+            cell("by " + cut(e.author, 24), b.x + 560, 34, faint, text_align::left);
         if (e.state != pack_state::unreadable)
-            cell(std::to_string(e.attacks) + (e.attacks == 1 ? " attack" : " attacks"), b.x + 1180,
+            cell(std::to_string(e.attacks) + (e.attacks == 1 ? " attack" : " attacks"), b.x + 1050,
                  34, faint, text_align::left);
         if (e.state == pack_state::checking) {
             // The check's bar, with its figure beside.
-            const double bx = b.x + 1440, bw = 360, bh = 18;
+            const double bx = b.x + 1290, bw = 150, bh = 18;
             f.add(overlay_rect{bx, mid - bh / 2, bw, bh, bar_track, 1, bh / 2});
             f.add(overlay_rect{bx, mid - bh / 2, bw * std::clamp(e.progress, 0.0, 1.0), bh,
                                bar_fill, 1, bh / 2});
-            cell(state_text(e), bx + bw + 24, 34, faint, text_align::left);
+            cell(std::to_string(static_cast<int>(std::clamp(e.progress, 0.0, 1.0) * 100)) + "%",
+                 bx + bw + 20, 34, faint, text_align::left);
         } else {
             const std::string words = e.state == pack_state::failed       ? "failed"
                                       : e.state == pack_state::unreadable ? "does not read"
                                                                           : state_text(e);
-            cell(words, b.x + 1440, 34, tint_of(e.state), text_align::left);
+            cell(words, b.x + 1290, 34, tint_of(e.state), text_align::left);
         }
-        cell(e.record ? "record " + whole_number_text(*e.record) + " s" : "no record yet",
-             b.x + b.width, 34, faint, text_align::right);
+        if (e.state != pack_state::unreadable)
+            cell(e.record ? "record " + whole_number_text(*e.record) + " s" : "no record yet",
+                 b.x + b.width, 34, faint, text_align::right);
     }
     if (v.first > 0) f.add(label("\u25b2", {cx, rows_top - 34}, 32, faint));
     if (last < rows_of(v))
@@ -173,13 +180,18 @@ void draw_packs_page(const packs_view& v, frame& f) {
 
     // What the focused pack's verdict says, or the note of the last choice.
     std::string line = v.note;
-    if (line.empty() && v.focus >= 0 && v.focus < rows_of(v)) {
+    colour tone = menu_style::note_colour;
+    if (v.focus >= 0 && v.focus < rows_of(v)) {
         const pack_entry& e = v.rows[static_cast<std::size_t>(v.focus)];
-        if (e.state == pack_state::failed || e.state == pack_state::unreadable)
-            line = state_text(e);
+        const bool refused_row = e.state == pack_state::failed || e.state == pack_state::unreadable;
+        if (line.empty() && refused_row) line = state_text(e);
+        if (refused_row) tone = refused;
     }
-    if (line.empty() && !v.problem.empty()) line = "The packs folder cannot be read: " + v.problem;
-    if (!line.empty()) f.add(label(cut(line, 110), {cx, view_height - 230}, 36, refused));
+    if (line.empty() && !v.problem.empty()) {
+        line = "The packs cannot be listed: " + v.problem;
+        tone = refused;
+    }
+    if (!line.empty()) f.add(label(cut(line, 110), {cx, view_height - 230}, 36, tone));
     if (rows_of(v) <= 1 && v.problem.empty())
         f.add(label("No packs of your own yet: a pack is a .gyre-pack file (see docs/packs.md).",
                     {cx, rows_top + 3 * row_h}, 40, faint));

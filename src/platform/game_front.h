@@ -12,6 +12,7 @@
 #include "replay/archive.h"
 #include "replay/play_recorder.h"
 #include "replay/replay_viewer.h"
+#include "session/packs_shelf.h"
 #include "settings/controls.h"
 #include "settings/moves.h"
 #include <SDL.h>
@@ -55,12 +56,24 @@ class game_front {
     void flush();
 
     /// Whether the world stands still: the Stats page shows or a replay plays.
-    bool holding_world() const { return stats_.has_value() || viewer_ != nullptr; }
+    bool holding_world() const { return page_shown() || viewer_ != nullptr; }
     /// Whether the Stats page shows.
     bool stats_shown() const { return stats_.has_value(); }
     /// One tick of the Stats page with the menu moves of its input: a step back (B, Escape,
     /// the pause keys), a choice (A, Enter, the start keys) or a click closes it.
     void answer_stats(const menu_moves& m);
+    /// Whether the Stats page or the Packs page shows.
+    bool page_shown() const { return stats_.has_value() || packs_.has_value(); }
+    /// One tick of the page that shows with the menu moves of its input.
+    void answer_page(const menu_moves& m);
+    /// Opens the Packs page.
+    void open_packs();
+    /// The pack the player chose to play on the Packs page since the last call, if one.
+    std::optional<pack_entry> take_pack_asked() { return std::exchange(pack_asked_, {}); }
+    /// Names the pack played on the title (empty: the built-in game, named by the title).
+    void set_pack_name(std::string name) { pack_name_ = std::move(name); }
+    /// Shows folders under `home` from ~.
+    void set_home(std::optional<std::filesystem::path> home) { home_ = std::move(home); }
     /// The replay being watched, if one is.
     replay_viewer* viewer() { return viewer_.get(); }
     /// Whether a replay is watched.
@@ -75,9 +88,10 @@ class game_front {
     /// a mouse event's place in display pixels; `fit` is where the view shows; `title_free`
     /// whether no menu stands over the title; a key that `keys` binds to an action is the
     /// action's, not the front's. On the free title S or a pad's X opens the Stats page, and
-    /// W or a pad's Y watches the record run. While a replay plays, F or a pad's A speeds it up and
-    /// Escape, a pause key or a pad's B leaves it; under the Stats page every event goes on
-    /// to the ticks, which answer_stats() reads.
+    /// K or a press of a pad's left stick the Packs page, W or a pad's Y watches the record run.
+    /// While a replay plays, F or a pad's A speeds it up and Escape, a pause key or a pad's B
+    /// leaves it; under the Stats page every event goes on to the ticks, which answer_stats()
+    /// reads.
     bool take_event(const SDL_Event& e, world& w, vec2 px, const fit_rect& fit, bool title_free,
                     const controls& keys);
 
@@ -131,6 +145,10 @@ class game_front {
     std::optional<int> best_score_;
     std::optional<title_link> pressed_link_;
     std::optional<stats_view> stats_;
+    std::optional<packs_shelf> packs_;     // the Packs page, while it shows
+    std::optional<pack_entry> pack_asked_; // chosen there, for the window to play
+    std::optional<std::filesystem::path> home_;
+    std::string pack_name_; // the pack played, when not the built-in game
     std::unique_ptr<replay_viewer> viewer_;
     bool watching_best_ = false; // the viewer plays the record run's replay
     std::string note_;

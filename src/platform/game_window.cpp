@@ -91,6 +91,8 @@ class window_game {
         world_.start();
         front_.world_began(world_);
         front_.set_boards(o.boards);
+        front_.set_home(o.home);
+        if (o.played) front_.set_pack_name(o.played->info.name);
         if (o.watch) front_.watch(*o.watch);
         // A fullscreen or a window asked for on the command line is for this time only.
         if (fullscreen_ && !session_.options().on(option::fullscreen))
@@ -121,6 +123,18 @@ class window_game {
         }
         return going;
     }
+
+    // The pack chosen on the Packs page, if one was since the last call: the window plays it.
+    std::optional<pack_entry> take_pack_asked() { return std::exchange(pack_asked_, {}); }
+    // Leaves this game for another pack's: its record and the window's place kept, and what
+    // it has not yet taken of the bed and the fullscreen handed on.
+    std::future<music_bed> leave() {
+        keep_record(world_);
+        keep_place();
+        front_.flush();
+        return std::move(bed_);
+    }
+    bool fullscreen() const { return fullscreen_; }
 
     // What the page may show of the game as it stands.
     page_state state() const {
@@ -350,7 +364,7 @@ class window_game {
             }
             const tick_input& in = *taken;
             // A board chosen on the title: its world begins before this tick steps it.
-            if (!front_.stats_shown())
+            if (!front_.page_shown())
                 front_.answer_title(in, world_, title_free(), session_.keys());
             if (const auto board = front_.take_board_asked()) begin_board_run(*board);
             // The mouse goes where the script puts the pointer, so the player sees it there.
@@ -359,8 +373,13 @@ class window_game {
                                    {display_w_, display_h_}, in.pointer);
             // Under the Stats page the game stands still, and nothing of it enters the replay;
             // the ticks go on, so an input script and a test's count of ticks go on too.
-            if (front_.stats_shown()) {
-                front_.answer_stats(session_.hold_tick(in));
+            if (front_.page_shown()) {
+                front_.answer_page(session_.hold_tick(in));
+                if (front_.page_shown()) continue;
+                if (auto asked = front_.take_pack_asked()) {
+                    pack_asked_ = std::move(asked);
+                    return true; // the window plays it from the next frame on
+                }
                 continue;
             }
             // A paused tick leaves the picture as it was, so nothing glides.
@@ -542,6 +561,7 @@ class window_game {
     int unshown_steps_ = 0;       // ticks run since the last frame presented, in frames not drawn
     std::int64_t idle_until_ = 0; // under a still Stats page, the next frame's soonest start
     bool audio_paused_ = false;
+    std::optional<pack_entry> pack_asked_; // chosen on the Packs page, for the window to play
     bool press_start_ = false; // a board run chosen on the title starts in the next tick
     tick_input started_;       // that tick's input, the start pressed
     std::uint64_t frames_shown_ = 0;
@@ -550,26 +570,67 @@ class window_game {
     int display_h_ = 0;
 };
 
-// The windowed game with all it stands on, handed whole to what drives its frames.
+// The windowed game with all it stands on, handed whole to what drives its frames. A pack
+// chosen on the Packs page is played by a game made afresh for it in the same window, with
+// the settings read again under that pack's records.
 struct window_run final : frame_source {
     window_run(window_options opts, std::unique_ptr<storage_port> kept, window_session opened,
                std::unique_ptr<sdl_audio> device, std::shared_ptr<no_folder_notice> none,
                bool fullscreen, const window_place& place)
         : o(std::move(opts)), storage(std::move(kept)), session(std::move(opened)),
-          audio(std::move(device)),
-          game(session, audio ? static_cast<sound_port&>(*audio) : silence, audio.get(), *storage,
-               std::move(none), o, fullscreen, place) {}
-    std::int64_t next_start(std::int64_t now) override { return game.next_start(now); }
-    result<bool> run_frame(std::int64_t start) override { return game.run_frame(start); }
-    void spare_time(std::int64_t until) override { game.spare_time(until); }
-    page_state state() const override { return game.state(); }
+          audio(std::move(device)), none_(std::move(none)), place_(place) {
+        begin(fullscreen);
+    }
+    std::int64_t next_start(std::int64_t now) override { return game->next_start(now); }
+    result<bool> run_frame(std::int64_t start) override {
+        auto going = game->run_frame(start);
+        if (going && *going)
+            if (auto asked = game->take_pack_asked()) play_pack(std::move(*asked));
+        return going;
+    }
+    void spare_time(std::int64_t until) override { game->spare_time(until); }
+    page_state state() const override { return game->state(); }
+
+    void begin(bool fullscreen) {
+        game = std::make_unique<window_game>(session,
+                                             audio ? static_cast<sound_port&>(*audio) : silence,
+                                             audio.get(), *storage, none_, o, fullscreen, place_);
+    }
+
+    // The chosen pack plays from its title; a replay or script asked for at launch is done.
+    void play_pack(pack_entry chosen) {
+        const std::uint64_t game_ticks = game->state().ticks;
+        o.bed = game->leave();
+        const bool fullscreen = game->fullscreen();
+        place_ = read_window_place(*storage, nullptr);
+        game.reset();
+        o.played = chosen.id == "gyre" ? nullptr : chosen.read;
+        o.only_attack.reset();
+        o.watch.reset();
+        // A script goes on where it was, in the new game's ticks.
+        const std::uint64_t ran = game_ticks;
+        std::vector<script_event> rest;
+        for (script_event e : o.input)
+            if (e.step > ran) {
+                e.step -= ran;
+                rest.push_back(e);
+            }
+        o.input = std::move(rest);
+        if (o.exit_after_steps)
+            o.exit_after_steps =
+                std::max<std::uint64_t>(1, o.exit_after_steps - std::min(o.exit_after_steps, ran));
+        storage = records_of(chosen.id, open_settings(o.data_dir, none_));
+        begin(fullscreen);
+    }
 
     window_options o;
     std::unique_ptr<storage_port> storage;
     window_session session;
     std::unique_ptr<sdl_audio> audio;
     silent_sound silence;
-    window_game game;
+    std::shared_ptr<no_folder_notice> none_;
+    window_place place_;
+    std::unique_ptr<window_game> game;
 };
 
 } // namespace

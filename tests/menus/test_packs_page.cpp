@@ -53,9 +53,9 @@ TEST(packs_page, each_row_shows_name_author_attacks_verdict_and_record) {
     const packs_view v = five_rows();
     frame f;
     draw_packs_page(v, f);
-    for (const char* t : {"Packs", "Gyre", "Fresh", "Busy", "Walled", "Broken", "by someone",
-                          "3 attacks", "passed", "not checked yet", "checking 40%", "failed",
-                          "does not read", "record 61 s", "no record yet"})
+    for (const char* t :
+         {"Packs", "Gyre", "Fresh", "Busy", "Walled", "Broken", "by someone", "3 attacks", "passed",
+          "not checked yet", "40%", "failed", "does not read", "record 61 s", "no record yet"})
         EXPECT_TRUE(says(f, t)) << t;
     EXPECT_TRUE(says(f, "Put packs in ~/.local/share/gyre/packs"));
 }
