@@ -1,0 +1,43 @@
+// The Packs page in a window: a new pack found in the data folder's packs/ is checked beside
+// the game, then chosen, and its run is kept under its own id, with its record apart.
+#include "e2e/support.h"
+#include <gtest/gtest.h>
+
+namespace gyre::testing {
+namespace {
+
+TEST(packs_window, a_new_pack_is_checked_then_played_and_its_run_kept_under_its_id) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const auto dir = temp_dir("packs-window");
+    const auto data = dir / "data";
+    std::filesystem::create_directories(data / "packs");
+    write_file(data / "packs" / "training.gyre-pack",
+               read_file(GYRE_EXAMPLE_PACKS "/training.gyre-pack"));
+    write_file(data / "packs" / "a_broken.gyre-pack", "[pack]\nid = \"broken\"\n");
+    // The page, the third row (the built-in game and the broken pack stand above), its check;
+    // then Return every two seconds: refused while the check runs, then the pack plays, its
+    // title's start key begins a run, and the marker left alone is hit.
+    std::string script = "30 key k down\n31 key k up\n";
+    for (int i = 0; i < 2; ++i)
+        script += std::to_string(40 + 4 * i) + " key down down\n" + std::to_string(42 + 4 * i) +
+                  " key down up\n";
+    script += "60 key return down\n62 key return up\n";
+    for (int t = 180; t < 2000; t += 120)
+        script +=
+            std::to_string(t) + " key return down\n" + std::to_string(t + 2) + " key return up\n";
+    write_file(dir / "script.txt", script);
+    const auto r = run_in_window("--seed 5 --exit-after-steps 2400 --data-dir " + data.string() +
+                                 " --input " + (dir / "script.txt").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(read_file(data / "packs" / "verdicts").find(" passed"), std::string::npos)
+        << "the check's verdict is kept";
+    const std::string history = read_file(data / "history.csv");
+    EXPECT_NE(history.find(",training\n"), std::string::npos) << history;
+    const std::string settings = read_file(data / "gamedata.ini");
+    EXPECT_NE(settings.find("[records]"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("training = "), std::string::npos) << settings;
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace gyre::testing
