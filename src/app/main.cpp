@@ -231,7 +231,7 @@ int replay_offscreen(const checked_command_line& c, const data_folder& data,
                                                               : make_sounds(data));
 }
 
-int play_in_window(const checked_command_line& c, const data_folder& data,
+int play_in_window(const checked_command_line& c, const data_folder& data, bool check_played,
                    std::optional<gyre::replay> replay, std::vector<gyre::script_event> events) {
     gyre::window_options w;
     w.version = GYRE_VERSION;
@@ -253,6 +253,7 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
     w.home = gyre::home_folder(env);
     w.only_attack = c.practice;
     w.played = c.played;
+    w.check_played = check_played;
     w.autopilot = c.given.autopilot;
     w.exit_after_steps = c.given.exit_after;
     w.window_shot = c.given.window_shot;
@@ -323,7 +324,12 @@ bool pack_passes(const gyre::pack& p, const data_folder& data) {
     std::optional<std::filesystem::path> kept;
     if (data.dir) kept = gyre::verdicts_file(gyre::packs_folder(*data.dir));
     if (kept)
-        if (const auto v = gyre::kept_verdict_of(*kept, p.hash); v && v->passed) return true;
+        if (const auto v = gyre::kept_verdict_of(*kept, p.hash)) {
+            if (!v->passed)
+                std::cerr << "gyre: the pack " << p.info.id
+                          << " does not pass the check: " << v->reason << "\n";
+            return v->passed;
+        }
     const gyre::pack_verdict v = gyre::check_pack(p, true);
     const bool passed = v.survivable();
     if (!passed)
@@ -374,10 +380,16 @@ int run_program(int argc, char** argv) {
     if (!given.export_dir.empty()) return export_sound_files(given.export_dir, data);
     if (!given.submit_file.empty())
         return gyre::submit_board_run(given.submit_file, data.dir, given.boards_url);
-    if (checked->played && !pack_passes(*checked->played, data)) return 1;
+    // In a window a pack with no verdict yet is checked beside the game, its bar on the title,
+    // and plays once it passes; everywhere else the check comes first.
+    const bool check_in_window =
+        !offscreen && !replay && checked->played && data.dir &&
+        !gyre::kept_verdict_of(gyre::verdicts_file(gyre::packs_folder(*data.dir)),
+                               checked->played->hash);
+    if (checked->played && !check_in_window && !pack_passes(*checked->played, data)) return 1;
     if (offscreen && replay) return replay_offscreen(*checked, data, *replay);
     if (offscreen) return run_offscreen(*checked, data, std::move(*events), names);
-    return play_in_window(*checked, data, std::move(replay), std::move(*events));
+    return play_in_window(*checked, data, check_in_window, std::move(replay), std::move(*events));
 }
 
 } // namespace

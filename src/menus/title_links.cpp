@@ -75,6 +75,16 @@ void draw_title_links(const title_links_view& v, frame& f) {
     if (!v.pack.empty())
         f.add(outlined_text("Pack: " + v.pack, {left, 96}, 48, ink, text_align::left,
                             text_valign::middle));
+    if (!v.checking.empty()) {
+        // The check of the pack asked for, with its bar: it plays once the check passes.
+        const double p = std::clamp(v.check_progress, 0.0, 1.0);
+        constexpr double bar_w = 560, bar_h = 22, bar_y = 150;
+        f.add(outlined_text("Checking " + v.checking + "\u2026  " +
+                                std::to_string(static_cast<int>(p * 100)) + "%",
+                            {left, 96}, 44, ink, text_align::left, text_valign::middle));
+        f.add(overlay_rect{left, bar_y, bar_w, bar_h, black, 0.5, bar_h / 2});
+        f.add(overlay_rect{left, bar_y, bar_w * p, bar_h, colour{120, 190, 235}, 1, bar_h / 2});
+    }
     for (const link_box& b : links) {
         f.add(b.r);
         const vec2 at{b.r.x + 34, b.r.y + b.r.height / 2};

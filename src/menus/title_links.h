@@ -23,6 +23,8 @@ struct title_links_view {
     bool pad = false;              ///< the keys shown as the pad's buttons
     bool boards = false;           ///< the online boards are on: Daily and All time show
     std::string pack;              ///< the pack played, named in the corner; empty: the game's
+    std::string checking;          ///< a pack being checked before it plays, if one
+    double check_progress = 0;     ///< how far its check has come, from 0 to 1
 };
 
 /// The key shown on the Daily link, and the one on the All time link.

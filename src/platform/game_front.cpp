@@ -124,8 +124,9 @@ void game_front::look_for_best() {
 }
 
 title_links_view game_front::links() const {
-    title_links_view v{best_score_, note_,     fixed_view_, device_ == prompt_device::pad,
-                       false,       pack_name_};
+    title_links_view v{best_score_, note_,      fixed_view_, device_ == prompt_device::pad,
+                       false,       pack_name_, checking_,   check_progress_};
+    if (v.note.empty()) v.note = check_note_;
     if (!boards_ || practice_) return v;
     const boards_glance g = boards_->glance();
     v.boards = g.enabled;

@@ -70,6 +70,16 @@ class game_front {
     void open_packs();
     /// The pack the player chose to play on the Packs page since the last call, if one.
     std::optional<pack_entry> take_pack_asked() { return std::exchange(pack_asked_, {}); }
+    /// Shows on the title the check of a pack asked for, this far on (0 to 1).
+    void show_check(std::string name, double progress) {
+        checking_ = std::move(name);
+        check_progress_ = progress;
+    }
+    /// The check shown ended; `note`, if any, says on the title why the pack does not play.
+    void check_ended(std::string note) {
+        checking_.clear();
+        check_note_ = std::move(note);
+    }
     /// Names the pack played on the title (empty: the built-in game, named by the title).
     void set_pack_name(std::string name) { pack_name_ = std::move(name); }
     /// Shows folders under `home` from ~.
@@ -149,6 +159,9 @@ class game_front {
     std::optional<pack_entry> pack_asked_; // chosen there, for the window to play
     std::optional<std::filesystem::path> home_;
     std::string pack_name_; // the pack played, when not the built-in game
+    std::string checking_;  // the pack asked for, being checked
+    double check_progress_ = 0;
+    std::string check_note_; // why the pack asked for does not play
     std::unique_ptr<replay_viewer> viewer_;
     bool watching_best_ = false; // the viewer plays the record run's replay
     std::string note_;

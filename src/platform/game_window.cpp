@@ -1,6 +1,8 @@
 #include "platform/game_window.h"
 #include "attacks/catalogue.h"
+#include "attacks/pack_verdicts.h"
 #include "core/field.h"
+#include "core/warning.h"
 #include "core/world.h"
 #include "director/launch_field.h"
 #include "headless/window_script.h"
@@ -23,6 +25,7 @@
 #include "presentation/blend.h"
 #include "replay/replay_check.h"
 #include "search/autopilot.h"
+#include "session/pack_checker.h"
 #include "session/session.h"
 #include "settings/options.h"
 #include "settings/pack_records.h"
@@ -135,6 +138,16 @@ class window_game {
         return std::move(bed_);
     }
     bool fullscreen() const { return fullscreen_; }
+    // Whether the title stands free: no run, no page, no replay over it.
+    bool title_free_now() {
+        return title_free() && title_showing(world_) && !front_.page_shown() && !front_.watching();
+    }
+    // The check of a pack asked for, on the title.
+    void show_check(std::string name, double progress) {
+        front_.show_check(std::move(name), progress);
+    }
+    // The check shown ended, with why the pack does not play, if it does not.
+    void check_ended(std::string note) { front_.check_ended(std::move(note)); }
 
     // What the page may show of the game as it stands.
     page_state state() const {
@@ -579,13 +592,24 @@ struct window_run final : frame_source {
                bool fullscreen, const window_place& place)
         : o(std::move(opts)), storage(std::move(kept)), session(std::move(opened)),
           audio(std::move(device)), none_(std::move(none)), place_(place) {
+        // A pack with no verdict yet: the built-in game's title shows while it is checked.
+        if (o.check_played && o.played) {
+            pending_ = std::make_unique<pack_checker>(
+                o.played, o.data_dir ? std::optional(verdicts_file(packs_folder(*o.data_dir)))
+                                     : std::nullopt);
+            pending_attack_ = std::exchange(o.only_attack, std::nullopt);
+            o.played = nullptr;
+            storage = open_settings(o.data_dir, none_);
+        }
         begin(fullscreen);
     }
     std::int64_t next_start(std::int64_t now) override { return game->next_start(now); }
     result<bool> run_frame(std::int64_t start) override {
         auto going = game->run_frame(start);
-        if (going && *going)
+        if (going && *going) {
             if (auto asked = game->take_pack_asked()) play_pack(std::move(*asked));
+            if (pending_) follow_check();
+        }
         return going;
     }
     void spare_time(std::int64_t until) override { game->spare_time(until); }
@@ -597,15 +621,39 @@ struct window_run final : frame_source {
                                              audio.get(), *storage, none_, o, fullscreen, place_);
     }
 
+    // The check of the pack asked for: its bar on the title, then the pack plays, once the
+    // title is free, or the title says why it does not.
+    void follow_check() {
+        const pack& p = *pending_->checked();
+        if (!pending_->done()) {
+            game->show_check(p.info.name, pending_->progress());
+            return;
+        }
+        const auto v = pending_->verdict();
+        if (v && v->passed && !game->title_free_now()) return;
+        if (v && v->passed) {
+            pack_entry e;
+            e.id = p.info.id;
+            e.read = pending_->checked();
+            pending_.reset();
+            play_pack(std::move(e), std::exchange(pending_attack_, std::nullopt));
+            return;
+        }
+        const std::string why = v ? v->reason : std::string("its check was stopped");
+        game->check_ended(p.info.name + " cannot be played: " + why);
+        warn("the pack " + p.info.id + " does not pass the check: " + why);
+        pending_.reset();
+    }
+
     // The chosen pack plays from its title; a replay or script asked for at launch is done.
-    void play_pack(pack_entry chosen) {
+    void play_pack(pack_entry chosen, std::optional<std::string> only_attack = std::nullopt) {
         const std::uint64_t game_ticks = game->state().ticks;
         o.bed = game->leave();
         const bool fullscreen = game->fullscreen();
         place_ = read_window_place(*storage, nullptr);
         game.reset();
         o.played = chosen.id == "gyre" ? nullptr : chosen.read;
-        o.only_attack.reset();
+        o.only_attack = std::move(only_attack);
         o.watch.reset();
         // A script goes on where it was, in the new game's ticks.
         const std::uint64_t ran = game_ticks;
@@ -630,6 +678,8 @@ struct window_run final : frame_source {
     silent_sound silence;
     std::shared_ptr<no_folder_notice> none_;
     window_place place_;
+    std::unique_ptr<pack_checker> pending_;     // the check of the pack asked for, if under way
+    std::optional<std::string> pending_attack_; // its attack to practise, once it plays
     std::unique_ptr<window_game> game;
 };
 

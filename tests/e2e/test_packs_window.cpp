@@ -39,5 +39,48 @@ TEST(packs_window, a_new_pack_is_checked_then_played_and_its_run_kept_under_its_
     std::filesystem::remove_all(dir);
 }
 
+// A pack of one ringed attack: a gap of twelve degrees passes, a full ring does not.
+std::string ring_pack(const std::string& list) {
+    return "[pack]\nid = \"ring_test\"\nname = \"Ring test\"\nversion = \"1\"\n"
+           "author = \"tests\"\nformat = 1\n[director]\nheartbeat = \"beat\"\n"
+           "[[director.phase]]\nfrom = 0\nattacks = [\"ring\"]\n[[attack]]\nname = \"beat\"\n"
+           "moments = [{ at = 0, do = [\"particle\"] }]\n[[attack]]\nname = \"ring\"\n"
+           "moments = [{ at = 0, do = [{ ring = " +
+           list + ", speed = 4, aim = \"marker\" }] }]\n";
+}
+
+TEST(packs_window, a_pack_asked_for_is_checked_in_the_window_then_plays_or_says_why_not) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const struct {
+        const char* name;
+        std::string list;
+        const char* kept;
+    } cases[] = {{"gap", "{ start = -180, step = 0.5, end = 180, skip = [[-6, 6]] }", " passed\n"},
+                 {"full", "[0, 0.5]", " failed unsurvivable: ring from start angle "}};
+    const auto dir = temp_dir("packs-window-asked");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto data = dir / c.name;
+        std::filesystem::create_directories(data);
+        const auto file = dir / (std::string(c.name) + ".gyre-pack");
+        write_file(file, ring_pack(c.list));
+        // The window opens at once, the check beside it; the run ends once the check has.
+        const auto r = run_in_window("--exit-after-steps 480 --data-dir " + data.string() +
+                                     " --pack " + file.string());
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(read_file(data / "packs" / "verdicts").find(c.kept), std::string::npos);
+        // Once refused, the pack is refused at once from its kept verdict.
+        if (std::string(c.name) == "full") {
+            EXPECT_NE(r.output.find("does not pass the check"), std::string::npos) << r.output;
+            const auto again = run_in_window("--exit-after-steps 30 --data-dir " + data.string() +
+                                             " --pack " + file.string());
+            EXPECT_EQ(again.status, 1) << again.output;
+            EXPECT_NE(again.output.find("ring from start angle"), std::string::npos)
+                << again.output;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
 } // namespace gyre::testing
