@@ -13,7 +13,7 @@ namespace gyre {
 class world;
 
 /// What a link of the title leads to.
-enum class title_link { watch, stats, packs, daily, all_time };
+enum class title_link { watch, stats, packs, practice, daily, all_time };
 
 /// What the links show.
 struct title_links_view {
@@ -37,6 +37,8 @@ inline constexpr const char* daily_pad_label = "LB";
 inline constexpr const char* all_time_pad_label = "RB";
 /// The pad's button for the Packs link, a press of the left stick.
 inline constexpr const char* packs_pad_label = "LS";
+/// The pad's button for the Practice link, a press of the right stick.
+inline constexpr const char* practice_pad_label = "RS";
 
 /// Whether the title screen shows: a play button stands and no run's clock is running.
 bool title_showing(world& w);

@@ -3,6 +3,7 @@
 #include "core/threads.h"
 #include "core/warning.h"
 #include "core/world.h"
+#include "director/evilsphere.h"
 #include "director/sound_option.h"
 #include "playfield/camera.h"
 #include "settings/keys.h"
@@ -59,6 +60,7 @@ game_front::game_front(const std::optional<run_folders>& folders,
                        std::optional<std::string> only_attack, storage_port& storage,
                        seed_port& seeds, sound_port& sound)
     : folders_(folders), settings_(storage), sound_(sound), practice_(only_attack.has_value()),
+      only_attack_(only_attack),
       recorder_(std::move(version), std::move(only_attack), storage, seeds),
       archive_(folders, std::move(none), std::cerr) {
     look_for_best();
@@ -172,6 +174,7 @@ void game_front::answer_title(const tick_input& in, world& w, bool title_free,
     // (or a press of the pad's left stick) the Packs page.
     if (own('s')) open_stats(w);
     if ((own('k') || in.pad_was_pressed(pad_button::leftstick)) && !page_shown()) open_packs();
+    if ((own('t') || in.pad_was_pressed(pad_button::rightstick)) && !page_shown()) open_practice(w);
     if (!links().boards) return;
     // The boards' runs: keys 1 and 2 (unless the player gave them to an action), or the pad's
     // left and right bumpers; an input script's keys come this way too.
@@ -253,9 +256,30 @@ void game_front::open_packs() {
                    home_);
 }
 
+void game_front::open_practice(world& w) {
+    const evilsphere* s = w.first<evilsphere>();
+    const pack& p = s ? s->played() : *builtin_pack();
+    practice_view v;
+    v.pack = p.info.name.empty() ? p.info.id : p.info.name;
+    for (const attack* a : p.playable()) v.attacks.push_back(a->name);
+    v.now = only_attack_;
+    if (v.now)
+        if (const auto at = std::find(v.attacks.begin(), v.attacks.end(), *v.now);
+            at != v.attacks.end())
+            v.focus = static_cast<int>(at - v.attacks.begin());
+    practice_page_ = std::move(v);
+}
+
 void game_front::answer_page(const menu_moves& m) {
     if (stats_) {
         answer_stats(m);
+        return;
+    }
+    if (practice_page_) {
+        const practice_answer a = answer_practice_page(*practice_page_, m);
+        if (a.practise)
+            practice_asked_ = practice_page_->attacks[static_cast<std::size_t>(*a.practise)];
+        if (a.back || a.practise) practice_page_.reset();
         return;
     }
     if (!packs_) return;
@@ -346,6 +370,10 @@ bool game_front::take_event(const SDL_Event& e, world& w, vec2 px, const fit_rec
         open_packs();
         return true;
     }
+    if (own(SDLK_t) || pad_down(e, SDL_CONTROLLER_BUTTON_RIGHTSTICK)) {
+        open_practice(w);
+        return true;
+    }
     if ((own(SDLK_w) || pad_down(e, SDL_CONTROLLER_BUTTON_Y)) && best_score_) {
         watch_best();
         return true;
@@ -364,6 +392,7 @@ bool game_front::take_event(const SDL_Event& e, world& w, vec2 px, const fit_rec
     if (at == pressed) {
         if (pressed == title_link::stats) open_stats(w);
         if (pressed == title_link::packs) open_packs();
+        if (pressed == title_link::practice) open_practice(w);
         if (pressed == title_link::watch) watch_best();
         if (pressed == title_link::daily) board_asked_ = board_for::daily;
         if (pressed == title_link::all_time) board_asked_ = board_for::all_time;
@@ -376,6 +405,8 @@ void game_front::draw(world& w, frame& f, bool title_free) const {
         draw_stats_page(*stats_, f);
     else if (packs_)
         packs_->draw(f);
+    else if (practice_page_)
+        draw_practice_page(*practice_page_, f);
     else if (title_free && title_showing(w))
         draw_title_links(links(), f);
 }

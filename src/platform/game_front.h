@@ -6,6 +6,7 @@
 #include "core/ports.h"
 #include "core/tick_input.h"
 #include "menus/boards_port.h"
+#include "menus/practice_page.h"
 #include "menus/stats_page.h"
 #include "menus/title_links.h"
 #include "presentation/pad_glyphs.h"
@@ -63,11 +64,17 @@ class game_front {
     /// the pause keys), a choice (A, Enter, the start keys) or a click closes it.
     void answer_stats(const menu_moves& m);
     /// Whether the Stats page or the Packs page shows.
-    bool page_shown() const { return stats_.has_value() || packs_.has_value(); }
+    bool page_shown() const {
+        return stats_.has_value() || packs_.has_value() || practice_page_.has_value();
+    }
     /// One tick of the page that shows with the menu moves of its input.
     void answer_page(const menu_moves& m);
     /// Opens the Packs page.
     void open_packs();
+    /// Opens the Practice page over the attacks of the pack `w` plays.
+    void open_practice(world& w);
+    /// The attack the player chose on the Practice page since the last call, if one.
+    std::optional<std::string> take_practice_asked() { return std::exchange(practice_asked_, {}); }
     /// The pack the player chose to play on the Packs page since the last call, if one.
     std::optional<pack_entry> take_pack_asked() { return std::exchange(pack_asked_, {}); }
     /// Shows on the title the check of a pack asked for, this far on (0 to 1).
@@ -147,7 +154,8 @@ class game_front {
     std::optional<run_folders> folders_;
     storage_port& settings_;
     sound_port& sound_;
-    bool practice_ = false; // practice mode: no board runs
+    bool practice_ = false;                  // practice mode: no board runs
+    std::optional<std::string> only_attack_; // the attack practised now, if any
     play_recorder recorder_;
     play_archive archive_;
     std::future<void> writing_; // the files of the last run that ended, being written
@@ -155,8 +163,10 @@ class game_front {
     std::optional<int> best_score_;
     std::optional<title_link> pressed_link_;
     std::optional<stats_view> stats_;
-    std::optional<packs_shelf> packs_;     // the Packs page, while it shows
-    std::optional<pack_entry> pack_asked_; // chosen there, for the window to play
+    std::optional<packs_shelf> packs_;           // the Packs page, while it shows
+    std::optional<pack_entry> pack_asked_;       // chosen there, for the window to play
+    std::optional<practice_view> practice_page_; // the Practice page, while it shows
+    std::optional<std::string> practice_asked_;  // chosen there, for the window to practise
     std::optional<std::filesystem::path> home_;
     std::string pack_name_; // the pack played, when not the built-in game
     std::string checking_;  // the pack asked for, being checked

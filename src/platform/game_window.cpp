@@ -129,6 +129,8 @@ class window_game {
 
     // The pack chosen on the Packs page, if one was since the last call: the window plays it.
     std::optional<pack_entry> take_pack_asked() { return std::exchange(pack_asked_, {}); }
+    // The attack chosen on the Practice page, if one was since the last call.
+    std::optional<std::string> take_practice_asked() { return std::exchange(practice_asked_, {}); }
     // Leaves this game for another pack's: its record and the window's place kept, and what
     // it has not yet taken of the bed and the fullscreen handed on.
     std::future<music_bed> leave() {
@@ -389,6 +391,10 @@ class window_game {
             if (front_.page_shown()) {
                 front_.answer_page(session_.hold_tick(in));
                 if (front_.page_shown()) continue;
+                if (auto practise = front_.take_practice_asked()) {
+                    practice_asked_ = std::move(practise);
+                    return true; // the window practises it from the next frame on
+                }
                 if (auto asked = front_.take_pack_asked()) {
                     pack_asked_ = std::move(asked);
                     return true; // the window plays it from the next frame on
@@ -574,7 +580,8 @@ class window_game {
     int unshown_steps_ = 0;       // ticks run since the last frame presented, in frames not drawn
     std::int64_t idle_until_ = 0; // under a still Stats page, the next frame's soonest start
     bool audio_paused_ = false;
-    std::optional<pack_entry> pack_asked_; // chosen on the Packs page, for the window to play
+    std::optional<pack_entry> pack_asked_;      // chosen on the Packs page, for the window to play
+    std::optional<std::string> practice_asked_; // chosen on the Practice page, to practise
     bool press_start_ = false; // a board run chosen on the title starts in the next tick
     tick_input started_;       // that tick's input, the start pressed
     std::uint64_t frames_shown_ = 0;
@@ -608,6 +615,13 @@ struct window_run final : frame_source {
         auto going = game->run_frame(start);
         if (going && *going) {
             if (auto asked = game->take_pack_asked()) play_pack(std::move(*asked));
+            // An attack to practise: the pack played now, afresh, drawing that attack alone.
+            if (auto practise = game->take_practice_asked()) {
+                pack_entry same;
+                same.id = o.played ? o.played->info.id : "gyre";
+                same.read = o.played;
+                play_pack(std::move(same), std::move(practise));
+            }
             if (pending_) follow_check();
         }
         return going;

@@ -2,6 +2,9 @@
 // the game, then chosen, and its run is kept under its own id, with its record apart.
 #include "e2e/support.h"
 #include <gtest/gtest.h>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 namespace gyre::testing {
 namespace {
@@ -36,6 +39,45 @@ TEST(packs_window, a_new_pack_is_checked_then_played_and_its_run_kept_under_its_
     const std::string settings = read_file(data / "gamedata.ini");
     EXPECT_NE(settings.find("[records]"), std::string::npos) << settings;
     EXPECT_NE(settings.find("training = "), std::string::npos) << settings;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(packs_window, the_practice_page_practises_the_attack_chosen) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    // An attack past the first whose field hits a marker left alone, so the run ends.
+    const auto table = run_gyre("--analyse-attacks");
+    ASSERT_EQ(table.status, 0) << table.output;
+    std::istringstream rows(table.output);
+    std::vector<std::pair<std::string, bool>> attacks; // name, hits a still marker
+    std::string line;
+    std::getline(rows, line); // the heading
+    while (std::getline(rows, line))
+        if (!line.empty())
+            attacks.emplace_back(line.substr(0, line.find(' ')),
+                                 line.find("never") == std::string::npos);
+    int chosen = -1;
+    for (std::size_t i = 1; i < attacks.size() && chosen < 0; ++i)
+        if (attacks[i].second) chosen = static_cast<int>(i);
+    ASSERT_GT(chosen, 0) << table.output;
+    const auto dir = temp_dir("practice-window");
+    // The page, that attack, then the start key: the run draws that attack alone.
+    std::string script = "30 key t down\n31 key t up\n";
+    for (int i = 0; i < chosen; ++i)
+        script += std::to_string(40 + 2 * i) + " key down down\n" + std::to_string(41 + 2 * i) +
+                  " key down up\n";
+    script += "100 key return down\n101 key return up\n140 key return down\n141 key return up\n";
+    write_file(dir / "script.txt", script);
+    const auto r = run_in_window("--seed 4 --exit-after-steps 1500 --data-dir " + dir.string() +
+                                 " --input " + (dir / "script.txt").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string history = read_file(dir / "history.csv");
+    const std::string& name = attacks[static_cast<std::size_t>(chosen)].first;
+    EXPECT_NE(history.find("," + name + ","), std::string::npos) << history;
+    for (const auto& [other, hits] : attacks) {
+        if (other != name) {
+            EXPECT_EQ(history.find("," + other + ","), std::string::npos) << history;
+        }
+    }
     std::filesystem::remove_all(dir);
 }
 
