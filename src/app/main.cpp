@@ -254,6 +254,7 @@ int play_in_window(const checked_command_line& c, const data_folder& data, bool 
     w.only_attack = c.practice;
     w.played = c.played;
     w.check_played = check_played;
+    if (c.played && !c.given.pack_file.empty()) w.pack_file = c.given.pack_file;
     w.autopilot = c.given.autopilot;
     w.exit_after_steps = c.given.exit_after;
     w.window_shot = c.given.window_shot;

@@ -275,6 +275,10 @@ void game_front::answer_page(const menu_moves& m) {
         answer_stats(m);
         return;
     }
+    if (reload_refused_) {
+        if (m.back || m.accept || m.release) reload_refused_.reset();
+        return;
+    }
     if (practice_page_) {
         const practice_answer a = answer_practice_page(*practice_page_, m);
         if (a.practise)
@@ -401,7 +405,9 @@ bool game_front::take_event(const SDL_Event& e, world& w, vec2 px, const fit_rec
 }
 
 void game_front::draw(world& w, frame& f, bool title_free) const {
-    if (stats_)
+    if (reload_refused_)
+        draw_reload_notice(reload_refused_->first, reload_refused_->second, f);
+    else if (stats_)
         draw_stats_page(*stats_, f);
     else if (packs_)
         packs_->draw(f);

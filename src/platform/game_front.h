@@ -7,6 +7,7 @@
 #include "core/tick_input.h"
 #include "menus/boards_port.h"
 #include "menus/practice_page.h"
+#include "menus/reload_notice.h"
 #include "menus/stats_page.h"
 #include "menus/title_links.h"
 #include "presentation/pad_glyphs.h"
@@ -65,12 +66,19 @@ class game_front {
     void answer_stats(const menu_moves& m);
     /// Whether the Stats page or the Packs page shows.
     bool page_shown() const {
-        return stats_.has_value() || packs_.has_value() || practice_page_.has_value();
+        return stats_.has_value() || packs_.has_value() || practice_page_.has_value() ||
+               reload_refused_.has_value();
     }
     /// One tick of the page that shows with the menu moves of its input.
     void answer_page(const menu_moves& m);
     /// Opens the Packs page.
     void open_packs();
+    /// Shows over the paused field why the practised pack's file, saved again, does not reload.
+    void show_reload_refused(std::string file, std::vector<std::string> errors) {
+        reload_refused_.emplace(std::move(file), std::move(errors));
+    }
+    /// Whether that notice shows.
+    bool reload_refused() const { return reload_refused_.has_value(); }
     /// Opens the Practice page over the attacks of the pack `w` plays.
     void open_practice(world& w);
     /// The attack the player chose on the Practice page since the last call, if one.
@@ -163,8 +171,9 @@ class game_front {
     std::optional<int> best_score_;
     std::optional<title_link> pressed_link_;
     std::optional<stats_view> stats_;
-    std::optional<packs_shelf> packs_;           // the Packs page, while it shows
-    std::optional<pack_entry> pack_asked_;       // chosen there, for the window to play
+    std::optional<packs_shelf> packs_;     // the Packs page, while it shows
+    std::optional<pack_entry> pack_asked_; // chosen there, for the window to play
+    std::optional<std::pair<std::string, std::vector<std::string>>> reload_refused_;
     std::optional<practice_view> practice_page_; // the Practice page, while it shows
     std::optional<std::string> practice_asked_;  // chosen there, for the window to practise
     std::optional<std::filesystem::path> home_;

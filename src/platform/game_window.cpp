@@ -26,6 +26,7 @@
 #include "replay/replay_check.h"
 #include "search/autopilot.h"
 #include "session/pack_checker.h"
+#include "session/pack_watch.h"
 #include "session/session.h"
 #include "settings/options.h"
 #include "settings/pack_records.h"
@@ -143,6 +144,10 @@ class window_game {
     // Whether the title stands free: no run, no page, no replay over it.
     bool title_free_now() {
         return title_free() && title_showing(world_) && !front_.page_shown() && !front_.watching();
+    }
+    // Why the practised pack, saved again, does not reload, over the paused field.
+    void show_reload_refused(std::string file, std::vector<std::string> errors) {
+        front_.show_reload_refused(std::move(file), std::move(errors));
     }
     // The check of a pack asked for, on the title.
     void show_check(std::string name, double progress) {
@@ -623,6 +628,7 @@ struct window_run final : frame_source {
                 play_pack(std::move(same), std::move(practise));
             }
             if (pending_) follow_check();
+            if (watch_) follow_watch();
         }
         return going;
     }
@@ -630,9 +636,31 @@ struct window_run final : frame_source {
     page_state state() const override { return game->state(); }
 
     void begin(bool fullscreen) {
+        watch_.reset();
+        if (o.only_attack && o.played && o.pack_file)
+            watch_ = std::make_unique<pack_watch>(*o.pack_file, *o.only_attack, o.played->hash);
         game = std::make_unique<window_game>(session,
                                              audio ? static_cast<sound_port&>(*audio) : silence,
                                              audio.get(), *storage, none_, o, fullscreen, place_);
+    }
+
+    // A saved change of the practised pack: its new version practised afresh, or its errors
+    // over the paused field while the last good version plays on.
+    void follow_watch() {
+        auto got = watch_->take();
+        if (!got) return;
+        const std::string name = watch_->file().filename().string();
+        if (!got->read) {
+            for (const std::string& e : got->errors) warn(name + " does not reload: " + e);
+            game->show_reload_refused(name, std::move(got->errors));
+            return;
+        }
+        warn(name + " reloaded: practising " + *o.only_attack + " again");
+        pack_entry e;
+        e.id = got->read->info.id;
+        e.read = got->read;
+        e.file = watch_->file();
+        play_pack(std::move(e), o.only_attack);
     }
 
     // The check of the pack asked for: its bar on the title, then the pack plays, once the
@@ -667,6 +695,12 @@ struct window_run final : frame_source {
         place_ = read_window_place(*storage, nullptr);
         game.reset();
         o.played = chosen.id == "gyre" ? nullptr : chosen.read;
+        // The file a saved change reloads from: the chosen pack's, else the same pack's as
+        // before.
+        if (!chosen.file.empty())
+            o.pack_file = chosen.file;
+        else if (!o.played)
+            o.pack_file.reset();
         o.only_attack = std::move(only_attack);
         o.watch.reset();
         // A script goes on where it was, in the new game's ticks.
@@ -693,6 +727,7 @@ struct window_run final : frame_source {
     std::shared_ptr<no_folder_notice> none_;
     window_place place_;
     std::unique_ptr<pack_checker> pending_;     // the check of the pack asked for, if under way
+    std::unique_ptr<pack_watch> watch_;         // the practised pack's file, watched
     std::optional<std::string> pending_attack_; // its attack to practise, once it plays
     std::unique_ptr<window_game> game;
 };

@@ -35,6 +35,9 @@ struct window_options {
     /// The pack played has no verdict yet: the built-in game's title shows while it is
     /// checked, with a bar, and the pack plays once it passes.
     bool check_played = false;
+    /// The file of the pack played, when it has one: practising one of its attacks, a saved
+    /// change reloads it.
+    std::optional<std::filesystem::path> pack_file;
     bool autopilot = false;      ///< the survival search steers the marker
     std::string version;         ///< the game's version, written into replays
     std::optional<replay> watch; ///< a replay to watch instead of playing
