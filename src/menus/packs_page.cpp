@@ -1,5 +1,6 @@
 #include "menus/packs_page.h"
 #include "core/field.h"
+#include "menus/list_scroll.h"
 #include "menus/style.h"
 #include "playfield/run_record.h"
 #include "presentation/labels.h"
@@ -46,10 +47,7 @@ int rows_of(const packs_view& v) {
 
 // The focus always in sight: the list scrolls to it.
 void follow_focus(packs_view& v) {
-    v.focus = std::clamp(v.focus, 0, std::max(0, rows_of(v) - 1));
-    if (v.focus < v.first) v.first = v.focus;
-    if (v.focus >= v.first + packs_rows_shown) v.first = v.focus - packs_rows_shown + 1;
-    v.first = std::clamp(v.first, 0, std::max(0, rows_of(v) - packs_rows_shown));
+    keep_in_sight(v.focus, v.first, rows_of(v), packs_rows_shown);
 }
 
 // A state's words cut to fit beside the other columns.

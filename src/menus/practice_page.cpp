@@ -1,5 +1,6 @@
 #include "menus/practice_page.h"
 #include "core/field.h"
+#include "menus/list_scroll.h"
 #include "menus/style.h"
 #include "presentation/labels.h"
 #include "presentation/screen_layout.h"
@@ -21,10 +22,7 @@ int rows_of(const practice_view& v) {
 }
 
 void follow_focus(practice_view& v) {
-    v.focus = std::clamp(v.focus, 0, std::max(0, rows_of(v) - 1));
-    if (v.focus < v.first) v.first = v.focus;
-    if (v.focus >= v.first + practice_rows_shown) v.first = v.focus - practice_rows_shown + 1;
-    v.first = std::clamp(v.first, 0, std::max(0, rows_of(v) - practice_rows_shown));
+    keep_in_sight(v.focus, v.first, rows_of(v), practice_rows_shown);
 }
 
 } // namespace

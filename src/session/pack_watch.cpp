@@ -59,9 +59,9 @@ pack_watch::~pack_watch() {
     if (thread_.joinable()) thread_.join();
 }
 
-std::optional<pack_watch::stamp> pack_watch::look() const {
+std::optional<pack_stamp> pack_watch::look() const {
     std::error_code ec;
-    stamp s;
+    pack_stamp s;
     s.time = std::filesystem::last_write_time(file_, ec);
     if (ec) return std::nullopt;
     s.size = std::filesystem::file_size(file_, ec);

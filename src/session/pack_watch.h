@@ -29,6 +29,13 @@ inline constexpr std::size_t reload_errors_shown = 6;
 /// Reads a changed pack and proves the practised attack alone: the new version, or why not.
 pack_reload reload_pack(const std::filesystem::path& file, const std::string& attack);
 
+/// What a pack file looked like when last read: its time, size and content hash.
+struct pack_stamp {
+    std::filesystem::file_time_type time{}; ///< its last write
+    std::uintmax_t size = 0;                ///< its size in bytes
+    std::string hash;                       ///< its content hash
+};
+
 /// A pack file watched while one of its attacks is practised.
 class pack_watch {
   public:
@@ -49,20 +56,13 @@ class pack_watch {
     const std::filesystem::path& file() const { return file_; }
 
   private:
-    // What the file looked like when last read: its time, size and content hash.
-    struct stamp {
-        std::filesystem::file_time_type time{};
-        std::uintmax_t size = 0;
-        std::string hash;
-        bool operator==(const stamp&) const = default;
-    };
-    std::optional<stamp> look() const;
+    std::optional<pack_stamp> look() const;
     void run();
 
     std::filesystem::path file_;
     std::string attack_;
     std::chrono::milliseconds every_;
-    std::optional<stamp> seen_;
+    std::optional<pack_stamp> seen_;
     bool differs_ = false; // the file is not the version playing: read it at the first look
     std::mutex mutex_;     // guards stop_ and result_
     std::condition_variable wake_;

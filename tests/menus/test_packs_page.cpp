@@ -1,23 +1,16 @@
 // The Packs page: its rows as the player reads them, and what choosing each kind of row
 // does; keys, a pad's moves and clicks go the same way.
 #include "menus/packs_page.h"
+#include "support/overlay_texts.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 
 namespace gyre {
 namespace {
 
-std::vector<std::string> texts(const frame& f) {
-    std::vector<std::string> out;
-    for (const overlay_item& it : f.overlay)
-        if (const auto* t = std::get_if<overlay_text>(&it)) out.push_back(t->text);
-    return out;
-}
-
-bool says(const frame& f, const std::string& text) {
-    const auto all = texts(f);
-    return std::find(all.begin(), all.end(), text) != all.end();
-}
+using testing::overlay_place;
+using testing::overlay_says;
+using testing::overlay_texts;
 
 pack_entry entry(std::string name, pack_state s, std::string reason = {},
                  std::optional<double> record = {}) {
@@ -56,8 +49,8 @@ TEST(packs_page, each_row_shows_name_author_attacks_verdict_and_record) {
     for (const char* t :
          {"Packs", "Gyre", "Fresh", "Busy", "Walled", "Broken", "by someone", "3 attacks", "passed",
           "not checked yet", "40%", "failed", "does not read", "record 61 s", "no record yet"})
-        EXPECT_TRUE(says(f, t)) << t;
-    EXPECT_TRUE(says(f, "Put packs in ~/.local/share/gyre/packs"));
+        EXPECT_TRUE(overlay_says(f, t)) << t;
+    EXPECT_TRUE(overlay_says(f, "Put packs in ~/.local/share/gyre/packs"));
 }
 
 TEST(packs_page, choosing_plays_a_passed_pack_checks_a_new_one_and_says_why_others_wait) {
@@ -92,7 +85,8 @@ TEST(packs_page, choosing_plays_a_passed_pack_checks_a_new_one_and_says_why_othe
             frame f;
             draw_packs_page(v, f);
             bool shown = false;
-            for (const auto& t : texts(f)) shown = shown || t.find(c.note) != std::string::npos;
+            for (const auto& t : overlay_texts(f))
+                shown = shown || t.find(c.note) != std::string::npos;
             EXPECT_TRUE(shown) << "the note shows on the page";
         }
     }
@@ -109,9 +103,7 @@ TEST(packs_page, the_focus_stays_on_the_list_and_a_click_chooses_the_row_under_i
     // A click on the first row: found where the page draws its name.
     frame f;
     draw_packs_page(v, f);
-    std::optional<vec2> at;
-    for (const overlay_item& it : f.overlay)
-        if (const auto* t = std::get_if<overlay_text>(&it); t && t->text == "Gyre") at = t->pos;
+    const std::optional<vec2> at = overlay_place(f, "Gyre");
     ASSERT_TRUE(at);
     menu_moves click;
     click.pointer = vec2{at->x + 20, at->y};
@@ -133,8 +125,8 @@ TEST(packs_page, a_long_list_scrolls_with_the_focus) {
     EXPECT_EQ(v.focus, 15);
     frame f;
     draw_packs_page(v, f);
-    EXPECT_TRUE(says(f, "Pack 15")) << "the focused row is in sight";
-    EXPECT_FALSE(says(f, "Pack 0"));
+    EXPECT_TRUE(overlay_says(f, "Pack 15")) << "the focused row is in sight";
+    EXPECT_FALSE(overlay_says(f, "Pack 0"));
     const packs_answer a = answer_packs_page(v, moved(false, true));
     ASSERT_TRUE(a.play);
     EXPECT_EQ(*a.play, 15);

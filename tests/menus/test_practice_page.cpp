@@ -1,23 +1,16 @@
 // The Practice page: the pack's attacks one a row, the one chosen by keys, pad or a click,
 // and a long list scrolled to the focus.
 #include "menus/practice_page.h"
+#include "support/overlay_texts.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 
 namespace gyre {
 namespace {
 
-std::vector<std::string> texts(const frame& f) {
-    std::vector<std::string> out;
-    for (const overlay_item& it : f.overlay)
-        if (const auto* t = std::get_if<overlay_text>(&it)) out.push_back(t->text);
-    return out;
-}
-
-bool says(const frame& f, const std::string& text) {
-    const auto all = texts(f);
-    return std::find(all.begin(), all.end(), text) != all.end();
-}
+using testing::overlay_place;
+using testing::overlay_says;
+using testing::overlay_texts;
 
 practice_view attacks(int n) {
     practice_view v;
@@ -50,10 +43,8 @@ TEST(practice_page, the_focused_attack_is_chosen_by_keys_and_a_click_by_its_row)
     draw_practice_page(v, f);
     for (const char* t :
          {"Practice", "The attacks of Training", "attack_0", "attack_2", "practised now"})
-        EXPECT_TRUE(says(f, t)) << t;
-    std::optional<vec2> at;
-    for (const overlay_item& it : f.overlay)
-        if (const auto* t = std::get_if<overlay_text>(&it); t && t->text == "attack_2") at = t->pos;
+        EXPECT_TRUE(overlay_says(f, t)) << t;
+    const std::optional<vec2> at = overlay_place(f, "attack_2");
     ASSERT_TRUE(at);
     menu_moves click;
     click.pointer = vec2{at->x + 10, at->y};
@@ -77,8 +68,8 @@ TEST(practice_page, a_long_list_scrolls_with_the_focus) {
     for (int i = 0; i < 25; ++i) answer_practice_page(v, down);
     frame f;
     draw_practice_page(v, f);
-    EXPECT_TRUE(says(f, "attack_25"));
-    EXPECT_FALSE(says(f, "attack_0"));
+    EXPECT_TRUE(overlay_says(f, "attack_25"));
+    EXPECT_FALSE(overlay_says(f, "attack_0"));
 }
 
 } // namespace
