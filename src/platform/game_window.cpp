@@ -25,8 +25,7 @@
 #include "presentation/blend.h"
 #include "replay/replay_check.h"
 #include "search/autopilot.h"
-#include "session/pack_checker.h"
-#include "session/pack_watch.h"
+#include "session/pack_switch.h"
 #include "session/session.h"
 #include "settings/options.h"
 #include "settings/pack_records.h"
@@ -606,11 +605,10 @@ struct window_run final : frame_source {
           audio(std::move(device)), none_(std::move(none)), place_(place) {
         // A pack with no verdict yet: the built-in game's title shows while it is checked.
         if (o.check_played && o.played) {
-            pending_ = std::make_unique<pack_checker>(
-                o.played, o.data_dir ? std::optional(verdicts_file(packs_folder(*o.data_dir)))
-                                     : std::nullopt);
-            pending_attack_ = std::exchange(o.only_attack, std::nullopt);
-            o.played = nullptr;
+            switcher_.check_first(
+                std::exchange(o.played, nullptr),
+                o.data_dir ? std::optional(verdicts_file(packs_folder(*o.data_dir))) : std::nullopt,
+                std::exchange(o.only_attack, std::nullopt));
             storage = open_settings(o.data_dir, none_);
         }
         begin(fullscreen);
@@ -627,8 +625,7 @@ struct window_run final : frame_source {
                 same.read = o.played;
                 play_pack(std::move(same), std::move(practise));
             }
-            if (pending_) follow_check();
-            if (watch_) follow_watch();
+            follow_switch();
         }
         return going;
     }
@@ -636,55 +633,23 @@ struct window_run final : frame_source {
     page_state state() const override { return game->state(); }
 
     void begin(bool fullscreen) {
-        watch_.reset();
-        if (o.only_attack && o.played && o.pack_file)
-            watch_ = std::make_unique<pack_watch>(*o.pack_file, *o.only_attack, o.played->hash);
+        switcher_.watch(o.pack_file, o.played, o.only_attack);
         game = std::make_unique<window_game>(session,
                                              audio ? static_cast<sound_port&>(*audio) : silence,
                                              audio.get(), *storage, none_, o, fullscreen, place_);
     }
 
-    // A saved change of the practised pack: its new version practised afresh, or its errors
-    // over the paused field while the last good version plays on.
-    void follow_watch() {
-        auto got = watch_->take();
-        if (!got) return;
-        const std::string name = watch_->file().filename().string();
-        if (!got->read) {
-            for (const std::string& e : got->errors) warn(name + " does not reload: " + e);
-            game->show_reload_refused(name, std::move(got->errors));
-            return;
-        }
-        warn(name + " reloaded: practising " + *o.only_attack + " again");
-        pack_entry e;
-        e.id = got->read->info.id;
-        e.read = got->read;
-        e.file = watch_->file();
-        play_pack(std::move(e), o.only_attack);
-    }
-
-    // The check of the pack asked for: its bar on the title, then the pack plays, once the
-    // title is free, or the title says why it does not.
-    void follow_check() {
-        const pack& p = *pending_->checked();
-        if (!pending_->done()) {
-            game->show_check(p.info.name, pending_->progress());
-            return;
-        }
-        const auto v = pending_->verdict();
-        if (v && v->passed && !game->title_free_now()) return;
-        if (v && v->passed) {
-            pack_entry e;
-            e.id = p.info.id;
-            e.read = pending_->checked();
-            pending_.reset();
-            play_pack(std::move(e), std::exchange(pending_attack_, std::nullopt));
-            return;
-        }
-        const std::string why = v ? v->reason : std::string("its check was stopped");
-        game->check_ended(p.info.name + " cannot be played: " + why);
-        warn("the pack " + p.info.id + " does not pass the check: " + why);
-        pending_.reset();
+    // The check of a pack asked for (its bar on the title, then the pack, or why not) and
+    // saved changes of the practised pack (practised afresh, or the errors over the paused
+    // field while the last good version plays on).
+    void follow_switch() {
+        pack_switch_step step = switcher_.follow(game->title_free_now());
+        for (const std::string& line : step.said) warn(line);
+        if (step.checking) game->show_check(step.checking->first, step.checking->second);
+        if (!step.refused.empty()) game->check_ended(std::move(step.refused));
+        if (step.reload_refused)
+            game->show_reload_refused(std::move(step.file), std::move(*step.reload_refused));
+        if (step.play) play_pack(std::move(*step.play), std::move(step.attack));
     }
 
     // The chosen pack plays from its title; a replay or script asked for at launch is done.
@@ -726,9 +691,7 @@ struct window_run final : frame_source {
     silent_sound silence;
     std::shared_ptr<no_folder_notice> none_;
     window_place place_;
-    std::unique_ptr<pack_checker> pending_;     // the check of the pack asked for, if under way
-    std::unique_ptr<pack_watch> watch_;         // the practised pack's file, watched
-    std::optional<std::string> pending_attack_; // its attack to practise, once it plays
+    pack_switcher switcher_; // the pack asked for, checked first; the practised pack, watched
     std::unique_ptr<window_game> game;
 };
 
