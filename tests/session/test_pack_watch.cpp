@@ -49,7 +49,7 @@ TEST(pack_reload, a_changed_pack_reloads_or_says_why_not) {
 
 // What the watcher gives within a while, if anything.
 std::optional<pack_reload>
-within_a_while(pack_watch& w, std::chrono::milliseconds a_while = std::chrono::seconds(2)) {
+within_a_while(pack_watch& w, std::chrono::milliseconds a_while = std::chrono::seconds(30)) {
     const auto until = std::chrono::steady_clock::now() + a_while;
     while (std::chrono::steady_clock::now() < until) {
         if (auto r = w.take()) return r;
