@@ -4,6 +4,7 @@
 #include "app/help_format.h"
 #include "app/replay_mode.h"
 #include "attacks/pack_reader.h"
+#include "attacks/pack_verdicts.h"
 #include "core/atomic_file.h"
 #include "core/files.h"
 #include "core/result.h"
@@ -20,6 +21,7 @@
 #include "scripts/input_script.h"
 #include "search/analysis.h"
 #include "search/pack_check.h"
+#include "session/pack_checker.h"
 #include "session/session.h"
 #include "settings/user_folders.h"
 #include "sound/audio_cache.h"
@@ -230,7 +232,7 @@ int replay_offscreen(const checked_command_line& c, const data_folder& data,
                                                               : make_sounds(data));
 }
 
-int play_in_window(const checked_command_line& c, const data_folder& data,
+int play_in_window(const checked_command_line& c, const data_folder& data, bool check_played,
                    std::optional<gyre::replay> replay, std::vector<gyre::script_event> events) {
     gyre::window_options w;
     w.version = GYRE_VERSION;
@@ -252,6 +254,8 @@ int play_in_window(const checked_command_line& c, const data_folder& data,
     w.home = gyre::home_folder(env);
     w.only_attack = c.practice;
     w.played = c.played;
+    w.check_played = check_played;
+    if (c.played && !c.given.pack_file.empty()) w.pack_file = c.given.pack_file;
     w.autopilot = c.given.autopilot;
     w.exit_after_steps = c.given.exit_after;
     w.window_shot = c.given.window_shot;
@@ -317,29 +321,29 @@ int check_pack_file(const std::string& file) {
 }
 
 // Whether a pack has passed the check: its verdict as the data folder's packs/verdicts keeps
-// it by content hash, or the check run now (and its pass kept there). A pack that fails is
+// it by content hash, or the check run now (and its verdict kept there). A pack that fails is
 // said, with what has no path, and not played.
 bool pack_passes(const gyre::pack& p, const data_folder& data) {
-    std::filesystem::path kept;
-    if (data.dir) kept = *data.dir / "packs" / "verdicts";
-    if (!kept.empty())
-        if (auto text = gyre::read_bounded_file(kept, 1 << 20, "the pack verdicts"))
-            if (text->find(p.hash + " passed\n") != std::string::npos) return true;
+    std::optional<std::filesystem::path> kept;
+    if (data.dir) kept = gyre::verdicts_file(gyre::packs_folder(*data.dir));
+    if (kept)
+        if (const auto v = gyre::kept_verdict_of(*kept, p.hash)) {
+            if (!v->passed)
+                std::cerr << "gyre: the pack " << p.info.id
+                          << " does not pass the check: " << v->reason << "\n";
+            return v->passed;
+        }
     const gyre::pack_verdict v = gyre::check_pack(p, true);
-    if (!v.survivable()) {
+    const bool passed = v.survivable();
+    if (!passed)
         std::cerr << "gyre: the pack " << p.info.id << " does not pass the check:\n"
                   << gyre::verdict_text(v);
-        return false;
-    }
-    if (!kept.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(kept.parent_path(), ec);
-        std::string before;
-        if (auto text = gyre::read_bounded_file(kept, 1 << 20, "the pack verdicts")) before = *text;
-        if (auto written = gyre::atomic_write(kept, before + p.hash + " passed\n"); !written)
+    if (kept)
+        if (auto written = gyre::keep_verdict(
+                *kept, p.hash, {passed, passed ? std::string() : gyre::first_reason(v)});
+            !written)
             std::cerr << "gyre: the pack's verdict is not kept: " << written.error() << "\n";
-    }
-    return true;
+    return passed;
 }
 
 // The program: the command line checked, then its one job.
@@ -379,10 +383,16 @@ int run_program(int argc, char** argv) {
     if (!given.export_dir.empty()) return export_sound_files(given.export_dir, data);
     if (!given.submit_file.empty())
         return gyre::submit_board_run(given.submit_file, data.dir, given.boards_url);
-    if (checked->played && !pack_passes(*checked->played, data)) return 1;
+    // In a window a pack with no verdict yet is checked beside the game, its bar on the title,
+    // and plays once it passes; everywhere else the check comes first.
+    const bool check_in_window =
+        !offscreen && !replay && checked->played && data.dir &&
+        !gyre::kept_verdict_of(gyre::verdicts_file(gyre::packs_folder(*data.dir)),
+                               checked->played->hash);
+    if (checked->played && !check_in_window && !pack_passes(*checked->played, data)) return 1;
     if (offscreen && replay) return replay_offscreen(*checked, data, *replay);
     if (offscreen) return run_offscreen(*checked, data, std::move(*events), names);
-    return play_in_window(*checked, data, std::move(replay), std::move(*events));
+    return play_in_window(*checked, data, check_in_window, std::move(replay), std::move(*events));
 }
 
 } // namespace

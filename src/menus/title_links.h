@@ -1,8 +1,8 @@
 #pragma once
 // The title screen's own links, in a corner of the overlay: watch the record run (when there is
-// a replay of it), the Stats page, and with the online boards on, a run for the Daily board or
-// the All time one. Each has a key and a pad's button, the one of the device last used shown on
-// it, and can be clicked.
+// a replay of it), the Stats page, the Packs page, and with the online boards on, a run for the
+// Daily board or the All time one. Each has a key and a pad's button, the one of the device last
+// used shown on it, and can be clicked.
 #include "core/frame.h"
 #include "presentation/view.h"
 #include <optional>
@@ -13,7 +13,7 @@ namespace gyre {
 class world;
 
 /// What a link of the title leads to.
-enum class title_link { watch, stats, daily, all_time };
+enum class title_link { watch, stats, packs, practice, daily, all_time };
 
 /// What the links show.
 struct title_links_view {
@@ -22,6 +22,9 @@ struct title_links_view {
     bool stacked = false;          ///< one above the other, clear of the orbit in the fixed view
     bool pad = false;              ///< the keys shown as the pad's buttons
     bool boards = false;           ///< the online boards are on: Daily and All time show
+    std::string pack;              ///< the pack played, named in the corner; empty: the game's
+    std::string checking;          ///< a pack being checked before it plays, if one
+    double check_progress = 0;     ///< how far its check has come, from 0 to 1
 };
 
 /// The key shown on the Daily link, and the one on the All time link.
@@ -32,6 +35,10 @@ inline constexpr const char* all_time_key_label = "2";
 inline constexpr const char* daily_pad_label = "LB";
 /// The pad's button for the All time link, the right bumper.
 inline constexpr const char* all_time_pad_label = "RB";
+/// The pad's button for the Packs link, a press of the left stick.
+inline constexpr const char* packs_pad_label = "LS";
+/// The pad's button for the Practice link, a press of the right stick.
+inline constexpr const char* practice_pad_label = "RS";
 
 /// Whether the title screen shows: a play button stands and no run's clock is running.
 bool title_showing(world& w);

@@ -3,9 +3,11 @@
 #include "core/threads.h"
 #include "core/warning.h"
 #include "core/world.h"
+#include "director/evilsphere.h"
 #include "director/sound_option.h"
 #include "playfield/camera.h"
 #include "settings/keys.h"
+#include "settings/pack_records.h"
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -58,6 +60,7 @@ game_front::game_front(const std::optional<run_folders>& folders,
                        std::optional<std::string> only_attack, storage_port& storage,
                        seed_port& seeds, sound_port& sound)
     : folders_(folders), settings_(storage), sound_(sound), practice_(only_attack.has_value()),
+      only_attack_(only_attack),
       recorder_(std::move(version), std::move(only_attack), storage, seeds),
       archive_(folders, std::move(none), std::cerr) {
     look_for_best();
@@ -123,7 +126,9 @@ void game_front::look_for_best() {
 }
 
 title_links_view game_front::links() const {
-    title_links_view v{best_score_, note_, fixed_view_, device_ == prompt_device::pad};
+    title_links_view v{best_score_, note_,      fixed_view_, device_ == prompt_device::pad,
+                       false,       pack_name_, checking_,   check_progress_};
+    if (v.note.empty()) v.note = check_note_;
     if (!boards_ || practice_) return v;
     const boards_glance g = boards_->glance();
     v.boards = g.enabled;
@@ -164,12 +169,15 @@ void game_front::follow_boards() {
 void game_front::answer_title(const tick_input& in, world& w, bool title_free,
                               const controls& keys) {
     if (!title_free || !title_showing(w)) return;
-    // S opens the Stats page from an input script as the key does from the keyboard.
-    if (in.was_pressed('s') && !keys.action_of('s')) open_stats(w);
+    const auto own = [&](key_code k) { return in.was_pressed(k) && !keys.action_of(k); };
+    // S opens the Stats page from an input script as the key does from the keyboard, and K
+    // (or a press of the pad's left stick) the Packs page.
+    if (own('s')) open_stats(w);
+    if ((own('k') || in.pad_was_pressed(pad_button::leftstick)) && !page_shown()) open_packs();
+    if ((own('t') || in.pad_was_pressed(pad_button::rightstick)) && !page_shown()) open_practice(w);
     if (!links().boards) return;
     // The boards' runs: keys 1 and 2 (unless the player gave them to an action), or the pad's
     // left and right bumpers; an input script's keys come this way too.
-    const auto own = [&](key_code k) { return in.was_pressed(k) && !keys.action_of(k); };
     if (own('1') || in.pad_was_pressed(pad_button::leftshoulder)) board_asked_ = board_for::daily;
     if (own('2') || in.pad_was_pressed(pad_button::rightshoulder))
         board_asked_ = board_for::all_time;
@@ -242,6 +250,48 @@ void game_front::open_stats(world& w) {
     stats_ = std::move(v);
 }
 
+void game_front::open_packs() {
+    flush(); // the run that just ended counts in its pack's record
+    packs_.emplace(folders_ ? std::optional(folders_->data) : std::nullopt, unwrapped(settings_),
+                   home_);
+}
+
+void game_front::open_practice(world& w) {
+    const evilsphere* s = w.first<evilsphere>();
+    const pack& p = s ? s->played() : *builtin_pack();
+    practice_view v;
+    v.pack = p.info.name.empty() ? p.info.id : p.info.name;
+    for (const attack* a : p.playable()) v.attacks.push_back(a->name);
+    v.now = only_attack_;
+    if (v.now)
+        if (const auto at = std::find(v.attacks.begin(), v.attacks.end(), *v.now);
+            at != v.attacks.end())
+            v.focus = static_cast<int>(at - v.attacks.begin());
+    practice_page_ = std::move(v);
+}
+
+void game_front::answer_page(const menu_moves& m) {
+    if (stats_) {
+        answer_stats(m);
+        return;
+    }
+    if (reload_refused_) {
+        if (m.back || m.accept || m.release) reload_refused_.reset();
+        return;
+    }
+    if (practice_page_) {
+        const practice_answer a = answer_practice_page(*practice_page_, m);
+        if (a.practise)
+            practice_asked_ = practice_page_->attacks[static_cast<std::size_t>(*a.practise)];
+        if (a.back || a.practise) practice_page_.reset();
+        return;
+    }
+    if (!packs_) return;
+    shelf_answer a = packs_->answer(m);
+    if (a.play) pack_asked_ = std::move(a.play);
+    if (a.back || pack_asked_) packs_.reset();
+}
+
 void game_front::show_tab(int tab) {
     stats_world& w = stats_->world;
     w.tab = tab;
@@ -307,8 +357,9 @@ bool game_front::take_event(const SDL_Event& e, world& w, vec2 px, const fit_rec
         if (key_down(e, SDLK_f) || pad_down(e, SDL_CONTROLLER_BUTTON_A)) viewer_->faster();
         return !lets_go(e);
     }
-    // The ticks go on under the Stats page, and its keys, pads and clicks reach them.
-    if (stats_) return false;
+    // The ticks go on under the Stats and Packs pages, and their keys, pads and clicks reach
+    // them.
+    if (page_shown()) return false;
     if (!title_free || !title_showing(w)) {
         pressed_link_.reset();
         return false;
@@ -317,6 +368,14 @@ bool game_front::take_event(const SDL_Event& e, world& w, vec2 px, const fit_rec
     const auto own = [&](SDL_Keycode k) { return key_down(e, k) && !keys.action_of(k); };
     if (own(SDLK_s) || pad_down(e, SDL_CONTROLLER_BUTTON_X)) {
         open_stats(w);
+        return true;
+    }
+    if (own(SDLK_k) || pad_down(e, SDL_CONTROLLER_BUTTON_LEFTSTICK)) {
+        open_packs();
+        return true;
+    }
+    if (own(SDLK_t) || pad_down(e, SDL_CONTROLLER_BUTTON_RIGHTSTICK)) {
+        open_practice(w);
         return true;
     }
     if ((own(SDLK_w) || pad_down(e, SDL_CONTROLLER_BUTTON_Y)) && best_score_) {
@@ -336,6 +395,8 @@ bool game_front::take_event(const SDL_Event& e, world& w, vec2 px, const fit_rec
     pressed_link_.reset();
     if (at == pressed) {
         if (pressed == title_link::stats) open_stats(w);
+        if (pressed == title_link::packs) open_packs();
+        if (pressed == title_link::practice) open_practice(w);
         if (pressed == title_link::watch) watch_best();
         if (pressed == title_link::daily) board_asked_ = board_for::daily;
         if (pressed == title_link::all_time) board_asked_ = board_for::all_time;
@@ -344,8 +405,14 @@ bool game_front::take_event(const SDL_Event& e, world& w, vec2 px, const fit_rec
 }
 
 void game_front::draw(world& w, frame& f, bool title_free) const {
-    if (stats_)
+    if (reload_refused_)
+        draw_reload_notice(reload_refused_->first, reload_refused_->second, f);
+    else if (stats_)
         draw_stats_page(*stats_, f);
+    else if (packs_)
+        packs_->draw(f);
+    else if (practice_page_)
+        draw_practice_page(*practice_page_, f);
     else if (title_free && title_showing(w))
         draw_title_links(links(), f);
 }

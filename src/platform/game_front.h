@@ -6,12 +6,15 @@
 #include "core/ports.h"
 #include "core/tick_input.h"
 #include "menus/boards_port.h"
+#include "menus/practice_page.h"
+#include "menus/reload_notice.h"
 #include "menus/stats_page.h"
 #include "menus/title_links.h"
 #include "presentation/pad_glyphs.h"
 #include "replay/archive.h"
 #include "replay/play_recorder.h"
 #include "replay/replay_viewer.h"
+#include "session/packs_shelf.h"
 #include "settings/controls.h"
 #include "settings/moves.h"
 #include <SDL.h>
@@ -55,12 +58,47 @@ class game_front {
     void flush();
 
     /// Whether the world stands still: the Stats page shows or a replay plays.
-    bool holding_world() const { return stats_.has_value() || viewer_ != nullptr; }
+    bool holding_world() const { return page_shown() || viewer_ != nullptr; }
     /// Whether the Stats page shows.
     bool stats_shown() const { return stats_.has_value(); }
     /// One tick of the Stats page with the menu moves of its input: a step back (B, Escape,
     /// the pause keys), a choice (A, Enter, the start keys) or a click closes it.
     void answer_stats(const menu_moves& m);
+    /// Whether the Stats page or the Packs page shows.
+    bool page_shown() const {
+        return stats_.has_value() || packs_.has_value() || practice_page_.has_value() ||
+               reload_refused_.has_value();
+    }
+    /// One tick of the page that shows with the menu moves of its input.
+    void answer_page(const menu_moves& m);
+    /// Opens the Packs page.
+    void open_packs();
+    /// Shows over the paused field why the practised pack's file, saved again, does not reload.
+    void show_reload_refused(std::string file, std::vector<std::string> errors) {
+        reload_refused_.emplace(std::move(file), std::move(errors));
+    }
+    /// Whether that notice shows.
+    bool reload_refused() const { return reload_refused_.has_value(); }
+    /// Opens the Practice page over the attacks of the pack `w` plays.
+    void open_practice(world& w);
+    /// The attack the player chose on the Practice page since the last call, if one.
+    std::optional<std::string> take_practice_asked() { return std::exchange(practice_asked_, {}); }
+    /// The pack the player chose to play on the Packs page since the last call, if one.
+    std::optional<pack_entry> take_pack_asked() { return std::exchange(pack_asked_, {}); }
+    /// Shows on the title the check of a pack asked for, this far on (0 to 1).
+    void show_check(std::string name, double progress) {
+        checking_ = std::move(name);
+        check_progress_ = progress;
+    }
+    /// The check shown ended; `note`, if any, says on the title why the pack does not play.
+    void check_ended(std::string note) {
+        checking_.clear();
+        check_note_ = std::move(note);
+    }
+    /// Names the pack played on the title (empty: the built-in game, named by the title).
+    void set_pack_name(std::string name) { pack_name_ = std::move(name); }
+    /// Shows folders under `home` from ~.
+    void set_home(std::optional<std::filesystem::path> home) { home_ = std::move(home); }
     /// The replay being watched, if one is.
     replay_viewer* viewer() { return viewer_.get(); }
     /// Whether a replay is watched.
@@ -75,9 +113,10 @@ class game_front {
     /// a mouse event's place in display pixels; `fit` is where the view shows; `title_free`
     /// whether no menu stands over the title; a key that `keys` binds to an action is the
     /// action's, not the front's. On the free title S or a pad's X opens the Stats page, and
-    /// W or a pad's Y watches the record run. While a replay plays, F or a pad's A speeds it up and
-    /// Escape, a pause key or a pad's B leaves it; under the Stats page every event goes on
-    /// to the ticks, which answer_stats() reads.
+    /// K or a press of a pad's left stick the Packs page, W or a pad's Y watches the record run.
+    /// While a replay plays, F or a pad's A speeds it up and Escape, a pause key or a pad's B
+    /// leaves it; under the Stats page every event goes on to the ticks, which answer_stats()
+    /// reads.
     bool take_event(const SDL_Event& e, world& w, vec2 px, const fit_rect& fit, bool title_free,
                     const controls& keys);
 
@@ -123,7 +162,8 @@ class game_front {
     std::optional<run_folders> folders_;
     storage_port& settings_;
     sound_port& sound_;
-    bool practice_ = false; // practice mode: no board runs
+    bool practice_ = false;                  // practice mode: no board runs
+    std::optional<std::string> only_attack_; // the attack practised now, if any
     play_recorder recorder_;
     play_archive archive_;
     std::future<void> writing_; // the files of the last run that ended, being written
@@ -131,6 +171,16 @@ class game_front {
     std::optional<int> best_score_;
     std::optional<title_link> pressed_link_;
     std::optional<stats_view> stats_;
+    std::optional<packs_shelf> packs_;     // the Packs page, while it shows
+    std::optional<pack_entry> pack_asked_; // chosen there, for the window to play
+    std::optional<std::pair<std::string, std::vector<std::string>>> reload_refused_;
+    std::optional<practice_view> practice_page_; // the Practice page, while it shows
+    std::optional<std::string> practice_asked_;  // chosen there, for the window to practise
+    std::optional<std::filesystem::path> home_;
+    std::string pack_name_; // the pack played, when not the built-in game
+    std::string checking_;  // the pack asked for, being checked
+    double check_progress_ = 0;
+    std::string check_note_; // why the pack asked for does not play
     std::unique_ptr<replay_viewer> viewer_;
     bool watching_best_ = false; // the viewer plays the record run's replay
     std::string note_;

@@ -32,9 +32,15 @@ struct window_options {
     std::optional<std::filesystem::path> home; ///< the home folder, shown as ~ in notes
     std::optional<std::string> only_attack;    ///< practice mode
     std::shared_ptr<const pack> played;        ///< the pack played; null for the built-in
-    bool autopilot = false;                    ///< the survival search steers the marker
-    std::string version;                       ///< the game's version, written into replays
-    std::optional<replay> watch;               ///< a replay to watch instead of playing
+    /// The pack played has no verdict yet: the built-in game's title shows while it is
+    /// checked, with a bar, and the pack plays once it passes.
+    bool check_played = false;
+    /// The file of the pack played, when it has one: practising one of its attacks, a saved
+    /// change reloads it.
+    std::optional<std::filesystem::path> pack_file;
+    bool autopilot = false;      ///< the survival search steers the marker
+    std::string version;         ///< the game's version, written into replays
+    std::optional<replay> watch; ///< a replay to watch instead of playing
     /// For tests: stop after this many ticks, paused or not (0: never).
     std::uint64_t exit_after_steps = 0;
     std::filesystem::path window_shot; ///< for tests: the window's picture at the last step

@@ -1,6 +1,7 @@
 #include "platform/window_game.h"
 #include "core/field.h"
 #include "core/world.h"
+#include "menus/title_links.h"
 #include "platform/screenshot.h"
 #include "playfield/camera.h"
 #include "playfield/player.h"
@@ -32,6 +33,8 @@ window_game::window_game(window_session& s, sound_port& sound, sdl_audio* audio,
       desk_(s.window.get(), stored_place, s.opened, {o.pictures_dir, o.data_dir, o.home}) {
     front_.world_began(stack_.game());
     front_.set_boards(o.boards);
+    front_.set_home(o.home);
+    if (o.played) front_.set_pack_name(o.played->info.name);
     if (o.watch) front_.watch(*o.watch);
     // A fullscreen or a window asked for on the command line is for this time only.
     if (fullscreen_ && !stack_.session().options().on(option::fullscreen))
@@ -74,6 +77,18 @@ result<bool> window_game::run_frame(std::int64_t start) {
                 return failure{written.error()};
     }
     return going;
+}
+
+std::future<music_bed> window_game::leave() {
+    keep_record(stack_.game());
+    keep_place();
+    front_.flush();
+    return music_.take_bed();
+}
+
+bool window_game::title_free_now() {
+    return title_free() && title_showing(stack_.game()) && !front_.page_shown() &&
+           !front_.watching();
 }
 
 page_state window_game::state() const {
@@ -206,7 +221,7 @@ bool window_game::run_ticks(int ticks) {
         }
         const tick_input& in = *taken;
         // A board chosen on the title: its world begins before this tick steps it.
-        if (!front_.stats_shown())
+        if (!front_.page_shown())
             front_.answer_title(in, stack_.game(), title_free(), stack_.session().keys());
         if (const auto board = front_.take_board_asked()) begin_board_run(*board);
         // The mouse goes where the script puts the pointer, so the player sees it there.
@@ -215,8 +230,17 @@ bool window_game::run_ticks(int ticks) {
                                {display_w_, display_h_}, in.pointer);
         // Under the Stats page the game stands still, and nothing of it enters the replay;
         // the ticks go on, so an input script and a test's count of ticks go on too.
-        if (front_.stats_shown()) {
-            front_.answer_stats(stack_.session().hold_tick(in));
+        if (front_.page_shown()) {
+            front_.answer_page(stack_.session().hold_tick(in));
+            if (front_.page_shown()) continue;
+            if (auto practise = front_.take_practice_asked()) {
+                practice_asked_ = std::move(practise);
+                return true; // the window practises it from the next frame on
+            }
+            if (auto asked = front_.take_pack_asked()) {
+                pack_asked_ = std::move(asked);
+                return true; // the window plays it from the next frame on
+            }
             continue;
         }
         // A paused tick leaves the picture as it was, so nothing glides.

@@ -2,6 +2,7 @@
 // One windowed game, frame by frame: the window keeps SDL, the events and the frame, and
 // plays the game the builder makes for it, recorded, with the window's front around it, or
 // a replay watched in its place.
+#include "attacks/pack_library.h"
 #include "core/frame.h"
 #include "core/ports.h"
 #include "core/result.h"
@@ -29,8 +30,12 @@
 #include "settings/no_folder_notice.h"
 #include "settings/window_place.h"
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace gyre {
 
@@ -58,6 +63,28 @@ class window_game {
 
     /// The frame's spare time, until the clock reads `until`: a demo's copy steps ahead.
     void spare_time(std::int64_t until);
+
+    /// The pack chosen on the Packs page, if one was since the last call: the window plays it.
+    std::optional<pack_entry> take_pack_asked() { return std::exchange(pack_asked_, {}); }
+    /// The attack chosen on the Practice page, if one was since the last call.
+    std::optional<std::string> take_practice_asked() { return std::exchange(practice_asked_, {}); }
+    /// Leaves this game for another pack's: its record and the window's place kept, and what
+    /// it has not yet taken of the bed handed on.
+    std::future<music_bed> leave();
+    /// Whether the window is fullscreen now.
+    bool fullscreen() const { return fullscreen_; }
+    /// Whether the title stands free: no run, no page, no replay over it.
+    bool title_free_now();
+    /// Why the practised pack, saved again, does not reload, over the paused field.
+    void show_reload_refused(std::string file, std::vector<std::string> errors) {
+        front_.show_reload_refused(std::move(file), std::move(errors));
+    }
+    /// The check of a pack asked for, on the title.
+    void show_check(std::string name, double progress) {
+        front_.show_check(std::move(name), progress);
+    }
+    /// The check shown ended, with why the pack does not play, if it does not.
+    void check_ended(std::string note) { front_.check_ended(std::move(note)); }
 
   private:
     // The game the window plays: the world on the front's settings and seeds, its cues
@@ -161,6 +188,8 @@ class window_game {
     int unshown_steps_ = 0;       // ticks run since the last frame presented, in frames not drawn
     std::int64_t idle_until_ = 0; // under a still Stats page, the next frame's soonest start
     bool audio_paused_ = false;
+    std::optional<pack_entry> pack_asked_;      // chosen on the Packs page, for the window to play
+    std::optional<std::string> practice_asked_; // chosen on the Practice page, to practise
     bool press_start_ = false; // a board run chosen on the title starts in the next tick
     tick_input started_;       // that tick's input, the start pressed
     std::uint64_t frames_shown_ = 0;

@@ -19,6 +19,10 @@ class window_music {
     window_music(sdl_audio* audio, std::future<music_bed> bed)
         : audio_(audio), bed_(std::move(bed)) {}
 
+    /// The bed while it is still being made, for a game that takes the window over; once
+    /// brought in, it plays on in the device and nothing is left to hand on.
+    std::future<music_bed> take_bed() { return std::move(bed_); }
+
     /// Brings the bed in once it is made; without threads it is made in the game's own turn,
     /// after `shown_any` says the title has been shown.
     void bring_in_bed(bool shown_any);

@@ -54,6 +54,8 @@ std::vector<control_line> control_lines(const controls& keys, const key_names& n
         {"F1", "the card of controls, shown or hidden"},
         {title_key(keys, 's', "S", "Stats"), "the Stats page, from the title"},
         {title_key(keys, 'w', "W", "Watch"), "watch the record run, from the title"},
+        {title_key(keys, 'k', "K", "Packs"), "the Packs page, from the title"},
+        {title_key(keys, 't', "T", "Practice"), "the Practice page, from the title"},
         {"F", "replay speed: twice, four times, normal"},
         {"Escape", "leave a replay or the Stats page"},
         {"Pad d-pad, stick", "steer, as the arrows do", {pad_glyph::dpad, pad_glyph::stick}},

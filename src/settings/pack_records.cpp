@@ -36,6 +36,11 @@ std::string pack_records::place_of(std::string_view section, std::string_view ke
     return inner_->place_of(section, key);
 }
 
+storage_port& unwrapped(storage_port& s) {
+    if (auto* r = dynamic_cast<pack_records*>(&s)) return r->inner();
+    return s;
+}
+
 std::unique_ptr<storage_port> records_of(std::string_view pack_id,
                                          std::unique_ptr<storage_port> inner) {
     if (pack_id.empty() || pack_id == "gyre") return inner;

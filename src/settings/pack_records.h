@@ -23,12 +23,17 @@ class pack_records final : public storage_port {
     bool write_text(std::string_view section, std::string_view key,
                     std::string_view value) override;
     std::string place_of(std::string_view section, std::string_view key) override;
+    /// The storage it wraps.
+    storage_port& inner() { return *inner_; }
 
   private:
     std::unique_ptr<storage_port> inner_;
     std::string id_;
     bool own_record(std::string_view section, std::string_view key) const;
 };
+
+/// The settings under a pack's records: `s` itself unless it is a pack's records.
+storage_port& unwrapped(storage_port& s);
 
 /// `inner` as it is for the built-in pack (an empty id or `gyre`), else wrapped so the
 /// record is the pack's own.
