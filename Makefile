@@ -22,6 +22,7 @@ ARGS ?=
 FRAME_SECONDS ?= 60
 
 .PHONY: setup setup-build play build test plain-builds bench bench-frames bench-boards boards fuzz install package screenshots format clean \
+        prove-builtin \
         web web-serve
 
 # Installs the missing ones of $(NEEDED): everything for `setup`, what the game needs for
@@ -113,6 +114,22 @@ plain-builds: setup
 	  -DGYRE_BOARDS=ON
 	cmake --build build/plain-debian -j $(JOBS)
 	ctest --test-dir build/plain-debian --output-on-failure -j $(JOBS)
+
+# The built-in pack's whole proof: every attack and every sequence its director can draw,
+# searched on all cores (a few minutes). When it passes, the verdict is kept by the pack's
+# content hash in tests/search/builtin_pack.verdict, which the guard test checks is current.
+BUILTIN_VERDICT := tests/search/builtin_pack.verdict
+prove-builtin: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target gyre
+	./build/release/gyre --check-pack assets/packs/gyre.gyre-pack > build/release/prove-builtin.txt \
+	  || { cat build/release/prove-builtin.txt; exit 1; }
+	{ echo "# The built-in pack's whole proof, as make prove-builtin last ran it."; \
+	  awk '/^passed: / { print "pack", $$2, $$3 } \
+	       / sequences of up to / { print "sequences", $$1, "of up to", $$6, "attacks" }' \
+	      build/release/prove-builtin.txt; \
+	  echo "passed"; } > $(BUILTIN_VERDICT)
+	tail -n 2 build/release/prove-builtin.txt
 
 bench: setup
 	cmake --preset bench

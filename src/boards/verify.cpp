@@ -33,6 +33,8 @@ std::string_view reason_code(verdict_reason r) {
         return "wrong_end";
     case verdict_reason::score_mismatch:
         return "score_mismatch";
+    case verdict_reason::other_pack:
+        return "other_pack";
     }
     return "unreadable_replay";
 }
@@ -112,6 +114,10 @@ verification verify_run(std::string_view replay_file, const run_terms& terms,
     if (r.steps_before != 0 || r.first_id != 1)
         return refused(verdict_reason::not_from_start,
                        "the replay's world did not begin at the game's launch");
+    if (r.pack_id)
+        return refused(verdict_reason::other_pack,
+                       "the replay was played in the pack " + *r.pack_id +
+                           "; the boards keep runs of the built-in game");
     if (r.only_attack)
         return refused(verdict_reason::practice_mode,
                        "the replay was played in practice mode (" + *r.only_attack + ")");

@@ -35,6 +35,7 @@ enum class verdict_reason {
     no_run,         ///< the run it claims never began where it says
     wrong_end,      ///< the run ended elsewhere than where it claims
     score_mismatch, ///< the run re-plays to another score than it claims
+    other_pack,     ///< played in a pack of attacks, not the built-in game the boards keep
 };
 
 /// The API's word for a reason: "score_mismatch", ...

@@ -44,6 +44,9 @@ std::string board_run_problem(const replay& r, const ticket& t) {
     if (r.steps_before != 0 || r.first_id != 1)
         return "the run's world did not begin afresh for the ticket";
     if (r.only_attack) return "the run was played in practice mode";
+    if (r.pack_id)
+        return "the run was played in the pack " + *r.pack_id +
+               ", and the boards keep the built-in game's runs";
     return {};
 }
 

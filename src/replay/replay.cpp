@@ -1,5 +1,6 @@
 #include "replay/replay.h"
 #include "attacks/catalogue.h"
+#include "core/pack_id.h"
 #include "core/real_text.h"
 #include "scripts/line_reader.h"
 #include <cmath>
@@ -182,6 +183,8 @@ class header_reader {
             for (char ch : w[2])
                 hex = hex && ((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'));
             if (!hex) return fail("the pack's hash must be 16 hexadecimal digits");
+            if (!pack_id_shaped(w[1]))
+                return fail("the pack's id must be 1 to 32 lower-case letters, digits, '_' or '-'");
             r_.pack_id = w[1];
             r_.pack_hash = w[2];
         } else if (name == "stored") {

@@ -49,6 +49,9 @@ void field_step::finish() {
         inner = std::min(inner, h.distance);
         widest = std::max(widest, h.reach);
     }
+    // Clearances kept from before belong to the hazards as they were.
+    measured.clear();
+    measured_with = nullptr;
 }
 
 bool near_orbit(double distance, double reach) {

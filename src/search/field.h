@@ -59,7 +59,8 @@ struct field_step {
     mutable std::vector<measured_clearance> measured;
     mutable const shape_tables* measured_with = nullptr; ///< whose marker classes they are
 
-    /// Sorts the hazards and works out inner and widest, for the search's quick bounds.
+    /// Sorts the hazards and works out inner and widest, for the search's quick bounds; the
+    /// clearances kept are dropped, since the hazards may have changed.
     void finish();
 };
 

@@ -18,19 +18,27 @@ int slots_of(int length, int cooldown) {
     return std::max(1, (length + cooldown - 1) / cooldown);
 }
 
-// The first start angle from which no path lasts through f, and the step it ends in.
-sequence_fault first_dead(const hazard_field& f, shape_tables& tables) {
+// The first start angle from which no path lasts through f, and the step its last path is
+// hit in; a cancel leaves it unproven.
+// `aims` is set to the most rings aimed at the marker in flight together: past
+// most_live_rings nothing is searched.
+sequence_fault first_dead(const hazard_field& f, shape_tables& tables,
+                          const std::atomic<bool>* cancel, int& aims) {
     sequence_fault out;
     survival_search search(f, tables, 0, 0, 359);
-    for (int start = 0; start < 360; ++start) {
-        const survival_plan p = search.plan(start);
-        if (!p.survives) {
-            out.start = start;
-            out.step = p.death_step;
-            return out;
-        }
-    }
+    aims = search.aims_at_once();
+    if (aims > most_live_rings) return out;
+    const start_proof proof = search.prove_starts(cancel);
+    out.start = proof.start;
+    out.step = proof.step;
     return out;
+}
+
+// What to say of an attack or a sequence with more aimed rings in flight than a search follows.
+std::string too_many_aims(const std::string& what, int aims) {
+    return what + " has " + std::to_string(aims) +
+           " rings aimed at the marker in flight at once, more than the limit of " +
+           std::to_string(most_live_rings);
 }
 
 // Every sequence of `length` attacks whose first `prefix` come from `first` and the rest
@@ -134,6 +142,7 @@ pack_verdict check_pack(const pack& p, bool sequences, const check_progress& pro
     // Each attack alone: its field, recorded once, and the search over it.
     std::vector<hazard_field> fields(playable.size());
     v.attacks.resize(playable.size());
+    std::vector<int> aims(playable.size(), 0), lengths(playable.size(), 0);
     std::atomic<std::size_t> done{0};
     std::size_t total = playable.size();
     std::mutex told;
@@ -161,11 +170,24 @@ pack_verdict check_pack(const pack& p, bool sequences, const check_progress& pro
         bool consistent = true;
         int most_alive = 0;
         fields[i] = attack_field(*playable[i], &consistent, &most_alive);
+        {
+            // Its length with its aimed rings' flights: how far it reaches into the next draws.
+            const survival_search search(fields[i], tables, 0, 0, 359);
+            aims[i] = search.aims_at_once();
+            lengths[i] = search.length();
+        }
+        if (aims[i] > most_live_rings) {
+            v.attacks[i].name = playable[i]->name; // refused by the limit, not searched
+            tell();
+            return;
+        }
         v.attacks[i] = analyse_field(playable[i]->name, fields[i], tables);
         v.attacks[i].recorded_consistently = consistent;
         v.attacks[i].most_alive = most_alive;
         tell();
     });
+    for (std::size_t i = 0; i < aims.size() && v.over_limit.empty(); ++i)
+        if (aims[i] > most_live_rings) v.over_limit = too_many_aims(playable[i]->name, aims[i]);
     for (const attack_analysis& a : v.attacks)
         if (a.most_alive > static_cast<int>(pack_limits::alive) && v.over_limit.empty())
             v.over_limit = std::string(a.name) + " has " + std::to_string(a.most_alive) +
@@ -177,8 +199,6 @@ pack_verdict check_pack(const pack& p, bool sequences, const check_progress& pro
     }
     if (!sequences) return v;
 
-    std::vector<int> lengths;
-    for (const hazard_field& f : fields) lengths.push_back(f.length());
     const auto all = director_sequences(p, lengths);
     std::map<const attack*, const hazard_field*> field_of;
     for (std::size_t i = 0; i < playable.size(); ++i) field_of[playable[i]] = &fields[i];
@@ -186,15 +206,23 @@ pack_verdict check_pack(const pack& p, bool sequences, const check_progress& pro
     v.sequences_proven = all.size();
     for (const auto& s : all) v.longest_sequence = std::max(v.longest_sequence, s.size());
     std::vector<sequence_fault> found(all.size());
+    std::vector<int> sequence_aims(all.size(), 0);
     share(all.size(), [&](std::size_t i, shape_tables& tables) {
         std::vector<const hazard_field*> parts;
         for (const attack* a : all[i]) parts.push_back(field_of[a]);
-        found[i] = first_dead(overlay(parts, p.director.cooldown), tables);
+        found[i] =
+            first_dead(overlay(parts, p.director.cooldown), tables, cancel, sequence_aims[i]);
         found[i].attacks = all[i];
         tell();
     });
-    for (sequence_fault& f : found)
-        if (f.start >= 0) v.sequences.push_back(std::move(f));
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (sequence_aims[i] > most_live_rings && v.over_limit.empty()) {
+            std::string names;
+            for (const attack* a : found[i].attacks) names += (names.empty() ? "" : ", ") + a->name;
+            v.over_limit = too_many_aims("the sequence " + names, sequence_aims[i]);
+        }
+        if (found[i].start >= 0) v.sequences.push_back(std::move(found[i]));
+    }
     if (stopped()) v.over_limit = "the check was stopped";
     return v;
 }
@@ -202,7 +230,7 @@ pack_verdict check_pack(const pack& p, bool sequences, const check_progress& pro
 std::string verdict_text(const pack_verdict& v) {
     std::string out;
     for (const attack_analysis& a : v.attacks)
-        if (!a.survivable)
+        if (!a.survivable && a.impossible_start >= 0) // else refused unsearched, said below
             out += "unsurvivable: " + std::string(a.name) + " from start angle " +
                    std::to_string(a.impossible_start) + ": no path remains at step " +
                    std::to_string(a.impossible_step) + "\n";

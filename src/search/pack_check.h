@@ -22,7 +22,8 @@ struct sequence_fault {
 
 /// The sequences of a pack's director to prove: for each phase, every sequence as long as
 /// the longest field among its attacks spans cooldowns, drawn from that phase, and those
-/// that cross into the next phase. Sequences of one attack are left out.
+/// that cross into the next phase. Sequences of one attack are left out. `field_lengths` are
+/// the playable attacks' lengths, the flights of their aimed rings included.
 std::vector<std::vector<const attack*>> director_sequences(const pack& p,
                                                            const std::vector<int>& field_lengths);
 

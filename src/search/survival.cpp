@@ -87,14 +87,21 @@ double survival_search::impl::fixed_clearance(int t, int i, double limit) {
     return std::min(c, k);
 }
 
-void survival_search::impl::work_out_values() {
-    if (values_ready) return;
-    values_ready = true;
+void survival_search::impl::decide_round() {
+    if (round_known) return;
+    round_known = true;
     round = true;
     for (int i = lo; i <= hi && round; ++i)
         round = marker_class(i) == marker_class(((i % 360) + 360) % 360);
     const int first = round ? 0 : lo, last = round ? 359 : hi;
     row_width = static_cast<std::size_t>(last - first + 1);
+}
+
+void survival_search::impl::work_out_values() {
+    if (values_ready) return;
+    values_ready = true;
+    decide_round();
+    const int first = round ? 0 : lo, last = round ? 359 : hi;
     values.assign(static_cast<std::size_t>(steps) * row_width, path_value{});
     // Backwards from the last step: what a path standing at i after step t's keys can do
     // is its own clearance there and the best of the three (or, while the keys are locked,
@@ -179,6 +186,12 @@ survival_search::~survival_search() = default;
 
 int survival_search::length() const {
     return impl_->steps;
+}
+
+int survival_search::aims_at_once() const {
+    std::size_t most = 0;
+    for (const auto& rs : impl_->live) most = std::max(most, rs.size());
+    return static_cast<int>(most);
 }
 
 survival_plan survival_search::plan(int start, const search_limits& limits) {

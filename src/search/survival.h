@@ -10,6 +10,7 @@
 #include "search/clearance.h"
 #include "search/field.h"
 #include "search/flights.h"
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -45,6 +46,23 @@ struct safe_band {
     int step = 0;    ///< the step (from 1) where it is narrowest; 0 when never narrower
 };
 
+/// The most rings aimed at the marker whose aims a search carries at once: a field with more
+/// in flight together is beyond it, and is not searched.
+inline constexpr int most_live_rings = 8;
+
+/// Whether every start of a search lasts through its field, and where the first that
+/// cannot is caught.
+struct start_proof {
+    int start = -1; ///< the first start (rising) from which every path is hit; -1: none
+    /// The step (from 1) in which the last path from it is hit; against aimed rings, the
+    /// step in which the last meets a hazard or a state the fixed hazards or one ring alone
+    /// already doom.
+    int step = 0;
+    bool stopped = false; ///< a cancel stopped it short: nothing is proven
+    /// Every start lasts, as far as a whole proof shows.
+    bool survivable() const { return start < 0 && !stopped; }
+};
+
 /// The search over one field, for marker angles base + i with whole i, from starts i in
 /// [first_start, last_start].
 class survival_search {
@@ -57,6 +75,9 @@ class survival_search {
 
     /// The steps the field lasts: its recorded steps and the flights of its aimed rings.
     int length() const;
+    /// The most rings aimed at the marker in flight together, whose aims the search carries;
+    /// a field with more than most_live_rings must not be searched.
+    int aims_at_once() const;
     /// The widest path from start i: the marker stands at base + i before step 1.
     survival_plan plan(int start, const search_limits& limits = {});
     /// The plan of one given path from start i: the marker's angle offset after each step's
@@ -67,6 +88,10 @@ class survival_search {
     safe_band narrowest_band(int start, const survival_plan& p);
     /// The first step in which a marker that never moves from base + i is hit; 0 if never.
     int idle_death(int start);
+    /// Whether some path lasts from every start, without the widest of them: one pass back
+    /// over (step, angle), the aims of the rings aimed at the marker in the state where
+    /// there are any. `cancel`, when set, stops it short.
+    start_proof prove_starts(const std::atomic<bool>* cancel = nullptr);
 
   private:
     struct impl;

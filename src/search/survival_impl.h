@@ -19,9 +19,6 @@ inline bool better(const path_value& a, const path_value& b) {
     return a.death != b.death ? a.death > b.death : a.clear > b.clear;
 }
 
-/// The most aimed rings whose aims a state carries at once.
-inline constexpr int most_live_rings = 8;
-
 /// A state of the best-first search: the step, the angle, and the aims that still matter.
 struct aimed_state {
     int t = 0;                               ///< the step just run (0 before the first)
@@ -136,6 +133,30 @@ struct survival_search::impl {
     /// one turn) that each angle stands in, 0 where it is not safe.
     std::vector<std::vector<int>> band_widths;
     int fixed_band(int t, int i);
+
+    /// Works out `round` once, for the programme and the proof alike.
+    void decide_round();
+    bool round_known = false;
+
+    // The proof (survival_proof.cpp): whether a state can last to the end, nothing more.
+    /// Whether the marker is hit in state s: the fixed hazards and every live ring.
+    bool hit(const aimed_state& s);
+    /// Per step, per column: whether a path standing there after the step's keys can last
+    /// against the fixed hazards alone.
+    std::vector<std::uint8_t> alive;
+    bool alive_ready = false;
+    bool work_out_alive(const std::atomic<bool>* cancel);
+    bool alive_at(int t, int i) const {
+        return alive[static_cast<std::size_t>(t - 1) * row_width + column(i)] != 0;
+    }
+    /// Whether some ring on its own already dooms state s, by its relative table.
+    bool ring_dooms(const aimed_state& s) const;
+    /// Whether some path lasts from a root against the aimed rings too; states worked out
+    /// are kept in `lasting` for the starts after.
+    std::unordered_map<aimed_state, bool, aimed_state_hash> lasting;
+    bool lasts(const aimed_state& from, const std::atomic<bool>* cancel, bool& stopped);
+    /// The step in which the last path from a start is hit; 0 when one lasts.
+    int last_death(int start);
 
     /// The plan of a path of angle offsets from a start: its clearances and tightest steps.
     /// Quick: only its least clearance and where it falls are exact, every step's clearance

@@ -99,6 +99,11 @@ TEST(verification, forged_and_broken_replays_are_refused_with_their_reason) {
          verdict_reason::wrong_rules, "does not name its rules"},
         {"practice mode", changed([](replay& x) { x.only_attack = "att_flower_6"; }),
          verdict_reason::practice_mode, "practice mode"},
+        {"a pack's run", changed([](replay& x) {
+             x.pack_id = "training";
+             x.pack_hash = "0123456789abcdef";
+         }),
+         verdict_reason::other_pack, "played in the pack training"},
         {"a world numbered as after a restart", changed([](replay& x) { x.first_id = 40; }),
          verdict_reason::not_from_start, "did not begin"},
         {"a run that began elsewhere", changed([](replay& x) { x.run_first += 1; }),

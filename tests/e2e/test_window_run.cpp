@@ -98,9 +98,16 @@ TEST(window_run, the_stats_page_from_the_pause_menu_keeps_the_ticks_and_draws_on
     int stepped = 0;
     for (const frame_log_line& l : *lines) stepped += l.steps;
     EXPECT_EQ(stepped, 500) << "every tick ran, and the log counts it";
-    // The page stood still for some 320 ticks, and was not drawn again in them.
-    EXPECT_LT(lines->size(), 300u) << "the still page was drawn a frame a tick";
-    EXPECT_GT(lines->size(), 150u) << "the play around it was drawn";
+    // The page stood still from about tick 85 to 400, and was not drawn again in them; the
+    // play around it (some 185 ticks) was, a frame for every few ticks at the most even when
+    // a loaded machine makes the game catch up.
+    int at = 0, still = 0, around = 0;
+    for (const frame_log_line& l : *lines) {
+        at += l.steps;
+        ++(at > 95 && at < 395 ? still : around);
+    }
+    EXPECT_LT(still, 30) << "the still page was drawn a frame a tick";
+    EXPECT_GT(around, 185 / 5) << "the play around it was drawn";
 }
 
 TEST(window_run, a_signal_to_end_closes_the_window_at_once_and_keeps_the_record_shown) {

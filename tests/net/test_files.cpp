@@ -2,6 +2,8 @@
 // written, refused line by line when they are not, the waits between tries, and the player's
 // file kept the owner's alone, never written through a link someone planted.
 #include "boards/kit/service.h"
+#include "core/rules.h"
+#include "net/board_replay.h"
 #include "net/identity.h"
 #include "net/outbox.h"
 #include "net/private_file.h"
@@ -253,6 +255,37 @@ TEST(player_file, the_players_file_is_the_owners_alone_and_never_written_through
     // No file is no player yet.
     fs::remove(file);
     EXPECT_EQ(load_identity(data.path(), warning).value(), identity{});
+}
+
+TEST(board_replay, a_run_the_board_would_refuse_is_named_before_it_is_sent) {
+    ticket t;
+    t.seed = 77;
+    t.rules = gyre::rules_version;
+    replay fit;
+    fit.seed = 77;
+    fit.rules = gyre::rules_version;
+    fit.first_id = 1;
+    EXPECT_EQ(board_run_problem(fit, t), "");
+    struct row {
+        const char* what;
+        void (*change)(replay&);
+        std::string words;
+    };
+    const row rows[] = {
+        {"other rules", [](replay& r) { r.rules = gyre::rules_version + 1; }, "other rules"},
+        {"no rules", [](replay& r) { r.rules.reset(); }, "other rules"},
+        {"another seed", [](replay& r) { r.seed = 78; }, "ticket's seed"},
+        {"after a restart", [](replay& r) { r.first_id = 40; }, "afresh"},
+        {"practice", [](replay& r) { r.only_attack = "att_flower_6"; }, "practice mode"},
+        {"a pack", [](replay& r) { r.pack_id = "training"; }, "in the pack training"},
+    };
+    for (const row& x : rows) {
+        SCOPED_TRACE(x.what);
+        replay r = fit;
+        x.change(r);
+        EXPECT_NE(board_run_problem(r, t).find(x.words), std::string::npos)
+            << board_run_problem(r, t);
+    }
 }
 
 } // namespace

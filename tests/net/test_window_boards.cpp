@@ -67,7 +67,10 @@ constexpr const char* daily_script = "60 key 1 down\n61 key 1 up\n";
 
 TEST_F(window_boards, a_daily_run_chosen_on_the_title_is_sent_and_stands_on_the_board) {
     const auto data = e2e::temp_dir("window-boards-daily");
-    const auto r = play(data, daily_script, 1200, "--boards-url " + front.url());
+    // Four seconds on the title first, so a machine busy with other builds has had the time
+    // to bring the ticket the Daily run starts from.
+    const auto r =
+        play(data, "240 key 1 down\n241 key 1 up\n", 1500, "--boards-url " + front.url());
     ASSERT_EQ(r.status, 0) << r.output;
     const auto sent = outbox_of(data);
     ASSERT_EQ(sent.size(), 1u) << r.output;

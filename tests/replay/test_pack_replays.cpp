@@ -83,11 +83,27 @@ TEST(pack_replays, a_replay_names_its_pack_and_plays_only_against_that_pack) {
 }
 
 TEST(pack_replays, a_header_with_a_malformed_pack_line_is_refused) {
-    std::string text = replay_text(played_in(*read(pack_text("2"))));
+    const std::string text = replay_text(played_in(*read(pack_text("2"))));
     const std::size_t at = text.find("# pack mine ");
     ASSERT_NE(at, std::string::npos);
-    text.replace(at, 12, "# pack mine zz");
-    EXPECT_FALSE(parse_replay(text));
+    const std::string hash = text.substr(at + 12, 16);
+    struct row {
+        std::string line;
+        std::string says;
+    };
+    const row rows[] = {
+        {"# pack mine zz", "16 hexadecimal digits"},
+        {"# pack Mine " + hash, "lower-case letters"},
+        {"# pack -mine " + hash, "lower-case letters"},
+        {"# pack " + std::string(33, 'm') + " " + hash, "lower-case letters"},
+    };
+    for (const row& r : rows) {
+        std::string bad = text;
+        bad.replace(at, 12 + 16, r.line);
+        const auto parsed = parse_replay(bad);
+        ASSERT_FALSE(parsed) << r.line;
+        EXPECT_NE(parsed.error().find(r.says), std::string::npos) << parsed.error();
+    }
 }
 
 // Storage that forwards to one the test keeps.

@@ -10,8 +10,14 @@
 // a, the same steps against the same shapes.
 #include "search/analysis.h"
 #include "search/flights.h"
+#include "search/pack_check.h"
+#include "search/recorder.h"
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <map>
+#include <sstream>
 
 namespace gyre {
 namespace {
@@ -55,6 +61,70 @@ TEST(guard, a_whole_turn_on_the_marker_and_the_aimed_flights_are_the_same_to_the
                     << p << " age " << a.first_age + static_cast<int>(k);
         }
     }
+}
+
+// The fields of the built-in attacks, recorded once, and the sequences its director draws.
+struct builtin_sequences {
+    std::map<const attack*, hazard_field> fields;
+    std::vector<std::vector<const attack*>> all;
+};
+
+const builtin_sequences& sequences() {
+    static const builtin_sequences s = [] {
+        builtin_sequences out;
+        std::vector<int> lengths;
+        shape_tables tables;
+        for (const attack* a : builtin_pack()->playable()) {
+            out.fields[a] = attack_field(*a);
+            lengths.push_back(survival_search(out.fields[a], tables, 0, 0, 359).length());
+        }
+        out.all = director_sequences(*builtin_pack(), lengths);
+        return out;
+    }();
+    return s;
+}
+
+// Every sequence of the director's, each proven from every start, takes minutes on all cores
+// (and far longer under the sanitizers): `make prove-builtin` runs that proof and keeps its
+// verdict by the pack's content hash. It must be the verdict of the pack as it is, passed,
+// over as many sequences, as long, as the director draws now.
+TEST(guard, the_whole_sequence_proof_kept_is_of_the_built_in_pack_as_it_is_and_passed) {
+    const auto file = std::filesystem::path(__FILE__).parent_path() / "builtin_pack.verdict";
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << "no " << file << ": run make prove-builtin";
+    std::map<std::string, std::string> kept;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string key, rest;
+        words >> key;
+        std::getline(words, rest);
+        kept[key] = rest;
+    }
+    const auto& p = *builtin_pack();
+    EXPECT_EQ(kept["pack"], " " + p.info.id + " " + p.hash)
+        << "the built-in pack changed since its proof: run make prove-builtin";
+    std::size_t longest = 0;
+    for (const auto& q : sequences().all) longest = std::max(longest, q.size());
+    EXPECT_EQ(kept["sequences"], " " + std::to_string(sequences().all.size()) + " of up to " +
+                                     std::to_string(longest) + " attacks");
+    EXPECT_TRUE(kept.count("passed")) << "the built-in pack failed its proof";
+}
+
+// The pairs, quick to prove, are proven here too, with the pack's own cooldown between them.
+TEST(guard, every_pair_the_director_draws_lasts_from_every_start) {
+    shape_tables tables;
+    std::size_t pairs = 0;
+    for (const auto& q : sequences().all) {
+        if (q.size() != 2) continue;
+        ++pairs;
+        const hazard_field f = overlay({&sequences().fields.at(q[0]), &sequences().fields.at(q[1])},
+                                       builtin_pack()->director.cooldown);
+        const start_proof proof = survival_search(f, tables, 0, 0, 359).prove_starts();
+        EXPECT_TRUE(proof.survivable()) << q[0]->name << ", " << q[1]->name << " from start "
+                                        << proof.start << " at step " << proof.step;
+    }
+    EXPECT_GT(pairs, 0u);
 }
 
 } // namespace

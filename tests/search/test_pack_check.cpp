@@ -3,6 +3,7 @@
 #include "attacks/pack_reader.h"
 #include "search/pack_check.h"
 #include <gtest/gtest.h>
+#include <mutex>
 #include <set>
 
 namespace gyre {
@@ -83,6 +84,92 @@ TEST(pack_check, an_overlay_starts_each_field_a_spacing_after_the_one_before) {
     EXPECT_EQ(both.rings[0].fire_step, 6);
     EXPECT_FALSE(both.rings[0].aim)
         << "the aim is the marker's in the overlay, not the recording's";
+}
+
+TEST(pack_check, a_cancel_stops_the_sequences_the_threads_are_on_and_takes_no_more) {
+    const auto p = two_phase_pack();
+    ASSERT_TRUE(p);
+    const std::size_t attacks = p->playable().size();
+    constexpr unsigned threads = 2;
+    std::atomic<bool> cancel{false};
+    std::mutex m;
+    std::vector<std::size_t> told;
+    std::size_t total = 0;
+    const pack_verdict v = check_pack(
+        *p, true,
+        [&](std::size_t done, std::size_t of) {
+            const std::lock_guard<std::mutex> lock(m);
+            told.push_back(done);
+            total = of;
+            if (done > attacks) cancel = true; // the first sequence is done
+        },
+        &cancel, threads);
+    EXPECT_FALSE(v.survivable());
+    EXPECT_EQ(v.over_limit, "the check was stopped");
+    ASSERT_GT(total, attacks + threads + 1) << "enough sequences to stop short of";
+    // Past the sequence that set it, each thread ends at most the one it was on.
+    EXPECT_LE(told.size(), attacks + 1 + threads);
+}
+
+// A pack of one attack that fires `count` rings aimed at the marker, five steps apart, with the
+// director's draws a cooldown apart.
+std::shared_ptr<const pack> aimed_volley_pack(int count, int cooldown) {
+    const pack_reading r =
+        read_pack(R"([pack]
+id = "volley"
+name = "Volley"
+version = "1"
+author = "tests"
+format = 1
+[director]
+heartbeat = "beat"
+cooldown = )" + std::to_string(cooldown) +
+                      R"(
+[[director.phase]]
+from = 0
+attacks = ["volley"]
+[[attack]]
+name = "beat"
+moments = [{ at = 0, do = ["particle"] }]
+[[attack]]
+name = "volley"
+moments = [{ at = 0, every = 5, count = )" +
+                      std::to_string(count) +
+                      R"(, do = [{ ring = [0, 90], speed = 4, aim = "marker" }] }]
+)",
+                  "volley.gyre-pack");
+    EXPECT_TRUE(r.read);
+    return r.read;
+}
+
+TEST(pack_check, more_aimed_rings_in_flight_than_the_search_follows_are_refused_by_the_limit) {
+    struct row {
+        const char* name;
+        int count, cooldown;
+        std::string refusal; // empty: it passes
+    };
+    const row rows[] = {
+        {"as many as it follows", 8, 1000, ""},
+        {"one more, in one attack", 9, 1000,
+         "volley has 9 rings aimed at the marker in flight at once, more than the limit of 8"},
+        {"two attacks of five a cooldown apart, overlapping", 5, 150,
+         "the sequence volley, volley has 10 rings aimed at the marker in flight at once, more "
+         "than the limit of 8"},
+        {"three, with a shorter cooldown", 5, 100,
+         "the sequence volley, volley, volley has 15 rings aimed at the marker in flight at once, "
+         "more than the limit of 8"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const auto p = aimed_volley_pack(r.count, r.cooldown);
+        ASSERT_TRUE(p);
+        const pack_verdict v = check_pack(*p, true, {}, nullptr, 2);
+        EXPECT_EQ(v.over_limit, r.refusal);
+        EXPECT_EQ(v.survivable(), r.refusal.empty()) << verdict_text(v);
+        if (!r.refusal.empty()) {
+            EXPECT_EQ(verdict_text(v), "refused: " + r.refusal + "\n");
+        }
+    }
 }
 
 } // namespace
