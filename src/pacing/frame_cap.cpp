@@ -1,5 +1,5 @@
 #include "pacing/frame_cap.h"
-#include "pacing/refresh_meter.h"
+#include "pacing/refresh_grid.h"
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +16,14 @@ constexpr std::size_t probes = 6;
 constexpr double fallback_hz = 60;
 // Rounds of probes before an unclear answer is settled on what the frames' rhythm says.
 constexpr int most_rounds = 3;
+// A probe is judged on a grid of half the frames' rhythm, so frames that take two refreshes
+// still have the refresh on it; it starts a quarter of the rhythm late, half of that grid.
+// The probes' mean place on it tells: near a line they waited for the display, half a line
+// off they did not; between the two, or scattered all over, the round is unclear.
+constexpr double probe_share = 0.25;
+constexpr double surely_on = 0.2;
+constexpr double surely_off = 0.3;
+constexpr double least_agreement = 0.5;
 // The presents watched after an answer, and how they tell it was wrong: capped presents that
 // take a quarter of a frame are waiting for something; a display does not refresh faster
 // than every 2 ms.
@@ -66,30 +74,31 @@ std::int64_t frame_cap::start_at(std::int64_t now) {
     }
     if (state_ == pacing::trying) {
         const int after = presents_ - settling_frames;
-        if (after >= 0 && after % probe_every == probe_every - 1 &&
-            probe_interval_.size() < probes) {
-            // Half an ordinary frame: enough to stand out of the noise of the frames' own
-            // work, and still inside one refresh of a display that is waited for.
-            const double half = median(ordinary_) / 2;
-            delay_ = static_cast<std::int64_t>(std::clamp(half, 2e6, 8e6));
+        if (after >= 0 && after % probe_every == probe_every - 1 && probe_at_.size() < probes) {
+            // Frames with no rhythm yet are delayed by a quarter of their median, as a guess.
+            double rhythm = find_grid(ordinary_at_, measured_).period;
+            if (rhythm <= 0) rhythm = median(ordinary_);
+            delay_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(rhythm * probe_share));
         }
     }
     return start + delay_;
 }
 
-void frame_cap::presented(std::int64_t now) {
+void frame_cap::presented(std::int64_t now, double measured_period) {
+    measured_ = measured_period;
     const auto interval = static_cast<double>(now - last_present_);
     if (state_ == pacing::trying) {
         if (presents_ > settling_frames) {
             if (delay_ > 0) {
-                probe_interval_.push_back(interval);
-                probe_delay_.push_back(static_cast<double>(delay_));
+                probe_at_.push_back(now);
+                probe_after_.push_back(ordinary_at_.size());
             } else {
                 ordinary_.push_back(interval);
+                ordinary_at_.push_back(now);
             }
         }
         ++presents_;
-        if (probe_interval_.size() == probes) decide();
+        if (probe_at_.size() == probes) decide();
     } else if (!fps_ && presents_ > 0) {
         watch(now, interval);
     }
@@ -98,40 +107,69 @@ void frame_cap::presented(std::int64_t now) {
 }
 
 void frame_cap::decide() {
-    // Frames a display waits for keep its rhythm; frames that only wait for their own work
-    // keep none unless that work is steady, and then the probes tell.
-    const bool rhythm = steady_period(ordinary_) > 0;
-    // A probe the display swallowed came no later than an ordinary frame, or a whole
-    // refresh later when it missed one; a probe nothing waited for came late by its delay.
-    const double ordinary = median(ordinary_);
-    std::size_t late_by_delay = 0;
-    for (std::size_t i = 0; i < probe_interval_.size(); ++i) {
-        const double growth = probe_interval_[i] - ordinary;
-        if (std::fabs(growth - probe_delay_[i]) < probe_delay_[i] / 2) ++late_by_delay;
+    // Frames a display waits for keep its grid, and every present lands on it, the probes'
+    // too; frames that only wait for their own work keep none unless that work is steady, and
+    // then the probes land off it by their delay. Each probe is placed against the ordinary
+    // presents since the one before: presents that wait for nothing carry every probe's delay
+    // on, so only the nearest tell where the probe would have landed. Without a grid the
+    // frames' commonest interval can still show a cap.
+    const refresh_grid grid = find_grid(ordinary_at_, measured_);
+    refresh_grid judged = grid;
+    if (judged.period <= 0) judged.period = median(ordinary_);
+    std::vector<double> offsets, segment;
+    for (std::size_t p = 0, from = 0; p < probe_at_.size(); from = probe_after_[p++]) {
+        segment.clear();
+        for (std::size_t i = from; i < probe_after_[p]; ++i)
+            segment.push_back(half_grid_offset(ordinary_at_[i], ordinary_at_.front(), judged));
+        if (segment.empty()) continue;
+        offsets.push_back(half_grid_offset(probe_at_[p], ordinary_at_.front(), judged) -
+                          spread_of(segment).offset);
     }
+    const grid_spread probes_at = spread_of(offsets);
     ++rounds_;
-    const bool clear_cap = late_by_delay * 3 >= probes * 2;
-    const bool clear_display = late_by_delay * 3 <= probes && rhythm;
-    if (!clear_cap && !clear_display && rounds_ < most_rounds) {
+    // Frames faster than any display refreshes are nothing's but their own.
+    const bool too_fast = median(ordinary_) < fastest_refresh_ns;
+    const bool told = judged.period > 0 && probes_at.agreement >= least_agreement;
+    const double off = std::fabs(probes_at.offset);
+    const bool clear_cap = too_fast || (told && off > surely_off);
+    const bool clear_display = !too_fast && told && grid.period > 0 && off < surely_on;
+    const bool answered = last_answer_ != pacing::trying;
+    pacing answer = pacing::trying;
+    if (clear_cap || clear_display) {
+        answer = clear_cap ? pacing::capped : pacing::display;
+        // One round against the last answer may be a busy moment: the next must agree.
+        if (answered && answer != last_answer_ && !contradicted_) {
+            contradicted_ = true;
+            answer = pacing::trying;
+        }
+    } else if (rounds_ >= most_rounds) {
+        // Still unclear: the last answer stands; a first one goes by where the probes fell.
+        answer = answered                                                        ? last_answer_
+                 : told && grid.period > 0 && off < (surely_on + surely_off) / 2 ? pacing::display
+                                                                                 : pacing::capped;
+    }
+    if (answer == pacing::trying) {
         // A busy machine can blur one round: another, from the frames as they are now.
         presents_ = settling_frames;
-        ordinary_.clear();
-        probe_interval_.clear();
-        probe_delay_.clear();
+        clear_round();
         return;
     }
-    state_ = clear_cap || (!clear_display && (!rhythm || late_by_delay * 2 >= probes))
-                 ? pacing::capped
-                 : pacing::display;
+    state_ = answer;
+    contradicted_ = false;
     // An answer that came out the same as the last time is left alone for longer.
     quiet_for_ =
         state_ == last_answer_ ? std::min(quiet_for_ * 2, longest_quiet_ns) : first_quiet_ns;
     last_answer_ = state_;
     quiet_until_ = last_present_ + quiet_for_;
     watched_.clear();
+    clear_round();
+}
+
+void frame_cap::clear_round() {
     ordinary_.clear();
-    probe_interval_.clear();
-    probe_delay_.clear();
+    ordinary_at_.clear();
+    probe_at_.clear();
+    probe_after_.clear();
 }
 
 void frame_cap::watch(std::int64_t now, double interval) {
@@ -153,9 +191,8 @@ void frame_cap::restart_trying() {
     presents_ = 0;
     delay_ = 0;
     rounds_ = 0;
-    ordinary_.clear();
-    probe_interval_.clear();
-    probe_delay_.clear();
+    contradicted_ = false;
+    clear_round();
     watched_.clear();
 }
 

@@ -4,10 +4,13 @@
 // sync, or one the system ignores), frames wait until they are due instead of spinning.
 //
 // Whether the presents wait is tried, not guessed: a few early frames start a little late on
-// purpose. A present that waits for the display still returns on the refresh, so the delay
-// vanishes; one that does not returns late by the delay. The answer is watched afterwards:
-// capped frames whose presents take long, or frames the display paces faster than any
-// display refreshes, try again (less and less often while the answer stays the same).
+// purpose, by a quarter of the frames' rhythm. A present that waits for the display still
+// returns on the display's refresh grid (a refresh later at most, which a busy machine's
+// frames do anyway); one that does not returns off the grid by the delay. The answer is
+// watched afterwards: capped frames whose presents take long, or frames the display paces
+// faster than any display refreshes, try again (less and less often while the answer stays
+// the same), and a try that contradicts the last answer is believed only when the next one
+// says the same.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -35,8 +38,9 @@ class frame_cap {
     std::int64_t start_at(std::int64_t now);
     /// The frame's present is called at `now`.
     void presenting(std::int64_t now) { present_called_ = now; }
-    /// The frame's present returned at `now`.
-    void presented(std::int64_t now);
+    /// The frame's present returned at `now`; `measured_period` is the refresh measured over
+    /// the last seconds of presents in nanoseconds (0: none yet).
+    void presented(std::int64_t now, double measured_period = 0);
     /// Tries the presents anew: the window is on another display.
     void try_again();
 
@@ -52,6 +56,7 @@ class frame_cap {
     void decide();
     void watch(std::int64_t now, double interval);
     void restart_trying();
+    void clear_round();
 
     std::optional<double> fps_;
     double reported_hz_ = 0;
@@ -61,9 +66,12 @@ class frame_cap {
     std::int64_t last_present_ = 0;
     std::int64_t delay_ = 0; // the delay the running frame started with: a probe's
     std::vector<double> ordinary_;
-    std::vector<double> probe_interval_;
-    std::vector<double> probe_delay_;
+    std::vector<std::int64_t> ordinary_at_;
+    std::vector<std::int64_t> probe_at_;
+    std::vector<std::size_t> probe_after_; // the ordinary presents before each probe
+    double measured_ = 0;
     int rounds_ = 0;
+    bool contradicted_ = false; // the last round said otherwise than the last answer
     // Afterwards: the last presents' durations (capped) or intervals (paced by the display),
     // and when the answer may be tried again.
     std::int64_t present_called_ = 0;

@@ -11,7 +11,7 @@ void frame_pacer::presented(std::int64_t now) {
     if (!any_presented_) clock_.count_from(now);
     any_presented_ = true;
     meter_.presented(now);
-    cap_.presented(now);
+    cap_.presented(now, meter_.period_ns());
 }
 
 void frame_pacer::display_changed(double reported_hz) {

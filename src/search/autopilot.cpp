@@ -182,8 +182,12 @@ input_frame autopilot::next(world& w, const input_frame& given) {
     const double now = angle_after(n);
     int step = 0;
     // The copy runs on a step for every step of the world, so plans find the future
-    // recorded and measured already, and no frame waits on much of it.
-    if (running_ && scout_) scout_->run_to(n + horizon, *tables_, now);
+    // recorded and measured already, and no frame waits on much of it; the steps gone by are
+    // let go as it goes, as the next plan would, so it holds a horizon of them and no more.
+    if (running_ && scout_) {
+        scout_->drop_before(n + 1);
+        scout_->run_to(n + horizon, *tables_, now);
+    }
     if (running_) {
         const evilsphere* sphere = w.first<evilsphere>();
         // An attack started in the last step: plan again with all it will do.

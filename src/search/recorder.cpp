@@ -57,11 +57,16 @@ void field_recorder::after_step(world& w, hazard_field& out) {
     }
     field_step s;
     s.steering_locked = steering_locked(w);
-    w.each(kind_id::hazard_parent, [&s](entity& e) {
+    near_.clear();
+    w.each(kind_id::hazard_parent, [this](entity& e) {
         if (!e.sprite) return;
         const hazard_shape h = shape_of(e);
-        if (near_orbit(h.distance, h.reach)) s.hazards.push_back(h);
+        if (near_orbit(h.distance, h.reach)) near_.push_back(h);
     });
+    // Gathered in a vector kept from step to step, then kept at their exact size: a search
+    // looking far ahead holds hundreds of steps of them, and the room a growing vector leaves
+    // spare would be a third of its memory.
+    s.hazards.assign(near_.begin(), near_.end());
     s.finish();
     out.steps.push_back(std::move(s));
 }

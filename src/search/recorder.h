@@ -28,6 +28,7 @@ class field_recorder {
     std::vector<const moment*> due_; // the moments the sphere runs in this step
     double aim_ = 0;                 // the marker's angle they are aimed at
     int steps_ = 0;                  // the steps recorded so far
+    std::vector<hazard_shape> near_; // the shapes of the step being recorded
     bool consistent_ = true;
 };
 

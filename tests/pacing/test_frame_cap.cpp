@@ -94,6 +94,10 @@ TEST(frame_cap, a_display_that_is_waited_for_is_not_capped_under_load) {
         // Frames that miss every other refresh at random: a first answer of capping is
         // told wrong by the presents and tried again.
         {"144_hz_heavier", 144, 3, 7, 2, 12},
+        // Frames that always take two refreshes: a probe late by one refresh still lands on
+        // the display's grid.
+        {"144_hz_two_refreshes", 144, 8, 4, 1.5, 0},
+        {"120_hz_two_refreshes", 120, 9, 5, 2, 0},
     };
     for (const loaded& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,6 +117,24 @@ TEST(frame_cap, a_display_that_is_waited_for_is_not_capped_under_load) {
         }
         EXPECT_EQ(capped, 0) << "looks a quarter of a second apart over 30 seconds";
     }
+}
+
+TEST(frame_cap, a_moment_of_presents_that_do_not_wait_leaves_the_display_pacing) {
+    // The presents return at once for just long enough to be tried again, then wait again:
+    // one round that says otherwise is not believed, so the frames are never capped.
+    frame_pacer pacer;
+    std::int64_t t = 1'000'000'000;
+    run_frames(pacer, on(144), 2, t);
+    ASSERT_EQ(pacer.cap().state(), frame_cap::pacing::display);
+    const display_model at_once = on(0, 0.7);
+    while (pacer.cap().state() != frame_cap::pacing::trying) run_frames(pacer, at_once, 0.001, t);
+    run_frames(pacer, at_once, 0.03, t); // a whole round of probes
+    ASSERT_EQ(pacer.cap().state(), frame_cap::pacing::trying);
+    for (int look = 0; look < 20; ++look) {
+        run_frames(pacer, on(144), 0.05, t);
+        EXPECT_NE(pacer.cap().state(), frame_cap::pacing::capped) << "look " << look;
+    }
+    EXPECT_EQ(pacer.cap().state(), frame_cap::pacing::display);
 }
 
 TEST(frame_cap, another_display_is_tried_anew) {
