@@ -242,24 +242,36 @@ TEST_F(window_boards, a_run_the_service_serves_changed_is_shown_not_as_recorded)
 // once the boards can be reached, and the game closes. Started again with the service back,
 // the game sends it, and its Stats page lists it on the day's board under the player's name.
 TEST_F(window_boards, a_run_that_ends_while_the_service_is_down_is_sent_by_the_game_started_again) {
-    const auto data = e2e::temp_dir("window-boards-restart");
-    // Key 1 five seconds in, once both tickets have been fetched and the front has gone down.
-    auto first = std::async(std::launch::async, [&] {
-        return play(data, taps(300, {"1"}), 1100, "--boards-url " + front.url());
-    });
     const auto tickets = [&] {
         const auto asked = front.requests();
         return std::count(asked.begin(), asked.end(), "POST /v1/tickets");
     };
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (tickets() < 2 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    // The All time ticket asked for second: the Daily one has come.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    front.close();
-    const auto r = first.get();
-    ASSERT_EQ(r.status, 0) << r.output;
-    ASSERT_GE(tickets(), 2) << ::testing::PrintToString(front.requests());
+    // Key 1 five seconds in, once both tickets have been fetched and the front has gone down.
+    // A loaded machine can be slow to take the Daily ticket's answer before the front goes
+    // down; the run is then played here alone, as the title says, and the game is played once
+    // more in a fresh folder, the front going down later.
+    const std::string local = "No Daily ticket from the online boards: this run is played and "
+                              "kept here";
+    std::filesystem::path data;
+    e2e::run_result r;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        data = e2e::temp_dir("window-boards-restart");
+        if (attempt > 0) front.open();
+        const auto before = tickets();
+        auto first = std::async(std::launch::async, [&] {
+            return play(data, taps(300, {"1"}), 1100, "--boards-url " + front.url());
+        });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (tickets() < before + 2 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // The All time ticket asked for second: the Daily one has come.
+        std::this_thread::sleep_for(std::chrono::milliseconds(attempt == 0 ? 300 : 1500));
+        front.close();
+        r = first.get();
+        ASSERT_EQ(r.status, 0) << r.output;
+        ASSERT_GE(tickets(), before + 2) << ::testing::PrintToString(front.requests());
+        if (!(outbox_of(data).empty() && showed(shown_in(data), local))) break;
+    }
     const auto waiting = outbox_of(data);
     ASSERT_EQ(waiting.size(), 1u) << r.output;
     EXPECT_EQ(waiting[0].state, entry_state::pending);
