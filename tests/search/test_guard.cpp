@@ -89,7 +89,7 @@ const builtin_sequences& sequences() {
 // verdict by the pack's content hash. It must be the verdict of the pack as it is, passed,
 // over as many sequences, as long, as the director draws now.
 TEST(guard, the_whole_sequence_proof_kept_is_of_the_built_in_pack_as_it_is_and_passed) {
-    const auto file = std::filesystem::path(__FILE__).parent_path() / "builtin_pack.verdict";
+    const auto file = std::filesystem::path(GYRE_BUILTIN_VERDICT);
     std::ifstream in(file);
     ASSERT_TRUE(in) << "no " << file << ": run make prove-builtin";
     std::map<std::string, std::string> kept;

@@ -132,7 +132,7 @@ TEST(survival_proof, agrees_with_the_widest_path_search_on_the_built_in_attacks)
 }
 
 TEST(survival_proof, agrees_with_the_widest_path_search_on_the_example_packs) {
-    const auto dir = std::filesystem::path(__FILE__).parent_path() / "../../examples/packs";
+    const auto dir = std::filesystem::path(GYRE_EXAMPLE_PACKS);
     for (const char* name : {"training", "hard"}) {
         SCOPED_TRACE(name);
         const pack_reading r = read_pack_file((dir / (std::string(name) + ".gyre-pack")).string());
