@@ -61,10 +61,10 @@ std::vector<outbox_entry> outbox_of(const std::filesystem::path& data) {
     return outbox(data).read_all().entries;
 }
 
-// A Daily run chosen on the title (key 1) four seconds in, of `steps` ticks in all, against
-// the boards at `url`. A game starting on a busy machine can take longer than that to fetch
-// its tickets; without one the run is played and kept here alone, as the title says, and the
-// game is played once more, choosing the run later.
+// A Daily run chosen on the title (key 1) four seconds in, of `steps` ticks in all (room for
+// the unsteered run to end even if it starts late), against the boards at `url`. A game starting on
+// a busy machine can take longer than that to fetch its tickets; without one the run is played and
+// kept here alone, as the title says, and the game is played once more, choosing the run later.
 e2e::run_result play_daily(const std::filesystem::path& data, int steps, const std::string& url) {
     auto r = play(data, taps(240, {"1"}), steps, "--boards-url " + url);
     const std::string local = "No Daily ticket from the online boards: this run is played and "
@@ -190,7 +190,7 @@ constexpr const char* daily_script = "60 key 1 down\n61 key 1 up\n";
 
 TEST_F(window_boards, a_daily_run_chosen_on_the_title_is_sent_and_stands_on_the_board) {
     const auto data = e2e::temp_dir("window-boards-daily");
-    const auto r = play_daily(data, 1500, front.url());
+    const auto r = play_daily(data, 2400, front.url());
     ASSERT_EQ(r.status, 0) << r.output;
     const auto sent = outbox_of(data);
     ASSERT_EQ(sent.size(), 1u) << r.output;
@@ -311,7 +311,7 @@ TEST_F(window_boards, the_death_summary_gives_the_runs_places_once_the_service_a
     send_run(player("Ahead"), "daily", 900);
     send_run(player("Further"), "daily", 1500);
     send_run(player("Best"), "all-time", 1500);
-    const auto r = play_daily(data, 1500, front.url());
+    const auto r = play_daily(data, 2400, front.url());
     ASSERT_EQ(r.status, 0) << r.output;
     const auto sent = outbox_of(data);
     ASSERT_EQ(sent.size(), 1u) << r.output;
